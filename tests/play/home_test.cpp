@@ -1820,6 +1820,9 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
         // Where a finger at the head lets go of them with the face over what is drawn in front but the body beside the
         // place or before it, and they stand on the floor.
         std::vector<Vector2> standsByTheHead = {};
+        // Where that finger takes them, from the head's grip: above the face of somebody whose glasses a finger there
+        // would take off.
+        Vector2 grip = {};
     } seats[] = {
         {"HomeGroundFloor", "Sofa/LeftSeat", "theo", 0.3f},
         {"HomeGroundFloor", "Sofa/RightSeat", "characters/grown_up", 0.1f},
@@ -1838,6 +1841,16 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
          0.3f,
          1,
          {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}, {1.7f, 1.2f}}},
+        // Granny carried by the chin to the bath's rim, where her face is as a bather's is, goes in; let go with her
+        // face below the rim she stands in front of it.
+        {"HomeFirstFloor",
+         "Bath/Bather",
+         "granny",
+         0.2f,
+         1,
+         {{-0.6f, 1.8f}, {0.1f, 1.8f}, {0.8f, 1.75f}, {0.1f, 1.65f}},
+         {{0.1f, 1.2f}, {-0.6f, 1.15f}},
+         {0, 0.35f}},
         {"HomeAttic", "Stool/Seat", "characters/child", 0.1f},
         {"HomeAttic", "BeanBag/Seat", "characters/child"},
         {"ClinicGroundFloor", "WaitingBench/LeftSeat", "characters/child", 0.3f},
@@ -1867,7 +1880,7 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
         {"ClinicGroundFloor", "ExaminationScales", "characters/child", 0.15f}};
     showMap();
     std::string shown;
-    for (const auto& [floor, seat, newcomer, lifted, standsInFront, byTheHead, standsByTheHead] : seats) {
+    for (const auto& [floor, seat, newcomer, lifted, standsInFront, byTheHead, standsByTheHead, grip] : seats) {
         SCOPED_TRACE(format("{} on {}", newcomer, seat));
         if (floor != shown) {
             if (!shown.empty()) {
@@ -1910,7 +1923,7 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
             }
         }
         const auto letGoByTheHead = [&](Vector2 head) {
-            Vector2 finger = partOf(who, "Figure/Head/Grip");
+            Vector2 finger = partOf(who, "Figure/Head/Grip") + grip;
             player.down(0, screen(finger));
             step(15);
             for (int frame = 0; frame < 50; ++frame) {

@@ -71,6 +71,9 @@ public:
     }
     TriggeredActionsWithSpineCharacter& onSnapActions() { return _onSnapActions; }
     TriggeredActionsWithSpineCharacter& onUnsnapActions() { return _onUnsnapActions; }
+    /// Whether it is a tub, which whoever is taken sinks into up to the chin behind what it draws in front: somebody
+    /// let go with the face just over that, as over its rim, is taken though the body hangs in front of it.
+    bool takesByTheFaceOverTheFront() const { return _takesByTheFaceOverTheFront; }
 
 private:
     Handle<CharacterSnapType> _snapType;
@@ -88,6 +91,7 @@ private:
     Option<SpineCharacterVariablesChange> _spineCharacterVariablesChange;
     TriggeredActionsWithSpineCharacter _onSnapActions;
     TriggeredActionsWithSpineCharacter _onUnsnapActions;
+    bool _takesByTheFaceOverTheFront = false;
 };
 
 } // namespace dv::game

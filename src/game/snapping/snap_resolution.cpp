@@ -6,6 +6,7 @@
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
+#include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/snap_hooks.h"
@@ -141,9 +142,28 @@ bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, Vector2 hips, floa
     return lifted && overThePlace(holder, *drawn, hips.x);
 }
 
+/// Whoever bathes in a tub sinks into it up to the chin, with the face over its rim, the top of what it draws in front.
+/// Somebody let go with the face there is taken, however low the body hangs in front of the tub, as when carried to it
+/// by the chin: the face may be this much of the body's height above the rim, as a bather's is. With the face below
+/// the rim she is wholly in front of the tub, and with it far above she stands at its side, and either stays there.
+constexpr float FACE_OVER_THE_RIM = 0.25f;
+
+bool leansOverTheRim(const ICustomSnapperHolder& holder, Vector2 hips, float feet, float place,
+                     const Handle<Collider>& body) {
+    const Option<DrawnInFront> drawn = body ? drawnInFront(holder, place) : None;
+    if (!drawn) {
+        return false;
+    }
+    const float top = body->bounds().max().y;
+    const float face = hips.y + FACE_UP_THE_BODY * (top - hips.y);
+    const float rim = drawn->box.max().y;
+    return face >= rim && face <= rim + FACE_OVER_THE_RIM * (top - feet) && overThePlace(holder, *drawn, hips.x);
+}
+
 bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
                    const Handle<Collider>& body) {
-    if (!pair.asCharacter()) {
+    const Option<CharacterSnapPair> characters = pair.asCharacter();
+    if (!characters) {
         return true;
     }
     InteractableObjectBaseInit& person = snapper.GetInit();
@@ -153,7 +173,8 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
     const float seat = holder.GetSnapParent(&person).position().y;
     const bool lifted = feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size;
     return hips.y >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips.y >= seat - HIPS_BELOW_THE_SEAT * size) ||
-           liesUnderWhatIsDrawn(holder, hips, feet, seat, lifted, body);
+           liesUnderWhatIsDrawn(holder, hips, feet, seat, lifted, body) ||
+           (characters->holderType.takesByTheFaceOverTheFront() && leansOverTheRim(holder, hips, feet, seat, body));
 }
 
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.

@@ -125,6 +125,7 @@ void CharacterHolderType::describe(TypeBuilder<CharacterHolderType>& type) {
     type.field("_spineCharacterVariablesChange", &CharacterHolderType::_spineCharacterVariablesChange);
     type.field("_onSnapActions", &CharacterHolderType::_onSnapActions);
     type.field("_onUnsnapActions", &CharacterHolderType::_onUnsnapActions);
+    type.field("_takesByTheFaceOverTheFront", &CharacterHolderType::_takesByTheFaceOverTheFront);
 }
 
 std::string CharacterHolderType::AsString() const {

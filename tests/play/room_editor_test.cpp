@@ -48,6 +48,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/polygons/polygon_builder.h"
+#include "game/props/door.h"
 #include "game/room_editor/group_header.h"
 #include "game/room_editor/item_data.h"
 #include "game/room_editor/item_ui.h"
@@ -4966,6 +4967,9 @@ protected:
         Init* wall = nullptr;
         float overLeft = 0;
         float overRight = 0;
+        /// How far it reached past the ends of the storey's chain as shipped.
+        float overStart = 0;
+        float overEnd = 0;
     };
 
     static engine::SceneObject& storeyOf(int index) {
@@ -5037,6 +5041,11 @@ protected:
         std::ranges::sort(chain, {}, [](const auto& element) { return element.second.left; });
         return chain;
     }
+    /// Where the storey's chain starts and ends.
+    static Span endsOf(int index) {
+        const auto chain = chainOf(index);
+        return chain.empty() ? Span{} : Span{chain.front().second.left, chain.back().second.right};
+    }
     static Span spanOf(Init& wall) {
         const float half = 0.5f * wall.GetProperty<RoomEditorWall>()->width();
         return {wall.position2D().x - half, wall.position2D().x + half};
@@ -5062,19 +5071,30 @@ protected:
             const Span wall = spanOf(*piece.wall);
             piece.overLeft = std::max(0.f, wall.left - drawn.left);
             piece.overRight = std::max(0.f, drawn.right - wall.right);
+            const Span ends = endsOf(storey.index);
+            piece.overStart = std::max(0.f, ends.left - drawn.left);
+            piece.overEnd = std::max(0.f, drawn.right - ends.right);
             pieces.push_back(piece);
         }
         return pieces;
     }
-    /// Each piece is over its own wall, or centred on it where the wall has grown narrower than the piece; the cabin's
-    /// stop is in the lift's wall; the chain has no gap and the brick walls close it at its ends.
+    /// Each piece is over its own wall, or centred on it where the wall has grown narrower than the piece, as far as
+    /// it keeps inside the chain's ends as shipped; the cabin's stop is in the lift's wall; the chain has no gap and
+    /// the brick walls close it at its ends.
     static void expectEachOnItsWall(const HomeStorey& storey, const std::vector<Piece>& pieces) {
         constexpr float NEAR = 0.02f;
+        const Span ends = endsOf(storey.index);
         for (const Piece& piece : pieces) {
             const Span wall = spanOf(*piece.wall);
             const Span drawn = extentOf(*piece.object);
+            EXPECT_GE(drawn.left, ends.left - piece.overStart - NEAR) << piece.path;
+            EXPECT_LE(drawn.right, ends.right + piece.overEnd + NEAR) << piece.path;
             if (drawn.right - drawn.left > wall.right - wall.left + piece.overLeft + piece.overRight + NEAR) {
-                EXPECT_NEAR(drawn.middle(), wall.middle(), NEAR) << piece.path;
+                const float half = 0.5f * (drawn.right - drawn.left);
+                const float middle =
+                    std::clamp(wall.middle(), ends.left - piece.overStart + half,
+                               std::max(ends.left - piece.overStart + half, ends.right + piece.overEnd - half));
+                EXPECT_NEAR(drawn.middle(), middle, NEAR) << piece.path;
             } else {
                 EXPECT_GE(drawn.left, wall.left - piece.overLeft - NEAR) << piece.path;
                 EXPECT_LE(drawn.right, wall.right + piece.overRight + NEAR) << piece.path;
@@ -5217,6 +5237,51 @@ TEST_P(HomesWallPiecesPlayTest, TheFirstFloorsPiecesStayOnTheirWallsAsEachWallNa
 
 TEST_P(HomesWallPiecesPlayTest, TheAtticsPiecesStayOnTheirWallsAsEachWallNarrowsAndWidens) {
     narrowAndWidenEachWall(HOME_STOREYS[2]);
+}
+
+// The kitchen's wall narrowed by a child far past the width of its units: centred on the narrow wall, the units would
+// reach past the house's end, with the fridge behind the brick wall and out of the view's reach. They keep inside the
+// house instead, the fridge at its end opens at a tap, and all of it is found so after a restart.
+TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInsideTheHouseWithTheFridgeInReach) {
+    const HomeStorey& storey = HOME_STOREYS[0];
+    showMap();
+    visit(storey.button);
+    const std::vector<Piece> pieces = piecesOf(storey);
+    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+    ASSERT_NE(units, pieces.end());
+    const float unitsWidth = extentOf(*units->object).right - extentOf(*units->object).left;
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+    for (int step = 0; step < 8 && width() > 0.4f * unitsWidth; ++step) {
+        ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.5f * pixelsPerUnit()));
+    }
+    ASSERT_LT(width(), 0.5f * unitsWidth) << "the wall is much narrower than its units";
+    ASSERT_NO_FATAL_FAILURE(expectEachOnItsWall(storey, pieces));
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    expectEachOnItsWall(storey, pieces);
+    const auto fridgeAnswers = [&] {
+        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
+        lookAt(thing("FridgeDoor").position2D().x);
+        ASSERT_TRUE(player.reach("FridgeDoor")) << "the fridge is within reach";
+        const bool wasOpen = isOpen();
+        player.tap("FridgeDoor");
+        stepSeconds(1);
+        EXPECT_NE(isOpen(), wasOpen) << "the fridge's door answers a tap";
+    };
+    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    const std::vector<float> left = placesOf(storey);
+    leave();
+
+    restart();
+    showMap();
+    visit(storey.button);
+    expectSamePlaces(placesOf(storey), left);
+    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    leave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallPiecesPlayTest, ::testing::Values(Vector2Int(1280, 720)),

@@ -145,14 +145,15 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
     _chainSeen = None;
 }
 
-void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>& spans) {
+void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart,
+                                          float chainEnd) {
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
             continue;
         }
         const auto kept = piece.wall ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
         if (kept == spans.end()) {
-            FindWall(piece, spans);
+            FindWall(piece, spans, chainStart, chainEnd);
             continue;
         }
         const float x = kept->x;
@@ -170,6 +171,15 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         } else if (until > right) {
             shift = right - until;
         }
+        const float lowest = chainStart - piece.overStart;
+        const float highest = chainEnd + piece.overEnd;
+        if (until - from <= highest - lowest) {
+            if (from + shift < lowest) {
+                shift = lowest - from;
+            } else if (until + shift > highest) {
+                shift = highest - until;
+            }
+        }
         // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
         // adds up to nothing.
         if (std::abs(dx + shift) >= NO_MOVE) {
@@ -179,7 +189,8 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
     }
 }
 
-void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans) {
+void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
+                                       float chainEnd) {
     const auto [from, until] = extentOf(*piece.transform);
     const float middle = 0.5f * (from + until);
     const RoomEditorWallSpan* behind = nullptr;
@@ -201,6 +212,8 @@ void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEdito
         piece.wallX = behind->x;
         piece.overLeft = std::max(0.f, behind->left - from);
         piece.overRight = std::max(0.f, until - behind->right);
+        piece.overStart = std::max(0.f, chainStart - from);
+        piece.overEnd = std::max(0.f, until - chainEnd);
     }
 }
 

@@ -44,11 +44,13 @@ public:
     /// with their walls or from a preset, where the storey has it authored. Each then finds its wall again.
     void Restore(const Option<Places>& places);
 
-    /// Once the chain is laid out, with the walls where `spans` has them now: each piece moves as far as its wall
-    /// moved, and is kept on it as far as it was on it when it found it; a piece wider than its wall is centred on it.
-    /// A piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over,
-    /// or else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall.
-    void FollowWalls(const std::vector<RoomEditorWallSpan>& spans);
+    /// Once the chain is laid out from `chainStart` to `chainEnd`, with the walls where `spans` has them now: each
+    /// piece moves as far as its wall moved, and is kept on it as far as it was on it when it found it; a piece wider
+    /// than its wall is centred on it, as far as the chain's ends let it: it keeps inside them as far as it did when it
+    /// found its wall, since past the house's end it would stand behind the brick wall and out of the view's reach. A
+    /// piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over, or
+    /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall.
+    void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
     /// last restored, and where the storey has pieces at its ends: so far the floor's limits go with them.
@@ -64,6 +66,9 @@ private:
         /// How far it reached past either end of its wall when it found it.
         float overLeft = 0;
         float overRight = 0;
+        /// How far it reached past either end of the chain when it found its wall.
+        float overStart = 0;
+        float overEnd = 0;
     };
     struct End {
         Handle<Transform> transform;
@@ -77,7 +82,7 @@ private:
     };
 
     /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
-    static void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans);
+    static void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
 
     std::vector<Piece> _pieces;
     std::vector<End> _ends;

@@ -390,7 +390,7 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
             spans.push_back({chainWall->wall, x, x - half, x + half});
         }
     }
-    _floor._carried.FollowWalls(spans);
+    _floor._carried.FollowWalls(spans, chainStart, cursor);
     if (!walls.empty()) {
         // Where the storey is closed at the chain's ends, as Home's is by its brick walls, the view keeps to the house
         // as the walls narrow or widen it, and goes no further past its ends than before.

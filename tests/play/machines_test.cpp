@@ -846,6 +846,43 @@ TEST_F(MachinesTest, ABallLetGoOverTheShinsOfSomebodyOnTheWagonLandsInFrontOfHer
     EXPECT_TRUE(player.reach(lies.sceneObject().name()));
 }
 
+// Somebody let go over the wagon with her feet below its side's bottom stands on the floor, and with them above it
+// rides in the wagon standing where she was let go, her legs behind the side: let go low, she stood on the road inside
+// the wagon, with her shoes showing under the side between the wheels.
+TEST_F(MachinesTest, SomebodyLetGoOverTheWagonRidesInItOnlyWithHerFeetBehindItsSide) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    const float x = thing("Transporter").position2D().x;
+    lookAt(x, 700);
+    stepSeconds(1);
+    engine::SceneObject* wagon = thing("Transporter").sceneObject().find("Road/wagon");
+    ASSERT_NE(wagon, nullptr);
+    const float line = wagon->find("Bed")->transform().position().y;
+    const float road = line - 0.7f;
+    const float sideBottom = wagon->find("Side")->component<engine::Renderer>()->bounds().min().y;
+    ASSERT_GT(sideBottom, road + 0.1f) << "The side is drawn down to the road.";
+    const Handle<InteractableObjectHolderInit> made =
+        Spawning::Spawn(Vector3(x - 3.5f, -1.2f, 0), {"characters/child"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const std::string child = nameOf(made->interactableInit());
+    const auto feet = [&] { return thing(child).position2D(); };
+    const float hipsAboveFeet = partOf(child, "Hips").y - feet().y;
+    for (const float above : {0.05f, 0.15f, 0.45f}) {
+        SCOPED_TRACE(format("let go with her feet {} above the road", above));
+        carryByHead(child, Vector2(x + 0.3f, road + above + hipsAboveFeet), 1.5f);
+        if (road + above < sideBottom) {
+            EXPECT_NE(lyingOn(child), "Bed") << "Her feet show under the side, at " << feet().y;
+            EXPECT_NE(lyingOn(child), "nothing");
+        } else {
+            ASSERT_EQ(lyingOn(child), "Bed") << "at " << format("{}", feet());
+            EXPECT_NEAR(feet().y, road + above, 0.05f) << "She does not stand where she was let go.";
+        }
+        carryByHead(child, Vector2(x - 3.5f, feet().y - 1.2f + hipsAboveFeet), 1.5f);
+        ASSERT_NE(lyingOn(child), "Bed") << "She was not carried out of the wagon again.";
+    }
+}
+
 // Things let go one after another over a machine on either of the workshop's floors come down in front of it where
 // each of them stays in sight: they once came down at one spot, one over the other.
 TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEachStaysInSight) {

@@ -628,18 +628,23 @@ Option<MinMaxFloat> spanOfTheVehiclesFront(const ISurface& surface) {
 /// What rides in a vehicle, other than somebody, shows at least its upper half above the vehicle's front, and stands
 /// no lower than the front's bottom, below which it would show between the wheels as if it lay under the wagon: let
 /// go just above the road, a bag sank so deep behind the wagon's side that only its handle showed. Somebody rides
-/// standing where she was let go, with her legs behind the side.
-void raiseAboveTheVehiclesFront(const ISurface& surface, const InteractableObjectBaseInit& riding, Vector2& pivot) {
+/// standing where she was let go, with her legs behind the side; with her feet below the side's bottom the vehicle does
+/// not take her, and she falls past onto the floor: a child let go low over the wagon stood on the road inside it, with
+/// her shoes showing under the side between the wheels. False when the vehicle does not take it there.
+bool raiseAboveTheVehiclesFront(const ISurface& surface, const InteractableObjectBaseInit& riding, Vector2& pivot) {
+    const Option<MinMaxFloat> front = spanOfTheVehiclesFront(surface);
+    if (!front) {
+        return true;
+    }
     if (isPerson(riding)) {
-        return;
+        return pivot.y >= front->min;
     }
-    if (const Option<MinMaxFloat> front = spanOfTheVehiclesFront(surface)) {
-        const SortingData& footprint = riding.currentSortingData();
-        const float scale = riding.getTransform().GetScaleForXFlipping().y;
-        const float middle = pivot.y + footprint.localCollisionCenterOffset2D().y * scale;
-        const float bottom = middle - footprint.collisionSize2D().y * std::abs(scale) / 2;
-        pivot.y += std::max({front->max - middle, front->min - bottom, 0.f});
-    }
+    const SortingData& footprint = riding.currentSortingData();
+    const float scale = riding.getTransform().GetScaleForXFlipping().y;
+    const float middle = pivot.y + footprint.localCollisionCenterOffset2D().y * scale;
+    const float bottom = middle - footprint.collisionSize2D().y * std::abs(scale) / 2;
+    pivot.y += std::max({front->max - middle, front->min - bottom, 0.f});
+    return true;
 }
 
 /// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
@@ -706,7 +711,9 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu) {
     if (!surface.hasCutouts()) {
         PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
-        raiseAboveTheVehiclesFront(surface, objInit, fall.resultTransformWorldPos);
+        if (!raiseAboveTheVehiclesFront(surface, objInit, fall.resultTransformWorldPos)) {
+            return None;
+        }
         if (!surface.keepsLyingObjectsApart()) {
             fall.resultTransformWorldPos.x = placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos.x);
             return fall;

@@ -56,13 +56,6 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
                        Handle(object->transform()));
             continue;
         }
-        // An earlier version listed a fixed piece on the shelf that its foot lay level with: it stays off it, and
-        // settles with the other loose pieces of its floor.
-        if (!MayHold(*object)) {
-            Log::Info(
-                format("Surface: `{}` stands on its floor, off `{}` that its record names it on.", id, owner().name()));
-            continue;
-        }
         // The surface may still stand where its own object was spawned, so keeping the world place while it is taken
         // up would move a thing that has no saved place of its own by as much as the surface moves afterwards.
         const Vector3 authored = object->position3D();

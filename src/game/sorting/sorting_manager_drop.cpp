@@ -2,6 +2,7 @@
 
 #include "engine/collision/polygon_collider.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
@@ -19,6 +20,13 @@
 
 namespace dv::game {
 namespace {
+
+/// Whether a holder or a character's hand has it.
+bool isHeld(const InteractableObjectBaseInit& init) {
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    const auto handHeld = init.GetProperty<IHandHeld>();
+    return (snapper && snapper->IsSnapped()) || (handHeld && handHeld->IsHandHeldSnapped());
+}
 
 Vector2 flipOf(const InteractableObjectBaseInit& init) {
     return Vector2(init.getTransform().GetScaleForXFlipping());
@@ -404,9 +412,11 @@ void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& 
 
 void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
     ASync::EveryXSeconds(HIDDEN_FLOOR_RETRY_SECONDS, [self = Handle(this), data] {
-        // What has found a place in the meantime stays there: on a surface, or taken in by the gravity chamber or the
+        // What has found a place in the meantime stays there: on a surface, on a holder, as a chair that seats a
+        // character anew and lets her fall for a moment as she gets up, or taken in by the gravity chamber or the
         // drawer, which a landing on the ground would leave thinking they still hold it.
-        if (!self || !data.init || data.init->IsSnappedToSurface() || data.init->hasSpecialLocation()) {
+        if (!self || !data.init || data.init->IsSnappedToSurface() || data.init->hasSpecialLocation() ||
+            isHeld(*data.init)) {
             return false;
         }
         if (!isAFloorShown(*self->_args.floorManager)) {

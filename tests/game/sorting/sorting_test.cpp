@@ -8,6 +8,8 @@
 #include "game/saving/item_position.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_group_interface.h"
+#include "game/snapping/snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/sorting/sorting_helpers.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/surface_outline.h"
@@ -603,6 +605,32 @@ TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndIsTakenInMeanwhileStaysWh
     EXPECT_FALSE(object("Toy").IsSnappedToSurface());
     ASSERT_TRUE(object("Toy").maybeSpecialLocationRx().value());
     EXPECT_TRUE(object("Toy").maybeSpecialLocationRx().value()->AsGravityChamberId());
+}
+
+TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndIsHeldMeanwhileStaysWhereItIsHeld) {
+    // As a character that the editor seats anew on her chair: getting up, she falls behind the editor, and sits down
+    // again before the floor shows.
+    const std::string stacking = R"("snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}])";
+    openWith({thing("Toy", {-5, GROUND_Y}, format(R"("Draggable": {{}}, "Snapper": {{{}}})", stacking)),
+              thing("Seat", {3, GROUND_Y},
+                    R"("SnapperHolder": {"snapParent": "Top",
+                                         "snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}]})",
+                    R"("children": {"Top": {"position": [0, 1]}},)")});
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    floor.SetEnabled(false);
+    EXPECT_EQ(drop({2, 1}, false), "nothing");
+    step(30);
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(property<SnapperHolder>("Seat"), object("Toy"), commonArgs(),
+                                                       {.logErrors = false})
+                    .accepted);
+    step(30);
+
+    floor.SetEnabled(true);
+    step(30);
+    EXPECT_FALSE(object("Toy").IsSnappedToSurface());
+    const auto held = property<SnapperHolder>("Seat").TryGetSnappedInits();
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held.front().get(), &object("Toy"));
 }
 
 } // namespace

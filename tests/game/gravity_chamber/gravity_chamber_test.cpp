@@ -8,6 +8,7 @@
 #include "engine/collision/floating_body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
+#include "game/actions/world/drop_beside.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/controls/joystick.h"
@@ -484,6 +485,25 @@ TEST_F(GravityChamberTest, SomethingTallLetGoWithItsMiddleAboveTheGlassIsTakenAn
     const Vector3 middle = middleIn(person);
     EXPECT_LE(std::abs(middle.x), 0.5f);
     EXPECT_LE(std::abs(middle.y), 0.5f);
+}
+
+// A party box beside the glass throws out a thing, whose hop passes into the glass: the chamber takes it in on its way,
+// and at the end of its hop it floats on, rather than landing on the ground inside while the chamber still has it.
+TEST_F(GravityChamberTest, WhatHopsOutOfAContainerIntoTheGlassFloatsThereAndDoesNotLandAsWell) {
+    open(R"({"Chamber": {"extends": "gravity_chamber/chamber", "position": [0, -3.2]},
+             "Box": {"position": [0.5, -2.5]}})");
+    settle();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {-4, GROUND_Y});
+    settle();
+    const DropContainer box{sceneObject("Box").transform(), toy.position3D().z, SortingData()};
+    Task<> hop = DropItemOnTheGroundNextToContainer(Handle(toy), box, CommonArgs(commonArgs()), 0.5f, false);
+    stepSeconds(1);
+    ASSERT_TRUE(hop.isDone());
+    ASSERT_TRUE(chamber().entryOf(toy)) << "It is at " << ToString(toy.position2D());
+    EXPECT_FALSE(toy.IsSnappedToSurface());
+    stepSeconds(1);
+    EXPECT_TRUE(floats(toy));
+    EXPECT_FALSE(toy.IsSnappedToSurface());
 }
 
 } // namespace

@@ -59,6 +59,7 @@ Task<> DropItemOnTheGroundNextToContainer(Handle<InteractableObjectBaseInit> toR
                                           CommonArgs commonArgs, float duration, bool isImmediate) {
     const MovableAbstraction object = toRelease->getTransform();
     const Vector3 start = object.position3D();
+    const bool hadAPlace = toRelease->hasSpecialLocation();
     const Vector2 origin = container.containerTr.position2D();
     const Vector2 foot{origin.x + rng().range(-0.5f, 0.5f),
                        origin.y + container.containerSortingData.localBottomAreaBottomOffset2D().y - 0.01f};
@@ -89,6 +90,11 @@ Task<> DropItemOnTheGroundNextToContainer(Handle<InteractableObjectBaseInit> toR
     // A finger that caught it on its way keeps it, and its let-go lands it: a fall now would end the drag behind the
     // finger's back and land it, and the let-go would land it a second time.
     if (const auto draggable = toRelease->GetProperty<IDraggable>(); draggable && draggable->IsDragged()) {
+        co_return;
+    }
+    // The gravity chamber whose glass it hopped into has taken it in on its way, and it floats there: a fall would land
+    // it on the ground inside as well, and it would be saved floating at its place on the ground.
+    if (!hadAPlace && toRelease->hasSpecialLocation()) {
         co_return;
     }
     SnappingExts::UnsnapThisFromEverythingAndFall(*toRelease, isImmediate);

@@ -7,6 +7,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/snapping/size_restriction.h"
 #include "game/surfaces/falling_priority.h"
+#include "game/touch/contact_ranking.h"
 #include "game/touch/interaction_resolution.h"
 #include "game/touch/touch_traits.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -307,52 +308,23 @@ float Interactions::rankingDistance(const ResolvedTrigger& trigger, const Trigge
 }
 
 std::vector<Interactions::DraggedPair> Interactions::ranked(std::vector<DraggedPair> pairs) {
-    // What a comparison asks of a pair is asked once: a person picked up in a crowd has a thousand pairs or more.
-    struct Rank {
-        bool byDepth = false;
-        float gap = 0;
-        float distance2D = 0;
-    };
-    std::vector<Rank> ranks;
+    // What the ranking asks of a pair is asked once: a person picked up in a crowd has a thousand pairs or more.
+    std::vector<ContactRank> ranks;
     ranks.reserve(pairs.size());
-    bool plain = true;
+    bool anyByDepth = false;
     for (const DraggedPair& pair : pairs) {
         const bool byDepth = prioritizeZCache->PrioritizeZForFallingOnSurfaces(pair.evaluation);
-        ranks.push_back({byDepth, 0, pair.distance2D});
-        plain = plain && !byDepth && !std::isnan(pair.distance2D);
+        ranks.push_back({.byDepth = byDepth, .distance2D = pair.distance2D});
+        anyByDepth = anyByDepth || byDepth;
     }
-    if (!plain) {
+    if (anyByDepth) {
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             ranks[i].gap = pairs[i].trigger.distanceZ();
         }
     }
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        if ((ranks[a].byDepth || ranks[b].byDepth) && ranks[a].gap != ranks[b].gap) {
-            return ranks[a].gap < ranks[b].gap;
-        }
-        return ranks[a].distance2D < ranks[b].distance2D;
-    };
-    std::vector<std::uint32_t> order(pairs.size());
-    std::iota(order.begin(), order.end(), 0U);
-    if (plain) {
-        // By distance alone the comparison is a strict order, and a stable sort keeps what insertion keeps.
-        std::ranges::stable_sort(order, before);
-    } else {
-        // Ranked by insertion: with depth in it the comparison is not transitive, which the library's sorts do not
-        // allow.
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto next = static_cast<std::uint32_t>(i);
-            std::size_t place = i;
-            while (place > 0 && before(next, order[place - 1])) {
-                order[place] = order[place - 1];
-                --place;
-            }
-            order[place] = next;
-        }
-    }
     std::vector<DraggedPair> sorted;
     sorted.reserve(pairs.size());
-    for (const std::uint32_t index : order) {
+    for (const std::uint32_t index : RankContacts(ranks)) {
         sorted.push_back(std::move(pairs[index]));
     }
     return sorted;

@@ -3370,6 +3370,64 @@ TEST_P(HomesPresetsPlayTest, TheAtticsDusterOnTheToyShelfStaysWhenTheEmptyFloorT
     expectOnTheFloor("after a restart");
 }
 
+// The new house's upper floor, furnished, stands its chest of drawers where the moving family's left dining table
+// stood: the tables, laid with food, are the child's and stay whole, and the one that lands over the chest of drawers
+// moves along the floor, with its food, to stand beside it, also after a restart.
+TEST_P(HomesPresetsPlayTest, TheNewHousesFurnishedUpperFloorStandsTheDiningTablesBesideItsChestOfDrawers) {
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>> food{
+        {"moving_table_left",
+         {{"food/pizza", "moving_pizza"},
+          {"food/cake", "moving_cake"},
+          {"food/ice_cream", "moving_ice_cream"},
+          {"food/chocolate", "moving_chocolate"}}},
+        {"moving_table_right",
+         {{"food/pancakes", "moving_pancakes"},
+          {"food/toast_jam", "moving_toast_jam"},
+          {"food/toast_banana", "moving_toast_banana"},
+          {"food/toast_egg", "moving_toast_egg"}}}};
+    const auto breadth = [](const Init& piece) {
+        const Bounds box = piece.sceneObject().component<Collider>()->bounds();
+        return std::pair(box.min().x, box.max().x);
+    };
+    const auto expectFurnished = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto chests = spawnedOf("bedroom/chest_of_drawers");
+        ASSERT_EQ(chests.size(), 1U);
+        const auto [chestLeft, chestRight] = breadth(*chests.begin()->second);
+        for (const auto& [tableId, laid] : food) {
+            const Handle<Init> table = spawned("kitchen/dining_table", tableId);
+            ASSERT_TRUE(table) << tableId << " is the child's with its food.";
+            EXPECT_TRUE(table->IsSnappedToSurface()) << tableId;
+            const auto [left, right] = breadth(*table);
+            EXPECT_TRUE(right <= chestLeft + 0.01f || left >= chestRight - 0.01f)
+                << tableId << " at " << left << ".." << right << " over the chest of drawers at " << chestLeft << ".."
+                << chestRight;
+            const Handle<Surface> top = table->GetProperty<Surface>();
+            ASSERT_TRUE(top);
+            for (const auto& [address, id] : laid) {
+                const Handle<Init> thing = spawned(address, id);
+                ASSERT_TRUE(thing) << id;
+                EXPECT_EQ(thing->IsSnappedToSurface(), Handle<ISurface>(top)) << id << " stays on " << tableId;
+            }
+        }
+    };
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    choose("Panel/Furnished");
+    expectFurnished("with the preset taken");
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    expectFurnished("after a restart");
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

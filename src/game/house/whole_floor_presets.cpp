@@ -1,5 +1,6 @@
 #include "game/house/whole_floor.h"
 
+#include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
 #include "game/room_editor/room_editor_state.h"
@@ -102,6 +103,65 @@ Inits unsnapWhatStays(const Inits& onTheFloor) {
         }
     }
     return staying;
+}
+
+/// Stands on the floor as a piece of furniture, which other furniture keeps clear of.
+bool isFurniture(const InteractableObjectBaseInit& object) {
+    return object.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeBigFurniture;
+}
+
+/// The breadth that the piece takes up along the floor.
+Option<std::pair<float, float>> breadthOf(const InteractableObjectBaseInit& piece) {
+    const Collider* collider = piece.sceneObject().component<Collider>();
+    if (!collider) {
+        return None;
+    }
+    const Bounds box = collider->bounds();
+    return std::pair(box.min().x, box.max().x);
+}
+
+/// A child's piece of furniture that stays, as a dining table laid with food, falls back where it stood, and the preset
+/// may have stood a piece of its own there: a table that lands over a chest of drawers is moved along the floor, with
+/// what is on it, to the nearest place where it stands beside the floor's other furniture, if the floor has one.
+void keepClearOfFurniture(InteractableObjectBaseInit& piece) {
+    const Handle<Surface> floor = piece.IsSnappedToSurface().as<Surface>();
+    const Option<std::pair<float, float>> own = breadthOf(piece);
+    if (!floor || !own || !isFurniture(piece)) {
+        return;
+    }
+    std::vector<std::pair<float, float>> taken;
+    for (const Handle<InteractableObjectBaseInit>& other : floor->snappedObjects()) {
+        if (other && other != Handle(piece) && !other->wasDestroyed() && isFurniture(*other)) {
+            if (const Option<std::pair<float, float>> breadth = breadthOf(*other)) {
+                taken.push_back(*breadth);
+            }
+        }
+    }
+    const auto isFree = [&taken](float left, float right) {
+        return std::ranges::none_of(
+            taken, [&](const std::pair<float, float>& other) { return left < other.second && other.first < right; });
+    };
+    const auto [left, right] = *own;
+    if (isFree(left, right)) {
+        return;
+    }
+    const Bounds area = floor->cachedCollider().bounds();
+    const float width = right - left;
+    Option<float> best;
+    for (const auto& [otherLeft, otherRight] : taken) {
+        for (const float from : {otherLeft - width, otherRight}) {
+            if (from >= area.min().x && from + width <= area.max().x && isFree(from, from + width) &&
+                (!best || std::abs(from - left) < std::abs(*best - left))) {
+                best = from;
+            }
+        }
+    }
+    if (!best) {
+        return;
+    }
+    piece.getTransform().SetPosition2D(piece.position2D() + Vector2(*best - left, 0));
+    floor->KeepOnIt(piece);
+    piece.RecalculateLocalSortingPosition();
 }
 
 void fall(const Inits& objects) {
@@ -425,6 +485,11 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
             }
         }
         fall(falling);
+        for (const Handle<InteractableObjectBaseInit>& object : falling) {
+            if (object && !object->wasDestroyed()) {
+                keepClearOfFurniture(*object);
+            }
+        }
     });
 }
 

@@ -846,7 +846,8 @@ TEST_F(HomeTest, TheToiletCubiclesDoorSavedOnTheBasinComesOffItAndStandsBeforeTh
         restart();
         // The next launch sees it from the ground floor, with the door's floor hidden.
         open(isTheEarlierSave ? "HomeFirstFloor" : "HomeGroundFloor", 9.85f);
-        EXPECT_EQ(log.take("which does not reach under it, and stands in its own place"), isTheEarlierSave ? 1 : 0);
+        EXPECT_EQ(log.take("stands on its floor, off"), isTheEarlierSave ? 1 : 0) << "The basin's top leaves it off.";
+        EXPECT_EQ(log.take("which it does not belong to, and stands in its own place"), isTheEarlierSave ? 1 : 0);
         const std::vector<std::string> owners = ownersOf("ToiletDoor");
         ASSERT_EQ(owners.size(), 1u);
         EXPECT_NE(owners[0], "Basin/Top");
@@ -1611,6 +1612,54 @@ TEST_F(ClinicTest, WhatLiesOnTheTrolleysPartsFallsWhenTheTrolleyIsTakenAwayAtOnc
         ASSERT_TRUE(find(name)) << name;
         EXPECT_FALSE(thing(name).wasDestroyed()) << name;
         expectLyingInTheWards(name);
+    }
+}
+
+// The nursery's door has its foot level with the ward trolley's lower shelf in front of it, and an earlier version
+// saved it as lying on that shelf, with its place under the shelf. It opens where it stands, on the wards' floor, and
+// is saved there: the next launch, which shows the ground floor with the wards hidden, finds it there too.
+TEST_F(ClinicTest, TheNurserysDoorThatASaveListsOnTheTrolleysShelfStandsInItsPlaceOnTheWardsFloor) {
+    open("ClinicWards", 2);
+    const Vector2 own = thing("DeliveryDoor").position2D();
+    const std::vector<std::string> floor = ownersOf("DeliveryDoor");
+    ASSERT_EQ(floor.size(), 1u);
+    ASSERT_TRUE(onTheFloor("DeliveryDoor")) << floor[0];
+    const Handle<Surface> shelf = thing("WardTrolley/Lower").GetProperty<Surface>();
+    ASSERT_TRUE(shelf);
+    const Vector3 underTheShelf = shelf->snapParent().inverseTransformPoint(thing("DeliveryDoor").position3D());
+    leave();
+
+    Json saved = Json::parse(*dataFolder().read("Save_clinic.dat"));
+    int changed = 0;
+    for (Json& record : saved["saveDatas"].elements()) {
+        const std::string id = record.at("loc").at("id").isString() ? record.at("loc").at("id").asString() : "";
+        if (id == "DeliveryDoor") {
+            record["pos"]["x"] = Json(underTheShelf.x);
+            record["pos"]["y"] = Json(underTheShelf.y);
+            ++changed;
+        } else if (id == "WardTrolley/Lower") {
+            for (Json& property : record["prs"].elements()) {
+                if (property.at("t").asInt() == 12) {
+                    Json listed = Json::parse(property.at("srf").asString());
+                    listed.elements().insert(listed.elements().begin(),
+                                             Json::object({{"t", 1}, {"v", "DeliveryDoor"}}));
+                    property["srf"] = Json(listed.write());
+                    ++changed;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(changed, 2) << "the door's record and the shelf's list";
+    dataFolder().write("Save_clinic.dat", saved.write());
+
+    for (const bool isTheEarlierSave : {true, false}) {
+        SCOPED_TRACE(isTheEarlierSave ? "the earlier save" : "the next launch");
+        restart();
+        open(isTheEarlierSave ? "ClinicWards" : "ClinicGroundFloor", 2);
+        EXPECT_EQ(log.take("stands on its floor, off"), isTheEarlierSave ? 1 : 0);
+        EXPECT_EQ(ownersOf("DeliveryDoor"), floor);
+        EXPECT_LT(glm::distance(thing("DeliveryDoor").position2D(), own), 0.01f);
+        leave();
     }
 }
 

@@ -108,21 +108,31 @@ Vector2 WCDoorInit::ownPlace() const {
     return _seat ? Vector2(_seat->transformPoint(_placeBeforeSeat)) : _builtPlace;
 }
 
+void WCDoorInit::LeftOffAShelf(const ISurface& shelf) {
+    _leftOffBy = shelf.GetInit().debugName();
+}
+
 void WCDoorInit::StandOnWhatIsUnderIt(const InteractableObjectInitParameters* parameters) {
     const Handle<ISurface> surface = IsSnappedToSurface();
-    // A floor is where it was let stand, wherever the room editor has carried the floor since it was built.
-    if (!surface || isAFloor(*surface, parameters)) {
-        return;
-    }
-    // What it lies on reaches under its foot before the toilet.
     const Vector2 place = ownPlace();
-    const Vector2 foot = place + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
-    const Bounds box = surface->cachedCollider().bounds();
-    if (foot.x >= box.min().x && foot.x <= box.max().x && box.min().y <= foot.y) {
-        return;
+    if (const Option<std::string> shelf = std::exchange(_leftOffBy, None)) {
+        // Where the shelf held it is no place of its own, though it may have landed on the floor there already.
+        Log::Info(format("WCDoor: `{}` was saved on `{}`, which it does not belong to, and stands in its own place.",
+                         debugName(), *shelf));
+    } else {
+        // A floor is where it was let stand, wherever the room editor has carried the floor since it was built.
+        if (!surface || isAFloor(*surface, parameters)) {
+            return;
+        }
+        // What it lies on reaches under its foot before the toilet.
+        const Vector2 foot = place + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
+        const Bounds box = surface->cachedCollider().bounds();
+        if (foot.x >= box.min().x && foot.x <= box.max().x && box.min().y <= foot.y) {
+            return;
+        }
+        Log::Info(format("WCDoor: `{}` was saved on `{}`, which does not reach under it, and stands in its own place.",
+                         debugName(), surface->GetInit().debugName()));
     }
-    Log::Info(format("WCDoor: `{}` was saved on `{}`, which does not reach under it, and stands in its own place.",
-                     debugName(), surface->GetInit().debugName()));
     TrySurfaceUnsnap();
     Transform& own = transform();
     own.setPosition({place, own.position().z});

@@ -2,6 +2,7 @@
 
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
+#include "game/surfaces/own_place.h"
 
 namespace dv::engine {
 class SceneObject;
@@ -63,12 +64,13 @@ public:
     void restore(const RestoreArgs& args) const override;
 };
 
-class WCDoorInit final : public InteractableObjectBaseInit {
+class WCDoorInit final : public InteractableObjectBaseInit, public IHasAPlaceOfItsOwn {
 public:
     WCDoorInit(WCDoor& backing, const Args& args);
 
     void SetStateFromSave(const WCDoorSaveData& saveData);
     void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
+    void LeftOffAShelf(const ISurface& shelf) override;
     std::vector<ClickableData> GetActiveClickableParts(const PostLoadInitCommonArgs& commonArgs) override;
     SaveDataPtr CreateSaveData() const override;
 
@@ -80,7 +82,8 @@ public:
 private:
     /// An earlier version could save the door as lying on a surface beside it and above its foot, as the basin's top,
     /// while it stood before its seat: that surface would take it along wherever it went. It goes back to its own place
-    /// and lies on what is under it there. One saved on a floor stays where it was.
+    /// and lies on what is under it there, as it does when a shelf that it does not belong to has left it off. One
+    /// saved on a floor stays where it was.
     void StandOnWhatIsUnderIt(const InteractableObjectInitParameters* parameters);
     /// Before its toilet's seat as it was built, wherever the toilet stands now; where it was built, without a seat.
     Vector2 ownPlace() const;
@@ -95,6 +98,8 @@ private:
     bool _isOccupied = false;
     /// The restored record, until the post-load applies it.
     std::optional<WCDoorSaveData> _maybeSaveData;
+    /// The shelf that the save listed it on and that left it off, until it has gone to its own place.
+    Option<std::string> _leftOffBy;
 };
 
 } // namespace dv::game

@@ -63,6 +63,9 @@ public:
     void Hide() override;
     void Show() override;
     void ToggleVisibilityOfObjectInside(InteractableObjectBaseInit& init, bool active);
+    /// Whether it may lie on this surface at all: a shelf or a top takes a fixed piece of the floor only when the piece
+    /// names it as its place.
+    bool MayHold(const InteractableObjectBaseInit& init) const;
 
     // Landing
     bool CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive,

@@ -668,10 +668,23 @@ bool Surface::CanSnap(InteractableObjectBaseInit& init, bool allowSnapToInactive
     const Behavior behavior = init.backing().surfaceCutoutsBehavior();
     const bool belongsOnTheFloor =
         isPerson(init) || behavior == Behavior::ItemsLikeBigFurniture || behavior == Behavior::ItemsLikeCarpet;
-    if (bans(init) || (_preventFurnitureFromSnapping && belongsOnTheFloor)) {
+    if (bans(init) || (_preventFurnitureFromSnapping && belongsOnTheFloor) || !MayHold(init)) {
         return false;
     }
     return !RidesAway(*this) || CanLeaveTheLocation(init);
+}
+
+bool Surface::MayHold(const InteractableObjectBaseInit& init) const {
+    // A fixed piece of the floor that no finger moves, as a door or a machine hung on the wall, stands where the floor
+    // was built with it. Its foot may lie level with a shelf or a top in front of it, as the nursery's door does with
+    // the ward trolley's lower shelf, but it is not on that: listed there, it would be hidden, sorted and moved with
+    // the shelf. A shelf holds one only when the piece names it as its place, as the laptop on the reception desk does.
+    if (!_preventFurnitureFromSnapping || !init.objectId().as<SceneObjectId>() || init.GetProperty<IDraggable>() ||
+        isPerson(init)) {
+        return true;
+    }
+    const Handle<SurfaceForwarder>& named = init.holder().overrideSurfaceToSnapTo();
+    return named && named->GetProperty().get() == this;
 }
 
 bool Surface::bans(const InteractableObjectBaseInit& init) const {

@@ -5,6 +5,7 @@
 #include "game/saving/record_json.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/object_queries.h"
+#include "game/surfaces/own_place.h"
 #include "game/surfaces/surface.h"
 
 namespace dv::game {
@@ -18,6 +19,21 @@ void putBack(const MovableAbstraction& object, const ItemPositionSaveData& place
     } else if (const Option<NestedItemPosition> nested = place.AsNestedPosition()) {
         object.SetLocalPosition(nested->position);
     }
+}
+
+/// Where a record puts a thing that lies on a surface, in the surface's space.
+Option<Vector2> placeUnder(const ISaveData& record) {
+    const Option<ItemPositionSaveData> place = record.GetObjectWorldPosition();
+    if (!place) {
+        return None;
+    }
+    if (const Option<Vector3> position = place->AsRegularPosition()) {
+        return Vector2(*position);
+    }
+    if (const Option<NestedItemPosition> nested = place->AsNestedPosition()) {
+        return nested->position;
+    }
+    return None;
 }
 
 SurfaceSaveData::ObjectIds idsOf(const std::vector<IObjectId>& ids) {
@@ -54,6 +70,30 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
             Log::Error(format("Object with id `{}` does not have ability to snap to surface `{}`, Skipping it!", id,
                               owner().name()),
                        Handle(object->transform()));
+            continue;
+        }
+        // An earlier version listed a fixed piece on the shelf that its foot lay level with: it stays off it, and
+        // settles with the other loose pieces of its floor. Its record gives its place under the shelf, so it stands
+        // where the shelf held it, once the shelf is in its own place; read as a place under its own parent, that
+        // would send it elsewhere.
+        if (!MayHold(*object)) {
+            Log::Info(
+                format("Surface: `{}` stands on its floor, off `{}` that its record names it on.", id, owner().name()));
+            if (const Option<Vector2> place = record ? placeUnder(*record) : None) {
+                const auto stand = [object, shelf = Handle(snapParent()), place = *place] {
+                    if (object && shelf) {
+                        object->getTransform().SetPosition2D(Vector2(shelf->transformPoint(Vector3(place, 0))));
+                    }
+                };
+                if (later) {
+                    later(stand);
+                } else {
+                    stand();
+                }
+            }
+            if (auto* own = dynamic_cast<IHasAPlaceOfItsOwn*>(object.get())) {
+                own->LeftOffAShelf(*this);
+            }
             continue;
         }
         // The surface may still stand where its own object was spawned, so keeping the world place while it is taken

@@ -244,6 +244,56 @@ TEST_F(SurfacesTest, ATableThatNoChildMayStandOnTakesNoNeighbourAndOneLetGoOverI
     }
 }
 
+// The nursery's door has its foot level with the ward trolley's lower shelf in front of it. It stands on the floor: on
+// the shelf it would be hidden, sorted and moved with the trolley. A fixed piece that names the shelf as its place, as
+// the laptop on the reception desk does, still stands on it, and a save of an earlier version that lists the door on
+// the shelf, with its place under the shelf, opens with the door in that place on the floor.
+TEST_F(SurfacesTest, AFixedPieceLevelWithAShelfStandsOnTheFloorUnlessItNamesTheShelf) {
+    const std::string shelf =
+        objectWith("test/table", R"("Surface": {"preventFurnitureFromSnapping": true})", R"("position": [3, -2.9])");
+    open(R"({"Table": )" + shelf + R"(, "Door": {"extends": "test/thing", "position": [3, -1.9]},
+        "Laptop": {"extends": "test/thing", "position": [3.5, -1.9],
+            "InteractableObjectHolder": {"overrideSurfaceToSnapTo": "../Table/Top"}}})");
+    settle();
+    const auto expectInPlace = [&](const char* when) {
+        const Surface& ground = property<Surface>("Ground");
+        EXPECT_FALSE(Contains(table().snappedObjects(), Handle(object("Door")))) << when;
+        EXPECT_TRUE(Contains(ground.snappedObjects(), Handle(object("Door")))) << when;
+        EXPECT_TRUE(Contains(table().snappedObjects(), Handle(object("Laptop")))) << when;
+        EXPECT_TRUE(near(object("Door").position2D(), {3, -1.9f})) << when;
+    };
+    expectInPlace("as the room opens");
+    EXPECT_FALSE(takes(object("Door")));
+    EXPECT_TRUE(takes(putOnTable())) << "A toy still goes on it.";
+
+    const Vector3 underTheShelf = table().snapParent().inverseTransformPoint(object("Door").position3D());
+    ASSERT_GT(glm::distance(Vector2(underTheShelf), object("Door").position2D()), 1)
+        << "Its place under the shelf is not its place in the world.";
+    close();
+    // The earlier version wrote the door's place as it lay on the shelf.
+    Json file = Json::parse(savedText());
+    bool isRecorded = false;
+    for (Json& record : file["saveDatas"].elements()) {
+        if (record.at("loc").at("id").asString() == "Door") {
+            record["pos"]["x"] = Json(underTheShelf.x);
+            record["pos"]["y"] = Json(underTheShelf.y);
+            isRecorded = true;
+        }
+    }
+    ASSERT_TRUE(isRecorded) << savedText();
+    std::string saved = file.write();
+    // The list is stored as the text of an array, so its quotes are escaped; the door goes first on the table's.
+    const std::string laptop = R"({\"t\":1,\"v\":\"Laptop\"})";
+    const std::size_t onTable = saved.find(laptop);
+    ASSERT_NE(onTable, std::string::npos) << saved;
+    saved.insert(onTable, R"({\"t\":1,\"v\":\"Door\"},)");
+    dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved);
+    open();
+    settle();
+    expectInPlace("from a save that lists it on the shelf");
+    EXPECT_EQ(log.take("stands on its floor"), 1);
+}
+
 TEST_F(SurfacesTest, APlateTakesNoStackWhileItLiesWhereThatIsForbidden) {
     addTemplate(
         "plate",

@@ -287,10 +287,10 @@ TEST_F(EmotionsMenuTest, TheCharacterEditorOpensWithNothingOfTheMenuOverItsWindo
     leave();
 }
 
-// Something let go at the face of whoever the menu serves, and not taken there, falls to the floor at her feet; where
+// Something let go at the chin of whoever the menu serves, and not taken there, falls to the floor at her feet; where
 // the menu's open strip lies over that floor it lands clear of the strip, within a finger's reach, and the strip stays
 // open: the pulse headband let go at somebody's face upstairs in the workshop lay behind the strip, out of reach
-// until the strip was folded.
+// until the strip was folded. Let go higher, from the eyes up, it goes onto her head.
 TEST_F(EmotionsMenuTest, TheHeadbandLetGoAtAFaceLandsWithinReachClearOfTheOpenStrip) {
     showMap();
     visit("WorkshopUpstairs");
@@ -311,7 +311,7 @@ TEST_F(EmotionsMenuTest, TheHeadbandLetGoAtAFaceLandsWithinReachClearOfTheOpenSt
     ASSERT_EQ(menuState().kind, EmotionsMenuState::Kind::Expanded);
 
     Init& headband = thing("PulseHeadband");
-    for (const Vector2& atTheFace : {Vector2(0, -0.35f), Vector2(0.15f, -0.25f), Vector2(-0.15f, -0.3f)}) {
+    for (const Vector2& atTheFace : {Vector2(0, -0.7f), Vector2(0.15f, -0.6f), Vector2(-0.15f, -0.65f)}) {
         SCOPED_TRACE(format("let go {} from her head's grip", atTheFace));
         // Taken by what shows of it, as a finger finds it.
         const Option<Vector2> grip = player.reach("PulseHeadband");

@@ -1,5 +1,6 @@
 // The machines of the Clinic and of the workshop, played by touch and found as they were left after a restart.
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/collision/collider.h"
@@ -19,13 +20,16 @@
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
 #include "game/dragging/draggable.h"
+#include "game/dragging/hand_held_interface.h"
 #include "game/drinks_machines/liquid_machine.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
+#include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/poses/character_runtime.h"
 #include "game/props/door.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
@@ -1205,6 +1209,60 @@ TEST_F(MachinesTest, ThePulseHeadbandOnTheFloorIsAsWideAsTheOtherSmallThingsTher
     // Under the band, and wider than the band's own foot.
     EXPECT_LT(under.bounds().rect().yMin(), pictureOf("PulseHeadband").bounds().rect().yMin());
     EXPECT_GE(under.bounds().rect().width, pictureOf("PulseHeadband").bounds().rect().width * 0.9f);
+}
+
+// The pulse headband let go anywhere over a grown-up's head from the eyes up goes onto his head, also while a hand of
+// his rests by his cheek, as a dreamy grown-up's does when he stops to think: only the top of the head took it, and
+// let go over his face it went into that hand instead, or fell to his feet.
+TEST_F(MachinesTest, ThePulseHeadbandLetGoOverAGrownUpsHeadGoesOnItThoughHisHandIsByHisCheek) {
+    showMap();
+    visit("WorkshopUpstairs");
+    const Vector2 treadmill = thing("Treadmill").position2D();
+    lookAt(treadmill.x + 1);
+    const Handle<InteractableObjectHolderInit> made = Spawning::Spawn(
+        Vector3(treadmill.x - 2.2f, treadmill.y + 0.5f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(made);
+    stepSeconds(1.5f);
+    const std::string him = made->interactableInit().objectId().AsSpawnableObjectId()->v;
+    Init& person = PlayTest::thing(him);
+    SpineCharacter& doll = *person.GetProperty<SpineCharacter>();
+    doll.SetEnum(engine::assets().load<TovoSpineEnumCaseAsset>("emotions/variables/dreamy"));
+    Init& band = thing("PulseHeadband");
+    const Vector2 grip = partOf(him, "Figure/Head/Grip");
+    for (const Vector2& over : {Vector2(0, 0), Vector2(0.3f, 0.1f), Vector2(-0.3f, 0.2f), Vector2(0, 0.5f)}) {
+        SCOPED_TRACE(format("let go {} from the middle of his head", over));
+        ASSERT_FALSE(holderObjectOf(band));
+        // Held high over his head, clear of him, until his hand comes up to his face.
+        const Option<Vector2> reached = player.reach("PulseHeadband");
+        ASSERT_TRUE(reached);
+        Vector2 finger = *reached;
+        player.down(0, finger);
+        step(15);
+        const auto carryTo = [&](Vector2 to, int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                finger += (screen(to) - screen(middleOf(band))) * 0.2f;
+                player.move(0, finger);
+            }
+        };
+        carryTo(grip + Vector2(0, 2), 30);
+        bool thinking = false;
+        for (int fidgets = 0; fidgets < 40 && !thinking; ++fidgets) {
+            doll.OnTrigger(TovoAnimationTrigger("fidget"));
+            step(40);
+            thinking = distance(partOf(him, "Figure/HoldRight"), partOf(him, "Figure/Head/Grip")) < 0.7f;
+            if (!thinking) {
+                step(120);
+            }
+        }
+        ASSERT_TRUE(thinking) << "His hand never came up to his face.";
+        carryTo(grip + over, 40);
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_FALSE(band.GetProperty<IHandHeld>()->IsHandHeldSnapped()) << "It is in his hand.";
+        ASSERT_EQ(holderObjectOf(band), Handle<Init>(&person)) << "It is not on his head.";
+        // Off his head again, onto the floor beside him, for the next go.
+        drop("PulseHeadband", partOf(him, "Hips") + Vector2(1.6f, -0.9f));
+    }
 }
 
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {

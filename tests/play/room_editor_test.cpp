@@ -1337,6 +1337,88 @@ TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestO
         << again.position2D().x << ", " << again.position2D().y;
 }
 
+// The new house's left room's wall taken away by a child: the walls close up, and its window, which would stand where
+// the right room's wall comes to, over that wall's own window with the curtains crossing, goes with the wall that it
+// is given, wholly on it and beside what it carries, and is found so after a restart; upstairs, with two windows on
+// the wall taken away, both go, and keep apart.
+class NewHousesWallWindowsPlayTest : public HomesWallThingsPlayTest {
+protected:
+    struct Span {
+        float left = 0;
+        float right = 0;
+    };
+    static void windowsApart(int storey) {
+        const engine::SceneObject* windows =
+            commonArgs().floorManager->floors().at(storey)->backing().sceneObject().find("Walls/Windows");
+        ASSERT_TRUE(windows);
+        std::vector<std::pair<std::string, Span>> drawn;
+        for (const engine::SceneObject* window : windows->children()) {
+            const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
+            drawn.emplace_back(window->name(), Span{box.xMin(), box.xMax()});
+        }
+        ASSERT_GE(drawn.size(), 2u);
+        // The walls of that storey: those that reach from their top down past the windows' middle.
+        const float middleY = windows->children().front()->transform().position().y;
+        std::vector<Span> walls;
+        for (const auto& [id, wall] : spawnedOf("new_house/wall")) {
+            const auto& piece = *wall->GetProperty<RoomEditorWall>();
+            const float top = wall->position2D().y;
+            if (middleY <= top && middleY >= top - piece.height()) {
+                walls.push_back(
+                    {wall->position2D().x - 0.5f * piece.width(), wall->position2D().x + 0.5f * piece.width()});
+            }
+        }
+        ASSERT_GE(walls.size(), 3u);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const auto& [name, span] = drawn[i];
+            EXPECT_TRUE(std::ranges::any_of(
+                walls,
+                [&](const Span& wall) { return span.left >= wall.left - 0.01f && span.right <= wall.right + 0.01f; }))
+                << name << " from " << span.left << " to " << span.right << " is wholly on one wall";
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_TRUE(span.right <= drawn[j].second.left || span.left >= drawn[j].second.right)
+                    << name << " from " << span.left << " to " << span.right << " and " << drawn[j].first << " from "
+                    << drawn[j].second.left << " to " << drawn[j].second.right;
+            }
+        }
+    }
+    void takeAWallAway(const std::string& floor, int storey, std::string_view wallId) {
+        showMap();
+        visit(floor);
+        step(60);
+        ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("Walls", 60);
+        const Handle<Init> wall = spawned("new_house/wall", wallId);
+        ASSERT_TRUE(wall);
+        player.tap(panTo(panelButton(*wall, "Delete")));
+        step(120);
+        ASSERT_FALSE(wall);
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) / format("{}_wall_deleted.png", floor));
+        }
+        ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
+        closeAndComeBackTo(floor);
+        ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
+    }
+};
+
+TEST_P(NewHousesWallWindowsPlayTest, TheWindowOfTheGroundFloorsWallTakenAwayHangsClearOfTheNextWindow) {
+    takeAWallAway("NewHouseGroundFloor", 0, "ground-left-room");
+}
+
+TEST_P(NewHousesWallWindowsPlayTest, TheTwoWindowsOfTheUpperFloorsWallTakenAwayHangClearOfTheNextWindows) {
+    takeAWallAway("NewHouseUpstairs", 1, "upstairs-left-room");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallWindowsPlayTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(800, 600)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // A child on Home's first floor picks a background from the catalogue: it stands behind that floor, in the middle of
 // the view, and not at the ground floor's height behind the ground floor's walls; it is found there after a restart.
 class HomesBackgroundPlayTest : public RoomEditorPlayTest {

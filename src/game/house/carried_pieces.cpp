@@ -20,6 +20,8 @@ namespace {
 
 /// Less than this, as the rounding of laying out the same chain again gives, moves nothing.
 constexpr float NO_MOVE = 1e-4f;
+/// The space that a piece given another wall keeps from what that wall carries already.
+constexpr float ROOM_BESIDE = 0.1f;
 
 /// A piece that is a thing of the world moves as the game moves things, through its body where it has one.
 MovableAbstraction movableOf(Transform& transform) {
@@ -140,6 +142,7 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
         }
         setLocalX(*piece.transform, x);
         piece.wall = {};
+        piece.placed = false;
     }
     // The record brings the floor's limits with the chain that it lays out.
     _chainSeen = None;
@@ -147,13 +150,20 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
 
 void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                           float chainEnd) {
+    // The pieces whose wall has gone from the chain.
+    std::vector<Piece*> lost;
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
             continue;
         }
-        const auto kept = piece.wall ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
+        const auto kept = piece.placed ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
         if (kept == spans.end()) {
-            FindWall(piece, spans, chainStart, chainEnd);
+            piece.laid = extentOf(*piece.transform);
+            if (piece.placed) {
+                lost.push_back(&piece);
+            } else {
+                FindWall(piece, spans, chainStart, chainEnd);
+            }
             continue;
         }
         const float x = kept->x;
@@ -182,9 +192,151 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
         // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
         // adds up to nothing.
+        piece.laid = {from + shift, until + shift};
         if (std::abs(dx + shift) >= NO_MOVE) {
             moveBy(*piece.transform, dx + shift);
             piece.wallX = x;
+        } else {
+            piece.laid = {from - dx, until - dx};
+        }
+    }
+    if (!lost.empty()) {
+        GiveWalls(std::move(lost), spans, chainStart, chainEnd);
+    }
+}
+
+void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans,
+                                        float chainStart, float chainEnd) {
+    std::vector<const RoomEditorWallSpan*> walls;
+    for (const RoomEditorWallSpan& span : spans) {
+        if (span.wall) {
+            walls.push_back(&span);
+        }
+    }
+    if (walls.empty()) {
+        return;
+    }
+    // Left to right, and what overlaps goes together, so that a lift's frame and its stop stay one.
+    std::ranges::sort(lost, {}, [](const Piece* piece) { return piece->laid.first; });
+    std::vector<std::vector<Piece*>> groups;
+    float reached = std::numeric_limits<float>::lowest();
+    for (Piece* piece : lost) {
+        if (groups.empty() || piece->laid.first > reached) {
+            groups.emplace_back();
+        }
+        groups.back().push_back(piece);
+        reached = std::max(reached, piece->laid.second);
+    }
+    const auto isWaiting = [&](const Piece& piece, std::size_t fromGroup) {
+        for (std::size_t g = fromGroup; g < groups.size(); ++g) {
+            if (std::ranges::find(groups[g], &piece) != groups[g].end()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<Piece*>& group = groups[g];
+        float from = std::numeric_limits<float>::max();
+        float until = std::numeric_limits<float>::lowest();
+        for (const Piece* piece : group) {
+            from = std::min(from, piece->laid.first);
+            until = std::max(until, piece->laid.second);
+        }
+        const float width = until - from;
+        const float middle = 0.5f * (from + until);
+        // The nearest first, and of two that it hangs over, the wider.
+        const auto gapOf = [middle](const RoomEditorWallSpan& span) {
+            return middle < span.left ? span.left - middle : middle > span.right ? middle - span.right : 0.f;
+        };
+        std::ranges::stable_sort(walls, [&](const RoomEditorWallSpan* a, const RoomEditorWallSpan* b) {
+            const float gapA = gapOf(*a);
+            const float gapB = gapOf(*b);
+            return gapA != gapB ? gapA < gapB : a->right - a->left > b->right - b->left;
+        });
+        // What a wall carries already, without the marks, which take no room, and without what is still to come.
+        const auto takenOn = [&](const RoomEditorWallSpan& span) {
+            std::vector<std::pair<float, float>> taken;
+            for (const Piece& other : _pieces) {
+                if (other.transform && other.placed && other.wall == span.wall && !isWaiting(other, g) &&
+                    other.laid.second > other.laid.first) {
+                    taken.push_back(other.laid);
+                }
+            }
+            std::ranges::sort(taken);
+            return taken;
+        };
+        const RoomEditorWallSpan* given = nullptr;
+        float shift = 0;
+        for (const RoomEditorWallSpan* span : walls) {
+            // The stretches of the wall between what it carries, with a little space beside each, and of those wide
+            // enough the place nearest to where the piece was.
+            Option<float> best;
+            const auto tryStretch = [&](float start, float end) {
+                if (end - start >= width - NO_MOVE) {
+                    const float by = std::clamp(from, start, std::max(start, end - width)) - from;
+                    if (!best || std::abs(by) < std::abs(*best)) {
+                        best = Some(by);
+                    }
+                }
+            };
+            float cursor = span->left;
+            for (const auto& [start, end] : takenOn(*span)) {
+                tryStretch(cursor, std::min(span->right, start - ROOM_BESIDE));
+                cursor = std::max(cursor, end + ROOM_BESIDE);
+            }
+            tryStretch(cursor, span->right);
+            if (best) {
+                given = span;
+                shift = *best;
+                break;
+            }
+        }
+        if (!given) {
+            // No wall has room beside what it carries: the nearest takes it, inside its ends, or centred on it where
+            // it is narrower, at the place where it covers the least of what is there, and of those the nearest.
+            given = walls.front();
+            const std::vector<std::pair<float, float>> taken = takenOn(*given);
+            const auto covered = [&](float by) {
+                float sum = 0;
+                for (const auto& [start, end] : taken) {
+                    sum += std::max(0.f, std::min(end, until + by) - std::max(start, from + by));
+                }
+                return sum;
+            };
+            std::vector<float> places;
+            if (width >= given->right - given->left) {
+                places.push_back(given->x - middle);
+            } else {
+                const auto inside = [&](float start) {
+                    return std::clamp(start, given->left, given->right - width) - from;
+                };
+                places.push_back(inside(from));
+                for (const auto& [start, end] : taken) {
+                    places.push_back(inside(start - ROOM_BESIDE - width));
+                    places.push_back(inside(end + ROOM_BESIDE));
+                }
+            }
+            shift = places.front();
+            for (const float by : places) {
+                const float less = covered(by);
+                const float least = covered(shift);
+                if (less < least - NO_MOVE || (less <= least + NO_MOVE && std::abs(by) < std::abs(shift))) {
+                    shift = by;
+                }
+            }
+        }
+        for (Piece* piece : group) {
+            if (std::abs(shift) >= NO_MOVE) {
+                moveBy(*piece->transform, shift);
+            }
+            piece->laid = {piece->laid.first + shift, piece->laid.second + shift};
+            piece->wall = given->wall;
+            piece->wallX = given->x;
+            piece->overLeft = std::max(0.f, given->left - piece->laid.first);
+            piece->overRight = std::max(0.f, piece->laid.second - given->right);
+            piece->overStart = std::max(0.f, chainStart - piece->laid.first);
+            piece->overEnd = std::max(0.f, piece->laid.second - chainEnd);
         }
     }
 }
@@ -208,6 +360,7 @@ void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEdito
         }
     }
     piece.wall = behind ? behind->wall : Handle<RoomEditorWall>();
+    piece.placed = static_cast<bool>(behind);
     if (behind) {
         piece.wallX = behind->x;
         piece.overLeft = std::max(0.f, behind->left - from);

@@ -49,7 +49,11 @@ public:
     /// than its wall is centred on it, as far as the chain's ends let it: it keeps inside them as far as it did when it
     /// found its wall, since past the house's end it would stand behind the brick wall and out of the view's reach. A
     /// piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over, or
-    /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall.
+    /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall. A
+    /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
+    /// for it beside what it carries, as near as it can be to where it was, together with what overlaps it there, as a
+    /// lift's stop does its frame; where no wall has room, onto the nearest, where it covers the least of what is
+    /// there.
     void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
@@ -69,6 +73,11 @@ private:
         /// How far it reached past either end of the chain when it found its wall.
         float overStart = 0;
         float overEnd = 0;
+        /// It has found a wall since the pieces were last restored: where that wall goes from the chain, it has lost
+        /// it.
+        bool placed = false;
+        /// The stretch that it takes up as the latest layout left it, before its pictures have been drawn there.
+        std::pair<float, float> laid;
     };
     struct End {
         Handle<Transform> transform;
@@ -83,6 +92,9 @@ private:
 
     /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
     static void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
+    /// Gives the pieces whose walls have gone other walls, and moves them onto them.
+    void GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
+                   float chainEnd);
 
     std::vector<Piece> _pieces;
     std::vector<End> _ends;

@@ -5110,6 +5110,8 @@ protected:
         /// How far it reached past the ends of the storey's chain as shipped.
         float overStart = 0;
         float overEnd = 0;
+        /// It stood clear of the lift as shipped.
+        bool clearOfLift = false;
     };
 
     static engine::SceneObject& storeyOf(int index) {
@@ -5214,13 +5216,16 @@ protected:
             const Span ends = endsOf(storey.index);
             piece.overStart = std::max(0.f, ends.left - drawn.left);
             piece.overEnd = std::max(0.f, drawn.right - ends.right);
+            const Span lift = extentOf(*storeyOf(storey.index).find("Backdrop/Lift"));
+            piece.clearOfLift = object != storeyOf(storey.index).find("Backdrop/Lift") && drawn.right > drawn.left &&
+                                (drawn.right <= lift.left || drawn.left >= lift.right);
             pieces.push_back(piece);
         }
         return pieces;
     }
     /// Each piece is over its own wall, or centred on it where the wall has grown narrower than the piece, as far as
-    /// it keeps inside the chain's ends as shipped; the cabin's stop is in the lift's wall; the chain has no gap and
-    /// the brick walls close it at its ends.
+    /// it keeps inside the chain's ends as shipped and off the lift, where it was clear of it; the cabin's stop is in
+    /// the lift's wall; the chain has no gap and the brick walls close it at its ends.
     static void expectEachOnItsWall(const HomeStorey& storey, const std::vector<Piece>& pieces) {
         constexpr float NEAR = 0.02f;
         const Span ends = endsOf(storey.index);
@@ -5231,9 +5236,22 @@ protected:
             EXPECT_LE(drawn.right, ends.right + piece.overEnd + NEAR) << piece.path;
             if (drawn.right - drawn.left > wall.right - wall.left + piece.overLeft + piece.overRight + NEAR) {
                 const float half = 0.5f * (drawn.right - drawn.left);
-                const float middle =
-                    std::clamp(wall.middle(), ends.left - piece.overStart + half,
-                               std::max(ends.left - piece.overStart + half, ends.right + piece.overEnd - half));
+                const float lowest = ends.left - piece.overStart + half;
+                const float highest = ends.right + piece.overEnd - half;
+                float middle = std::clamp(wall.middle(), lowest, std::max(lowest, highest));
+                const Span lift = extentOf(*storeyOf(storey.index).find("Backdrop/Lift"));
+                if (piece.clearOfLift && middle + half > lift.left + NEAR && middle - half < lift.right - NEAR) {
+                    // Off the lift, on the side where it fits, the nearer where both have room.
+                    const float before = lift.left - half;
+                    const float after = lift.right + half;
+                    const bool beforeFits = before >= lowest - NEAR;
+                    const bool afterFits = after <= highest + NEAR;
+                    if (beforeFits && (!afterFits || std::abs(before - middle) <= std::abs(after - middle))) {
+                        middle = before;
+                    } else if (afterFits) {
+                        middle = after;
+                    }
+                }
                 EXPECT_NEAR(drawn.middle(), middle, NEAR) << piece.path;
             } else {
                 EXPECT_GE(drawn.left, wall.left - piece.overLeft - NEAR) << piece.path;
@@ -5421,6 +5439,64 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     visit(storey.button);
     expectSamePlaces(placesOf(storey), left);
     ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    leave();
+}
+
+// The kitchen's wall narrowed by a child as far as it goes: its units spread over the hallway's wall beside it, but
+// never in front of the lift's doors, which still take the family up and back, also after a restart.
+TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeaveTheLiftsDoorsClear) {
+    const HomeStorey& storey = HOME_STOREYS[0];
+    showMap();
+    visit(storey.button);
+    const std::vector<Piece> pieces = piecesOf(storey);
+    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+    ASSERT_NE(units, pieces.end());
+    const float overStart = units->overStart;
+    // Found again each time, since a restart builds the storey anew.
+    const auto lift = [&]() -> engine::SceneObject& { return *storeyOf(storey.index).find("Backdrop/Lift"); };
+    const auto liftClear = [&] {
+        const Span kitchen = extentOf(*pieceAt(storey, "Fixtures/Kitchen"));
+        const Span doors = extentOf(lift());
+        EXPECT_TRUE(kitchen.right <= doors.left + 0.02f || kitchen.left >= doors.right - 0.02f)
+            << "the units from " << kitchen.left << " to " << kitchen.right << ", the lift from " << doors.left
+            << " to " << doors.right;
+        const Span ends = endsOf(storey.index);
+        EXPECT_GE(kitchen.left, ends.left - overStart - 0.02f) << "the units keep inside the house";
+    };
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+    for (int step = 0; step < 10 && width() > 0.11f; ++step) {
+        ASSERT_NO_THROW(moveWidthButton(*units->wall, -3.f * pixelsPerUnit()));
+    }
+    EXPECT_LT(width(), 0.11f) << "the wall narrows as far as it goes";
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        lookAt(extentOf(lift()).middle());
+        player.shot(std::filesystem::path(folder) /
+                    format("kitchen_wall_narrowest_{}x{}.png", screenSize().x, screenSize().y));
+    }
+    ASSERT_NO_FATAL_FAILURE(liftClear());
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    ASSERT_NO_FATAL_FAILURE(liftClear());
+    const auto ridesUpAndBack = [&] {
+        tapNamed("FloorUp", 400);
+        EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), storey.index + 1);
+        tapNamed("FloorDown", 400);
+        EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), storey.index);
+    };
+    ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
+    const std::vector<float> left = placesOf(storey);
+    leave();
+
+    restart();
+    showMap();
+    visit(storey.button);
+    expectSamePlaces(placesOf(storey), left);
+    ASSERT_NO_FATAL_FAILURE(liftClear());
+    ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
     leave();
 }
 

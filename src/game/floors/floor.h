@@ -70,6 +70,8 @@ public:
 
     const FloorBorders& floorBorders() const { return _floorBorders; }
     const std::vector<Handle<ObjectGroupForwarder>>& rootObjectGroups() const { return _rootObjectGroups; }
+    /// The floor's own lift, where it has one, whatever opening holds the lift for now.
+    const Handle<FloorElevatorData>& ownElevatorData() const { return _maybeElevatorData.handle(); }
 
     /// The sort reaches a floor's things through its groups alone, and no station lands on a surface: each transporter
     /// station of the floor must be a member of one of them, at any depth.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace dv::game {
@@ -89,7 +90,9 @@ void setLocalX(Transform& transform, float x) {
 void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWalls,
                                       const std::vector<Handle<Transform>>& leftEnds,
                                       const std::vector<Handle<Transform>>& rightEnds,
-                                      const std::vector<Handle<engine::SpriteRenderer>>& across) {
+                                      const std::vector<Handle<engine::SpriteRenderer>>& across,
+                                      const Handle<Transform>& liftDoors) {
+    _liftDoors = liftDoors;
     _pieces.clear();
     _ends.clear();
     _across.clear();
@@ -101,8 +104,17 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWa
         const std::string& name = transform->sceneObject().name();
         const int count = ++seen[name];
         std::string key = count == 1 ? name : format("{}#{}", name, count);
-        _pieces.push_back({.transform = transform, .key = std::move(key), .authoredX = transform->localPosition().x});
+        bool isLift = false;
+        for (const Transform* up = liftDoors.get(); up && !isLift; up = up->parent()) {
+            isLift = up == transform.get();
+        }
+        _pieces.push_back({.transform = transform,
+                           .key = std::move(key),
+                           .authoredX = transform->localPosition().x,
+                           .isLift = isLift});
     }
+    // The lift's first, so that the others find where it stands.
+    std::ranges::stable_partition(_pieces, &Piece::isLift);
     for (const bool isLeft : {true, false}) {
         for (const Handle<Transform>& transform : isLeft ? leftEnds : rightEnds) {
             if (transform) {
@@ -188,6 +200,21 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
                 shift = lowest - from;
             } else if (until + shift > highest) {
                 shift = highest - until;
+            }
+        }
+        // Off the lift, to the side where it fits inside the chain's ends, the nearer where both have room; where
+        // neither has, it stays where it would be.
+        if (const Option<std::pair<float, float>> lift = piece.clearOfLift ? LiftNow() : None;
+            lift && until + shift > lift->first + NO_MOVE && from + shift < lift->second - NO_MOVE) {
+            Option<float> aside;
+            for (const float by : {lift->first - until, lift->second - from}) {
+                if (from + by >= lowest - NO_MOVE && until + by <= highest + NO_MOVE &&
+                    (!aside || std::abs(by - shift) < std::abs(*aside - shift))) {
+                    aside = Some(by);
+                }
+            }
+            if (aside) {
+                shift = *aside;
             }
         }
         // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
@@ -341,9 +368,29 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
     }
 }
 
+Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftNow() const {
+    float from = std::numeric_limits<float>::max();
+    float until = std::numeric_limits<float>::lowest();
+    for (const Piece& piece : _pieces) {
+        if (piece.isLift && piece.transform) {
+            from = std::min(from, piece.laid.first);
+            until = std::max(until, piece.laid.second);
+        }
+    }
+    if (from > until && _liftDoors) {
+        std::tie(from, until) = extentOf(*_liftDoors);
+    }
+    return until - from > NO_MOVE ? Some(std::pair(from, until)) : None;
+}
+
 void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                        float chainEnd) {
     const auto [from, until] = extentOf(*piece.transform);
+    if (!piece.isLift) {
+        const Option<std::pair<float, float>> lift = LiftNow();
+        piece.clearOfLift =
+            until - from > NO_MOVE && (!lift || until <= lift->first + NO_MOVE || from >= lift->second - NO_MOVE);
+    }
     const float middle = 0.5f * (from + until);
     const RoomEditorWallSpan* behind = nullptr;
     float nearestGap = std::numeric_limits<float>::max();

@@ -34,9 +34,10 @@ public:
 
     /// Takes the pieces as they are authored, before any record is restored. `onWalls` go with a wall; `leftEnds` and
     /// `rightEnds` follow the chain's ends; `across` are tiled pictures that reach from the one end to the other.
+    /// `liftDoors`, where the storey has its own lift, are what no other piece may come to stand in front of.
     void Capture(const std::vector<Handle<Transform>>& onWalls, const std::vector<Handle<Transform>>& leftEnds,
                  const std::vector<Handle<Transform>>& rightEnds,
-                 const std::vector<Handle<engine::SpriteRenderer>>& across);
+                 const std::vector<Handle<engine::SpriteRenderer>>& across, const Handle<Transform>& liftDoors = {});
     bool empty() const { return _pieces.empty() && _ends.empty() && _across.empty(); }
 
     Places Save() const;
@@ -47,7 +48,9 @@ public:
     /// Once the chain is laid out from `chainStart` to `chainEnd`, with the walls where `spans` has them now: each
     /// piece moves as far as its wall moved, and is kept on it as far as it was on it when it found it; a piece wider
     /// than its wall is centred on it, as far as the chain's ends let it: it keeps inside them as far as it did when it
-    /// found its wall, since past the house's end it would stand behind the brick wall and out of the view's reach. A
+    /// found its wall, since past the house's end it would stand behind the brick wall and out of the view's reach,
+    /// and it keeps off the storey's own lift, where it was clear of it, on whichever side has room nearer to where
+    /// it would be, since in front of the lift's doors it would hide them and the buttons beside them. A
     /// piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over, or
     /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall. A
     /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
@@ -78,6 +81,10 @@ private:
         bool placed = false;
         /// The stretch that it takes up as the latest layout left it, before its pictures have been drawn there.
         std::pair<float, float> laid;
+        /// It holds the storey's own lift's doors.
+        bool isLift = false;
+        /// It stood clear of the lift when it found its wall.
+        bool clearOfLift = false;
     };
     struct End {
         Handle<Transform> transform;
@@ -90,8 +97,10 @@ private:
         float authoredWidth = 0;
     };
 
+    /// The stretch that the storey's own lift takes up as the pieces stand now, where it has one.
+    Option<std::pair<float, float>> LiftNow() const;
     /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
-    static void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
+    void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// Gives the pieces whose walls have gone other walls, and moves them onto them.
     void GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                    float chainEnd);
@@ -99,6 +108,7 @@ private:
     std::vector<Piece> _pieces;
     std::vector<End> _ends;
     std::vector<Across> _across;
+    Handle<Transform> _liftDoors;
     /// Where the chain started and ended at the latest layout.
     Option<std::pair<float, float>> _chainSeen;
 };

@@ -142,7 +142,9 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
         }
     }
     onWalls.insert(onWalls.end(), _carriedByWalls.begin(), _carriedByWalls.end());
-    _carried.Capture(onWalls, _leftEnds, _rightEnds, _acrossTheChain);
+    const Handle<FloorElevatorData>& ownLift = _floor->ownElevatorData();
+    _carried.Capture(onWalls, _leftEnds, _rightEnds, _acrossTheChain,
+                     ownLift ? Handle<Transform>(ownLift->doors()) : Handle<Transform>());
 
     const ITracker& tracker = init.sceneObjectTracker();
     const InteractableObjectInitParameters& parameters = init.initParameters();

@@ -18,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/skeleton/drawn_slots_box.h"
 #include "engine/skeleton/track_mixer.h"
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
@@ -2492,20 +2493,6 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
         }
         return false;
     };
-    // Where only her hair is under the finger, a thing behind it that takes a finger itself goes first.
-    const auto onlyHerHairAt = [&](const std::string& who, Vector2 point) {
-        bool onHair = false;
-        for (const Handle<engine::Collider>& collider : engine::collisionWorld().overlapPoint(point)) {
-            const auto* forwarder = collider->sceneObject().component<TriggerForwarder>();
-            if (forwarder && forwarder->parentObject().get() == &thing(who)) {
-                if (!forwarder->yieldsToThingsBehind()) {
-                    return false;
-                }
-                onHair = true;
-            }
-        }
-        return onHair;
-    };
     // Another's box may reach over her past its own picture, as the sofa's over whoever stands beside it: a finger
     // there finds what is nearer first.
     const auto behindAnother = [&](const std::string& who, Vector2 point) {
@@ -2574,7 +2561,7 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
                 }
                 ++looked;
                 const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(point));
-                if (taken.get() != her.get() && !(taken && onlyHerHairAt(who, point)) &&
+                if (taken.get() != her.get() &&
                     (location().interactionManager()->pansAt(0, screen(point)) || !onWhatSheWears(who, point))) {
                     missed.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
                 }
@@ -2672,11 +2659,11 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
 
 // Every bit of somebody's hair that is seen lifts her, whatever her age and whichever hair the character editor gives
 // her: a bun or a crown of curls over the head and hair that hangs beside the face as much as the hair over the
-// forehead, standing and lying in the child's bed, unless a thing that takes a finger itself lies behind it there, as
-// it may show between two bunches of hair. The air over her head as she stands, clear of the box around every
-// picture of hers, lifts nobody, so that there is nothing to take over the bald head of a grandfather. The points are
-// those of a grid over each picture of her hair where it is seen, neither under another picture of hers that is drawn
-// over it nor behind another's box, and those of a finer grid over the air above and beside the head.
+// forehead, standing and lying in the child's bed, whatever lies behind it there. The air over her head as she stands,
+// clear of the box around every picture of hers, lifts nobody, so that there is nothing to take over the bald head of
+// a grandfather, and nor does the air inside the pictures of her hair beside what they draw, as beside a round bun. The
+// points are those of a grid over each picture of her hair where it is seen, neither under another picture of hers that
+// is drawn over it nor behind another's box, and those of a finer grid over the air above and beside the head.
 TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
     const std::vector<std::string> ages = {"characters/child", "characters/grown_up", "characters/elder",
                                            "characters/baby"};
@@ -2709,6 +2696,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
                 return !collider->sceneObject().isWithin(her) && collider->transform().position().z < hers;
             });
     };
+    int besideHair = 0;
     const auto touchAll = [&](const std::string& who, const std::string& what, bool standing) {
         foldEmotionsMenu();
         stepSeconds(0.3f);
@@ -2802,8 +2790,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
                     return;
                 }
                 ++looked;
-                // Another thing behind her hair that takes a finger itself goes first.
-                if (!location().interactionManager()->picksUpAt(0, screen(point)) && !onSomethingOfHers(who, point)) {
+                if (!takesHer(point) && !onSomethingOfHers(who, point)) {
                     missed.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
                 }
             });
@@ -2838,6 +2825,45 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
         EXPECT_TRUE(taken.empty()) << what << ": the air takes her at " << format("{}", fmt::join(taken, " "))
                                    << " from the foot of the left of her head";
         EXPECT_GE(empty, 5) << what;
+
+        // Inside the pictures of her hair, where nothing of her is seen and only the boxes of her hair reach, as
+        // beside a round bun, a finger lifts nobody either.
+        const auto nothingOfHers = [&](Vector2 point) {
+            const Vector2 at = screen(point);
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) != withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const auto onlyHairBoxes = [&](Vector2 point) {
+            return std::ranges::none_of(engine::collisionWorld().overlapPoint(point),
+                                        [&](const Handle<engine::Collider>& collider) {
+                                            return collider->sceneObject().isWithin(thing(who).sceneObject()) &&
+                                                   !collider->sceneObject().component<engine::DrawnSlotsBox>();
+                                        });
+        };
+        std::vector<std::string> beside;
+        for (const Picture& picture : drawn) {
+            if (!picture.isHair) {
+                continue;
+            }
+            grid(picture.box, 1, [&](Vector2 point) {
+                if (!picture.contains(point) || !nothingOfHers(point) || !onlyHairBoxes(point) ||
+                    behindAnother(who, point)) {
+                    return;
+                }
+                ++besideHair;
+                if (takesHer(point)) {
+                    beside.push_back(format("({:.2f}, {:.2f})", point.x - head->xMin(), point.y - head->yMin()));
+                }
+            });
+        }
+        EXPECT_TRUE(beside.empty()) << what << ": the air beside her hair takes her at "
+                                    << format("{}", fmt::join(beside, " ")) << " from the foot of the left of her head";
     };
     const auto everyHair = [&](const std::string& who, const std::string& pose) {
         BodyPart& hair = *TovoSpineBodyPartTag("hair").GetBodyPart(person(who));
@@ -2862,6 +2888,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
         Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
         stepSeconds(0.5f);
     }
+    EXPECT_GE(besideHair, 10) << "points beside the hair inside its pictures";
     leave();
     visit("HomeFirstFloor");
     const Vector2 bed = thing("ChildBed").position2D();
@@ -2878,6 +2905,86 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
         Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
         stepSeconds(0.5f);
     }
+}
+
+// In the wards the midwife's long hair hangs over the toy bunny in the cot behind her: where her hair is seen, a finger
+// lifts her, and where the bunny shows beside or between the locks of her hair, inside their pictures, it takes the
+// bunny.
+TEST_F(PeopleTest, HairSeenOverAThingLiftsHerAndTheThingShowingBesideItIsTaken) {
+    open("ClinicWards", 12);
+    foldEmotionsMenu();
+    stepSeconds(0.5f);
+    engine::SceneObject& her = thing("midwife").sceneObject();
+    engine::SceneObject& bunny = thing("clinic_bunny").sceneObject();
+    engine::SceneObject& figure = *her.find("Figure");
+    const engine::Image withHer = engine::renderSystem().capture();
+    figure.setActive(false);
+    const engine::Image withoutHer = engine::renderSystem().capture();
+    figure.setActive(true);
+    step();
+    // How much of the neighbourhood of a point she changes on the screen: all of it, or none.
+    const auto sheChanges = [&](Vector2 point, int reach) {
+        const Vector2 at = screen(point);
+        int changed = 0;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                changed += withHer.at(int(at.x) + dx, int(at.y) + dy) != withoutHer.at(int(at.x) + dx, int(at.y) + dy);
+            }
+        }
+        return changed == 0 ? 0 : changed == (2 * reach + 1) * (2 * reach + 1) ? 2 : 1;
+    };
+    const auto within = [&](Vector2 point, const engine::SceneObject& owner, bool hairOnly) {
+        return std::ranges::any_of(engine::collisionWorld().overlapPoint(point),
+                                   [&](const Handle<engine::Collider>& collider) {
+                                       return collider->sceneObject().isWithin(owner) &&
+                                              (!hairOnly || collider->sceneObject().component<engine::DrawnSlotsBox>());
+                                   });
+    };
+    const auto onlyHerHair = [&](Vector2 point) {
+        return std::ranges::none_of(engine::collisionWorld().overlapPoint(point),
+                                    [&](const Handle<engine::Collider>& collider) {
+                                        return collider->sceneObject().isWithin(her) &&
+                                               !collider->sceneObject().component<engine::DrawnSlotsBox>();
+                                    });
+    };
+    Option<Rect> area;
+    for (const engine::BoxCollider* box : her.componentsInChildren<engine::BoxCollider>()) {
+        if (box->isActiveAndEnabled() && box->sceneObject().component<engine::DrawnSlotsBox>()) {
+            const Rect rect = Rect::fromCenter(XY(box->transform().transformPoint(Vector3(box->offset(), 0))),
+                                               glm::abs(box->size() * XY(box->transform().lossyScale())));
+            area = area ? Rect::fromMinMax(glm::min(area->min(), rect.min()), glm::max(area->max(), rect.max())) : rect;
+        }
+    }
+    ASSERT_TRUE(area);
+    const Handle<IDraggable> midwife = thing("midwife").GetProperty<IDraggable>();
+    const Handle<IDraggable> toy = thing("clinic_bunny").GetProperty<IDraggable>();
+    int onHair = 0;
+    int onBunny = 0;
+    std::vector<std::string> wrong;
+    constexpr int STEPS = 40;
+    for (int column = 0; column < STEPS; ++column) {
+        for (int row = 0; row < STEPS; ++row) {
+            const Vector2 point = area->min() + area->size() * (Vector2(column, row) + 0.5f) / float(STEPS);
+            if (!within(point, her, true) || !within(point, bunny, false) || !onlyHerHair(point)) {
+                continue;
+            }
+            const int changes = sheChanges(point, 2);
+            if (changes == 1) {
+                continue;
+            }
+            const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(point));
+            const Handle<IDraggable> expected = changes == 2 ? midwife : toy;
+            ++(changes == 2 ? onHair : onBunny);
+            if (taken.get() != expected.get()) {
+                wrong.push_back(format("({:.2f}, {:.2f}) on the {}, which took {}", point.x, point.y,
+                                       changes == 2 ? "hair" : "bunny",
+                                       taken ? taken->GetInit().AsString() : "nothing"));
+            }
+        }
+    }
+    EXPECT_GE(onHair, 5);
+    EXPECT_GE(onBunny, 5);
+    EXPECT_TRUE(wrong.empty()) << "taken wrongly at " << format("{}", fmt::join(wrong, " "));
 }
 
 /// Lying in a bed, what is given to somebody is held up over the blanket, upright and at the body, and not through the

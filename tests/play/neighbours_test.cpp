@@ -4,6 +4,7 @@
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
+#include "engine/render/picture_box.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -481,13 +482,15 @@ TEST_F(NeighboursTest, TheFootballBootStartsOnTheLawnBesideThePitchClearOfEveryb
 }
 
 // All of a neighbour's hair that is seen lifts her, a bun over the head or puffs beside it as much as the hair over the
-// forehead, unless a thing that takes a finger itself lies behind it there, and the air around her hair, where nothing
-// of her is drawn, lifts nobody beyond the pictures of her hair. The points are those of a grid over the pictures of
-// her hair and around them: hair where her hair makes a difference to the screen and no other box is before her, air
-// where she makes none.
+// forehead, whatever lies behind it there, and the air around her hair, where nothing of her is drawn, lifts nobody,
+// beyond the pictures of her hair or inside them beside what they draw. The points are those of a grid over the
+// pictures of her hair and around them: hair where her hair makes a difference to the screen and no other box is before
+// her, air where she makes none.
 TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot) {
     open("GardenLawn", 10.0f);
-    for (const char* name : {"nia", "granny_rosa", "omar", "kenji"}) {
+    int besideHair = 0;
+    constexpr std::array NAMES = {"nia", "granny_rosa", "omar", "kenji"};
+    for (const char* name : NAMES) {
         SCOPED_TRACE(name);
         lookAt(thing(name).transform().position().x);
         stepSeconds(0.5f);
@@ -566,8 +569,7 @@ TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot
                 return;
             }
             ++looked;
-            // Another thing behind her hair that takes a finger itself goes first.
-            if (!location().interactionManager()->picksUpAt(0, screen(point))) {
+            if (!takesHer(point)) {
                 missed.push_back(format("({:.2f}, {:.2f})", point.x - drawn->xMin(), point.y - drawn->yMin()));
             }
         });
@@ -592,7 +594,49 @@ TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot
         EXPECT_GE(empty, 20);
         EXPECT_TRUE(taken.empty()) << "the air takes her at " << format("{}", fmt::join(taken, " "))
                                    << " from the foot of the left of her hair";
+
+        // Inside the pictures of her hair, where nothing of her is seen and only the boxes of her hair reach, as
+        // beside the round of a bun, a finger lifts nobody either.
+        const auto onlyHairBoxes = [&](Vector2 point) {
+            return std::ranges::none_of(engine::collisionWorld().overlapPoint(point),
+                                        [&](const Handle<engine::Collider>& collider) {
+                                            return collider->sceneObject().isWithin(her) &&
+                                                   !collider->sceneObject().component<engine::PictureBox>();
+                                        });
+        };
+        // Another neighbour in front may hide her hair where he has no box of his own, as Omar's face hides the end of
+        // Rosa's: that is not air.
+        const auto onAnother = [&](Vector2 point) {
+            return std::ranges::any_of(NAMES, [&](const char* other) {
+                if (std::string_view(other) == name) {
+                    return false;
+                }
+                return std::ranges::any_of(thing(other).sceneObject().componentsInChildren<engine::Renderer>(),
+                                           [&](const engine::Renderer* renderer) {
+                                               const Bounds bounds = renderer->bounds();
+                                               return point.x >= bounds.min().x && point.x <= bounds.max().x &&
+                                                      point.y >= bounds.min().y && point.y <= bounds.max().y;
+                                           });
+            });
+        };
+        std::vector<std::string> takenBeside;
+        for (const Rect& picture : pictures) {
+            grid(picture, [&](Vector2 point) {
+                if (!picture.contains(point) || !nothingOfHers(point) || !onlyHairBoxes(point) ||
+                    behindAnother(point) || onAnother(point)) {
+                    return;
+                }
+                ++besideHair;
+                if (takesHer(point)) {
+                    takenBeside.push_back(format("({:.2f}, {:.2f})", point.x - drawn->xMin(), point.y - drawn->yMin()));
+                }
+            });
+        }
+        EXPECT_TRUE(takenBeside.empty()) << "the air beside her hair takes her at "
+                                         << format("{}", fmt::join(takenBeside, " "))
+                                         << " from the foot of the left of her hair";
     }
+    EXPECT_GE(besideHair, 10) << "points beside the hair inside its pictures";
 }
 
 // Let go higher up over a neighbour, where his body rather than his legs would hide it, a thing comes forward in front

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/type_fwd.h"
+#include "engine/collision/drawn_shape.h"
 #include "engine/scene/component.h"
 
 namespace dv::engine {
@@ -9,11 +10,14 @@ class BoxCollider;
 class SpriteRenderer;
 
 /// Keeps the box collider of its object over the picture that the sprite renderer beside it shows, so that a picture
-/// chosen for each figure, such as her hair, is touched wherever it is drawn. The box is off while the renderer shows
+/// chosen for each figure, such as her hair, is touched wherever it is drawn, and only there: a finger in the box on a
+/// blank part of the picture passes on. The box is off while the renderer shows
 /// nothing, and goes with the object when that is hidden.
-class PictureBox final : public Component {
+class PictureBox final : public Component, public DrawnShape {
 public:
     static void describe(TypeBuilder<PictureBox>& type);
+
+    bool drawsAt(Vector2 worldPoint) const override;
 
 private:
     void onAfterUpdate() override { fit(); }

@@ -74,9 +74,16 @@ public:
     /// Replaces the whole picture, which may change its size.
     void setPixels(Image image);
     /// Tells a texture that loads its pixels that they have changed.
-    void reload() { _isStale = true; }
+    void reload() {
+        _isStale = true;
+        _seen.clear();
+    }
     /// The picture in plain colours, or as it was given if it is verbatim.
     virtual Image readPixels() const;
+    /// Whether the picture is seen at these texture coordinates or just beside them, as a finger on it should find.
+    /// The first call reads the pixels once and keeps only a coarse map of where they are seen, which a change of the
+    /// pixels throws away. A render texture, whose pixels lie on the device, counts as seen everywhere.
+    bool isSeenAt(Vector2 uv) const;
 
 protected:
     Texture(Vector2Int size, TextureSettings settings);
@@ -93,6 +100,11 @@ private:
     mutable std::unique_ptr<GlTexture> _onDevice;
     mutable bool _isStale = true;
     Option<TileOnPage> _tileOnPage;
+
+    /// One flag for each cell of `_seenCell` texels, bottom row first; empty until first asked.
+    mutable std::vector<bool> _seen;
+    mutable Vector2Int _seenSize{0, 0};
+    mutable int _seenCell = 1;
 };
 
 /// A texture that cameras draw into (`Camera::renderInto`). It starts transparent.

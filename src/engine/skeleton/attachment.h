@@ -2,6 +2,7 @@
 
 #include "core/math/color.h"
 #include "core/values/option.h"
+#include "engine/render/property_block.h"
 #include "engine/skeleton/atlas_region.h"
 #include "engine/skeleton/pose.h"
 #include "engine/skeleton/skeleton_fwd.h"
@@ -55,6 +56,11 @@ public:
 
     /// What every vertex carries in place of the slot's dark colour, or null.
     virtual const ExtraChannels* extraChannels() const { return nullptr; }
+    /// Where on its page the picture is seen at a texture coordinate of its vertices: there, unless the shader that
+    /// draws it finds the picture on the page by its extra channels.
+    virtual Vector2 onPage(Vector2 uv) const { return uv; }
+    /// The texture of the page's material that holds the picture, where the page names no texture of its own.
+    virtual PropertyId pageTexture() const { return MAIN_TEXTURE; }
 
 protected:
     using Attachment::Attachment;

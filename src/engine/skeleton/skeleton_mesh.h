@@ -42,6 +42,8 @@ public:
     std::span<const Piece> pieces() const { return _pieces; }
     std::span<const Vertex> vertices() const { return _vertices; }
     std::span<const VertexChannels> channels() const { return _channels; }
+    /// Three for each triangle; those of a piece count from its first vertex.
+    std::span<const int> indices() const { return _indices; }
 
     /// A point at the origin if the slots show nothing.
     Bounds bounds(Slots slots) const;

@@ -3,6 +3,8 @@
 #include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
 
+#include <bit>
+
 namespace dv::game {
 namespace {
 
@@ -21,6 +23,12 @@ float Encode3Uints(std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
     bits |= limited(p2, 11) << 11;
     bits |= limited(p3, 10) << 22;
     return std::bit_cast<float>(bits);
+}
+
+PropertyId pageTextureOf(const ExtraChannels& channels) {
+    constexpr std::array<PropertyId, 4> TEXTURES{"_MainTex", "_MainTex2", "_MainTex3", "_MainTex4"};
+    const std::uint32_t index = std::bit_cast<std::uint32_t>(channels[2].x) >> 22;
+    return TEXTURES.at(std::min<std::size_t>(index, TEXTURES.size() - 1));
 }
 
 void UvTransformSettings::describe(TypeBuilder<UvTransformSettings>& type) {

@@ -19,6 +19,16 @@ using ColorIndices = std::array<std::uint16_t, 8>;
 /// is logged and clamped.
 float Encode3Uints(std::uint32_t p1, std::uint32_t p2, std::uint32_t p3);
 
+/// Where the palette shader samples the page for a vertex's texture coordinate: from the corner that the first extra
+/// channel names, as far along as its size.
+inline Vector2 pictureOnPage(const ExtraChannels& channels, Vector2 uv) {
+    return Vector2(channels[0].z, channels[0].w) + uv * Vector2(channels[0].x, channels[0].y);
+}
+
+/// Which of the material's four textures the palette shader samples, by the index in the top bits of the third
+/// channel's first value.
+PropertyId pageTextureOf(const ExtraChannels& channels);
+
 /// A source of sprites that knows where their areas lie.
 class IUVCoordinatesOffsetXProvider {
 public:
@@ -70,6 +80,8 @@ public:
     TovoRegionAttachment(const RegionAttachment& other, const PalettePicture& picture);
 
     const ExtraChannels* extraChannels() const override { return &_channels; }
+    Vector2 onPage(Vector2 uv) const override { return pictureOnPage(_channels, uv); }
+    PropertyId pageTexture() const override { return pageTextureOf(_channels); }
     AttachmentRef copy() const override { return std::make_shared<TovoRegionAttachment>(*this); }
 
 private:
@@ -85,6 +97,8 @@ public:
     }
 
     const ExtraChannels* extraChannels() const override { return &_channels; }
+    Vector2 onPage(Vector2 uv) const override { return pictureOnPage(_channels, uv); }
+    PropertyId pageTexture() const override { return pageTextureOf(_channels); }
     AttachmentRef copy() const override { return std::make_shared<TovoMeshAttachment>(*this); }
 
 private:

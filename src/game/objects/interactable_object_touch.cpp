@@ -198,10 +198,6 @@ Option<TouchResult> InteractableObjectBaseInit::GetTouchResult(const TouchQuery&
         specific && !isSpecific && !isOneOf(touch.forwarder, *specific)) {
         return None;
     }
-    // A box that reaches over what is drawn lets a thing that shows behind it be taken.
-    if (touch.forwarder.yieldsToThingsBehind() && takenBehind(touch, *this, *this)) {
-        return None;
-    }
     if (draggable->IsInteractable()) {
         // What another finger already holds stays with that finger.
         if (touch.doSideEffects && !draggable->IsDragged()) {

@@ -2,6 +2,7 @@
 
 #include "core/async/scope_hold.h"
 #include "engine/collision/collider.h"
+#include "engine/collision/drawn_shape.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ray_caster.h"
@@ -126,6 +127,12 @@ Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPosition
     const Ray& ray = positions.ray;
     std::vector<RayHit> hits = collisionWorld().rayCast(Vector2(ray.origin), Vector2(ray.direction), TOUCH_RAY_LENGTH,
                                                         Layers::TOUCH_RAYCAST_MASK);
+    // A box laid over a picture, as over somebody's hair, is touched only where the picture is seen: a finger on a gap
+    // in it, or on the air beside it, goes on to what lies behind, or to the view.
+    std::erase_if(hits, [&](const RayHit& hit) {
+        const auto* shape = hit.collider ? hit.collider->sceneObject().component<engine::DrawnShape>() : nullptr;
+        return shape && !shape->drawsAt(Vector2(ray.origin));
+    });
     hits.resize(std::min(hits.size(), MAX_HITS));
     std::ranges::stable_sort(hits, {}, depthOf);
 

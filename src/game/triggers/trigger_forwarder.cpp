@@ -1,6 +1,5 @@
 #include "game/triggers/trigger_forwarder.h"
 
-#include "core/types/type_builder.h"
 #include "engine/collision/body.h"
 #include "engine/collision/collider.h"
 #include "game/objects/interactable_object.h"
@@ -8,10 +7,6 @@
 #include "kit/transforms/hierarchy.h"
 
 namespace dv::game {
-
-void TriggerForwarder::describe(TypeBuilder<TriggerForwarder>& type) {
-    type.field("_yieldsToThingsBehind", &TriggerForwarder::_yieldsToThingsBehind);
-}
 
 std::string TriggerEventData::ToString() const {
     return format("EventData(triggerEnter: {}, otherObject: {}, otherForwarder: {})", triggerEnter, otherObject,

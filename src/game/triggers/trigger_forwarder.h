@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/reactive/subject.h"
-#include "core/types/type_fwd.h"
 #include "engine/collision/trigger_listener.h"
 #include "engine/scene/component.h"
 #include "game/forward.h"
@@ -29,12 +28,6 @@ struct TriggerEventData {
 class TriggerForwarder final : public Component, public TriggerListener {
 public:
     using EventData = TriggerEventData;
-
-    static void describe(TypeBuilder<TriggerForwarder>& type);
-
-    /// A finger here leaves its object to another thing that lies behind and takes a finger itself, as the box around a
-    /// picture with gaps in it, such as two bunches of hair, does over what shows through them.
-    bool yieldsToThingsBehind() const { return _yieldsToThingsBehind; }
 
     /// Claims it, enables its collider, and puts that to rest on the layer without interactions. A collider on the
     /// surface layer stays there.
@@ -86,7 +79,6 @@ private:
     mutable Option<Handle<Collider>> _cachedCollider;
     Handle<Body> _rigidBody;
     int _cachedLayer = 0;
-    bool _yieldsToThingsBehind = false;
     bool _rbWasSimulated = true;
     bool _postLoadCalled = false;
 };

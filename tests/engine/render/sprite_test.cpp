@@ -90,6 +90,33 @@ TEST_F(SpriteTest, ABoxLiesOverWhatAPictureShows) {
     EXPECT_FALSE(box.isEnabled()) << "switched off by something else";
 }
 
+// A finger in the box counts only where the picture is seen: on the square of its left half and the round of its right,
+// not in the corners beside the round nor past the picture, mirrored with it.
+TEST_F(SpriteTest, ABoxOverAPictureCountsOnlyWhereItIsSeen) {
+    Sprite& sprite =
+        picture(R"(width="100" height="50" data-pivot="50 50")",
+                R"(<rect width="50" height="50" fill="#000"/><circle cx="75" cy="25" r="25" fill="#000"/>)");
+    SceneObject& object =
+        makeObject(R"({"position": [1, 2], "SpriteRenderer": {}, "BoxCollider": {}, "PictureBox": {}})");
+    auto& renderer = object.requireComponent<SpriteRenderer>();
+    renderer.setSprite(&sprite);
+    step();
+    const auto& box = object.requireComponent<PictureBox>();
+    // In units from the middle of the picture's foot: the square's corner, the round's middle, a corner beside the
+    // round, the round's foot and a point past the picture.
+    const auto expectSeen = [&](const std::string& when, std::array<bool, 5> seen) {
+        const std::array<Vector2, 5> points = {Vector2(-0.48f, 0.02f), Vector2(0.25f, 0.25f), Vector2(0.48f, 0.02f),
+                                               Vector2(0.25f, 0.02f), Vector2(0.55f, 0.25f)};
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(box.drawsAt(Vector2(1, 2) + points[i]), seen[i]) << when << " at " << i;
+        }
+    };
+    expectSeen("as drawn", {true, true, false, true, false});
+    renderer.setFlipX(true);
+    step();
+    expectSeen("mirrored", {false, true, true, true, false});
+}
+
 TEST_F(SpriteTest, SlicingKeepsTheBordersAndShrinksThemWhenTheyDoNotFit) {
     auto& frame = show(picture(R"(width="40" height="40" data-pivot="0 40" data-slice="10 4 6 14")",
                                R"(<rect width="40" height="40" fill="#000"/>

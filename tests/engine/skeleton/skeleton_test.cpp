@@ -327,6 +327,40 @@ TEST_F(SkeletonTest, ABoxLiesOverAllThatSomeSlotsDraw) {
     EXPECT_FALSE(box.isEnabled()) << "switched off by something else";
 }
 
+// A finger in such a box counts only where a slot's picture is seen: on a round picture and the square in its top left
+// corner, not in its other corners nor past it, wherever the figure stands and however it has turned.
+TEST_F(SkeletonTest, ABoxOverSomeSlotsCountsOnlyWhereTheirPicturesAreSeen) {
+    assets().addFile("round.svg", R"(<svg width="40" height="40"><circle cx="20" cy="20" r="20" fill="#0f0"/>
+        <rect width="10" height="10" fill="#0f0"/></svg>)");
+    assets().addFile("round.rig.json", R"({"bones": {"root": {}}, "slots": {"hair": {"bone": "root",
+        "attachments": {"hair": "round"}}}})");
+    SceneObject& figure = test::makeObject(R"({"position": [2, 1], "WorldSkeleton": "round",
+        "children": {"Hair": {"BoxCollider": {"size": [0.1, 0.1]}, "DrawnSlotsBox": {"slots": ["hair"]}}}})");
+    auto& skeleton = figure.requireComponent<WorldSkeleton>();
+    skeleton.setManual(true);
+    skeleton.advance(0);
+    step();
+    const auto& hair = figure.find("Hair")->requireComponent<DrawnSlotsBox>();
+    ASSERT_TRUE(figure.find("Hair")->requireComponent<BoxCollider>().isEnabled());
+    // Where, in the picture's own half widths, a finger counts.
+    const std::vector<std::pair<Vector2, bool>> points = {
+        {{0, 0}, true},          {{-0.85f, 0.85f}, true},   {{0.6f, 0}, true},
+        {{0.85f, 0.85f}, false}, {{-0.85f, -0.85f}, false}, {{0.85f, -0.85f}, false},
+        {{1.3f, 0}, false},      {{0, -1.2f}, false}};
+    const auto expectSeen = [&](const std::string& when) {
+        for (const auto& [inPicture, seen] : points) {
+            const Vector2 at = XY(figure.transform().transformPoint(Vector3(inPicture * 0.2f, 0)));
+            EXPECT_EQ(hair.drawsAt(at), seen) << when << " at " << inPicture.x << ", " << inPicture.y;
+        }
+    };
+    expectSeen("standing");
+    figure.transform().setLocalEulerAngles({0, 0, 90});
+    figure.transform().setLocalPosition({-1, 3, 0});
+    skeleton.advance(0);
+    step();
+    expectSeen("turned and moved");
+}
+
 TEST_F(SkeletonTest, ABrokenRigNamesItsMistake) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"bones": {"a": {}, "b": {"parent": "A"}}})", "bones: b: there is no bone `A`"},

@@ -3284,9 +3284,18 @@ TEST_F(PeopleTest, ANurseCatchesAColdIsCuredAndHoldsAThermometer) {
                     ->isActiveInHierarchy());
     picture("ill");
 
-    // Each has its own cure.
+    // Each has its own cure, which lies on the trolley by the lift: somebody's hair may be drawn over the middle of it,
+    // and the finger takes it where it reaches it.
     const std::string cure = illness->name() == "sniffles" ? "syrup" : "ice_pack";
-    give(cure, [] { return partOf("nurse", "Figure/Mouth"); });
+    const Option<Vector2> reached = player.reach(cure);
+    ASSERT_TRUE(reached);
+    player.down(0, *reached);
+    step(15);
+    steer(
+        cure, XY(commonArgs().cameraController().MainCamera().screenToWorld(*reached)),
+        [] { return partOf("nurse", "Figure/Mouth"); }, 90);
+    player.up(0);
+    stepSeconds(1.5f);
     EXPECT_FALSE(health->currentDiseaseData().value());
     picture("cured");
     give("thermometer", [] { return partOf("nurse", "Figure/HoldLeft"); });

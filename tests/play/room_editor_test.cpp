@@ -1744,6 +1744,76 @@ TEST_P(HomesBackgroundPlayTest, ALiftPickedAfterTwoOpeningsWereThrownAwayStandsW
         << format("placed at {}, loaded at {}", placed, again->position());
 }
 
+// The new house's lift, with no opening on its walls, stands at each floor's own stop, where no window is behind it;
+// with the left room's wall deleted on each floor, the right room's wall and its windows close up under the place
+// where it stood, and the lift goes with the walls, still in front of no window, and is found so after a restart.
+TEST_P(HomesBackgroundPlayTest, TheNewHousesLiftStandsInFrontOfNoWindowWhenALeftRoomsWallIsDeleted) {
+    const auto expectClearOfTheWindows = [&](int storey) {
+        const FloorInit& floor = *commonArgs().floorManager->floors().at(storey);
+        ASSERT_EQ(commonArgs().floorManager->currentFloorIndex().value(), storey);
+        ASSERT_TRUE(commonArgs().floorManager->elevatorOptRx.value());
+        EXPECT_LT(glm::distance(lift()->position2D(), floor.elevatorPosition().value()), 0.01f)
+            << "It is at " << format("{}", lift()->position2D());
+        const Rect cabin = lift()->sceneObject().find("Picture")->requireComponent<engine::Renderer>().bounds().rect();
+        for (const engine::SceneObject* window : floor.backing().sceneObject().find("Walls/Windows")->children()) {
+            const Rect box = window->requireComponent<engine::Renderer>().bounds().rect();
+            EXPECT_TRUE(box.xMax() <= cabin.xMin() || box.xMin() >= cabin.xMax())
+                << window->name() << " from " << box.xMin() << " to " << box.xMax() << " is behind the lift from "
+                << cabin.xMin() << " to " << cabin.xMax();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(placeAWoodenLiftInTheNewHouse());
+    const std::pair<const char*, const char*> floors[] = {{"NewHouseGroundFloor", "ground-left-room"},
+                                                          {"NewHouseUpstairs", "upstairs-left-room"}};
+    for (int storey = 0; storey < 2; ++storey) {
+        const auto& [name, wallId] = floors[storey];
+        SCOPED_TRACE(name);
+        if (storey > 0) {
+            leave();
+            visit(name);
+        }
+        step(120);
+        {
+            SCOPED_TRACE("as the floor is first opened");
+            ASSERT_NO_FATAL_FAILURE(expectClearOfTheWindows(storey));
+        }
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        // The editor opens again as it was left, in wall editing on the floor above.
+        if (!commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value()) {
+            tapCategory(3);
+            tapNamed("Walls", 60);
+        }
+        const Handle<Init> wall = spawned("new_house/wall", wallId);
+        ASSERT_TRUE(wall);
+        player.tap(panTo(panelButton(*wall, "Delete")));
+        step(120);
+        ASSERT_FALSE(wall);
+        tapNamed("Exit", 120);
+        ASSERT_FALSE(isEditorOpen());
+        step(60);
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            lookAt(lift()->position2D().x);
+            step(30);
+            player.shot(std::filesystem::path(folder) / format("{}_lift_wall_deleted.png", name));
+        }
+        SCOPED_TRACE("with the wall deleted");
+        ASSERT_NO_FATAL_FAILURE(expectClearOfTheWindows(storey));
+    }
+    leave();
+    restart();
+    showMap();
+    for (int storey = 0; storey < 2; ++storey) {
+        SCOPED_TRACE(format("{} after a restart", floors[storey].first));
+        if (storey > 0) {
+            leave();
+        }
+        visit(floors[storey].first);
+        step(120);
+        ASSERT_NO_FATAL_FAILURE(expectClearOfTheWindows(storey));
+    }
+}
+
 // A lift outside its opening on the new house's wall, as an earlier build let a child leave it beside one, is taken in
 // the editor and let go on the floor, or high by the ceiling: it goes into the opening rather than waiting there for
 // its next ride. Left outside it when the house is left, it is in the opening when the house is opened again.

@@ -91,8 +91,9 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWa
                                       const std::vector<Handle<Transform>>& leftEnds,
                                       const std::vector<Handle<Transform>>& rightEnds,
                                       const std::vector<Handle<engine::SpriteRenderer>>& across,
-                                      const Handle<Transform>& liftDoors) {
+                                      const Handle<Transform>& liftDoors, float liftWidth) {
     _liftDoors = liftDoors;
+    _liftWidth = std::max(0.f, liftWidth);
     _pieces.clear();
     _ends.clear();
     _across.clear();
@@ -170,7 +171,7 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
         const auto kept = piece.placed ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
         if (kept == spans.end()) {
-            piece.laid = extentOf(*piece.transform);
+            piece.laid = ExtentOf(*piece.transform, piece.isLift);
             if (piece.placed) {
                 lost.push_back(&piece);
             } else {
@@ -180,7 +181,7 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
         const float x = kept->x;
         const float dx = x - piece.wallX;
-        auto [from, until] = extentOf(*piece.transform);
+        auto [from, until] = ExtentOf(*piece.transform, piece.isLift);
         from += dx;
         until += dx;
         const float left = kept->left - piece.overLeft;
@@ -203,8 +204,11 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
             }
         }
         // Off the lift, to the side where it fits inside the chain's ends, the nearer where both have room; where
-        // neither has, it stays where it would be.
-        if (const Option<std::pair<float, float>> lift = piece.clearOfLift ? LiftNow() : None;
+        // neither has, it stays where it would be. A lift whose wall has gone is given a place beside what the walls
+        // carry once they are laid, so what stays on its wall does not make way for where the lift stood. The lift
+        // comes first, so it is among the lost by now where it is lost.
+        const bool liftIsLost = std::ranges::any_of(lost, &Piece::isLift);
+        if (const Option<std::pair<float, float>> lift = piece.clearOfLift && !liftIsLost ? LiftNow() : None;
             lift && until + shift > lift->first + NO_MOVE && from + shift < lift->second - NO_MOVE) {
             Option<float> aside;
             for (const float by : {lift->first - until, lift->second - from}) {
@@ -254,6 +258,10 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
         groups.back().push_back(piece);
         reached = std::max(reached, piece->laid.second);
     }
+    // The lift's last: what hangs on the walls keeps to its walls, and where it has taken their room, the lift may
+    // still stand clear of it further along the floor.
+    std::ranges::stable_partition(
+        groups, [](const std::vector<Piece*>& group) { return std::ranges::none_of(group, &Piece::isLift); });
     const auto isWaiting = [&](const Piece& piece, std::size_t fromGroup) {
         for (std::size_t g = fromGroup; g < groups.size(); ++g) {
             if (std::ranges::find(groups[g], &piece) != groups[g].end()) {
@@ -319,6 +327,41 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
                 break;
             }
         }
+        if (!given && std::ranges::any_of(group, &Piece::isLift)) {
+            // The lift stands on the floor, in front of the walls: where no wall has room for it, it may stand
+            // across the ends of walls, as long as it is inside the chain and clear of all that the walls carry.
+            std::vector<std::pair<float, float>> taken;
+            for (const Piece& other : _pieces) {
+                if (other.transform && other.placed && !isWaiting(other, g) && other.laid.second > other.laid.first) {
+                    taken.push_back(other.laid);
+                }
+            }
+            std::ranges::sort(taken);
+            Option<float> best;
+            const auto tryStretch = [&](float start, float end) {
+                if (end - start >= width - NO_MOVE) {
+                    const float by = std::clamp(from, start, std::max(start, end - width)) - from;
+                    if (!best || std::abs(by) < std::abs(*best)) {
+                        best = Some(by);
+                    }
+                }
+            };
+            float cursor = chainStart;
+            for (const auto& [start, end] : taken) {
+                tryStretch(cursor, std::min(chainEnd, start - ROOM_BESIDE));
+                cursor = std::max(cursor, end + ROOM_BESIDE);
+            }
+            tryStretch(cursor, chainEnd);
+            if (best) {
+                shift = *best;
+                const float there = middle + shift;
+                const auto gapAt = [there](const RoomEditorWallSpan& span) {
+                    return there < span.left ? span.left - there : there > span.right ? there - span.right : 0.f;
+                };
+                given =
+                    *std::ranges::min_element(walls, {}, [&](const RoomEditorWallSpan* span) { return gapAt(*span); });
+            }
+        }
         if (!given) {
             // No wall has room beside what it carries: the nearest takes it, inside its ends, or centred on it where
             // it is narrower, at the place where it covers the least of what is there, and of those the nearest.
@@ -368,6 +411,15 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
     }
 }
 
+std::pair<float, float> RoomEditorCarriedPieces::ExtentOf(Transform& transform, bool isLift) const {
+    const std::pair<float, float> extent = extentOf(transform);
+    if (!isLift || extent.second - extent.first > NO_MOVE || _liftWidth <= NO_MOVE) {
+        return extent;
+    }
+    const float x = 0.5f * (extent.first + extent.second);
+    return {x - 0.5f * _liftWidth, x + 0.5f * _liftWidth};
+}
+
 Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftNow() const {
     float from = std::numeric_limits<float>::max();
     float until = std::numeric_limits<float>::lowest();
@@ -378,14 +430,14 @@ Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftNow() const {
         }
     }
     if (from > until && _liftDoors) {
-        std::tie(from, until) = extentOf(*_liftDoors);
+        std::tie(from, until) = ExtentOf(*_liftDoors, true);
     }
     return until - from > NO_MOVE ? Some(std::pair(from, until)) : None;
 }
 
 void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                        float chainEnd) {
-    const auto [from, until] = extentOf(*piece.transform);
+    const auto [from, until] = ExtentOf(*piece.transform, piece.isLift);
     if (!piece.isLift) {
         const Option<std::pair<float, float>> lift = LiftNow();
         piece.clearOfLift =

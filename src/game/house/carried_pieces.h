@@ -34,10 +34,13 @@ public:
 
     /// Takes the pieces as they are authored, before any record is restored. `onWalls` go with a wall; `leftEnds` and
     /// `rightEnds` follow the chain's ends; `across` are tiled pictures that reach from the one end to the other.
-    /// `liftDoors`, where the storey has its own lift, are what no other piece may come to stand in front of.
+    /// `liftDoors`, where the storey has its own lift, are what no other piece may come to stand in front of. Where
+    /// they are only a mark, with no pictures of their own, `liftWidth` is how wide the cabin that stops there is, so
+    /// that the mark takes up as much of its wall as the cabin does.
     void Capture(const std::vector<Handle<Transform>>& onWalls, const std::vector<Handle<Transform>>& leftEnds,
                  const std::vector<Handle<Transform>>& rightEnds,
-                 const std::vector<Handle<engine::SpriteRenderer>>& across, const Handle<Transform>& liftDoors = {});
+                 const std::vector<Handle<engine::SpriteRenderer>>& across, const Handle<Transform>& liftDoors = {},
+                 float liftWidth = 0);
     bool empty() const { return _pieces.empty() && _ends.empty() && _across.empty(); }
 
     Places Save() const;
@@ -97,6 +100,8 @@ private:
         float authoredWidth = 0;
     };
 
+    /// The stretch of x that a piece takes up, a mark of the lift's stop as wide as the cabin.
+    std::pair<float, float> ExtentOf(Transform& transform, bool isLift) const;
     /// The stretch that the storey's own lift takes up as the pieces stand now, where it has one.
     Option<std::pair<float, float>> LiftNow() const;
     /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
@@ -109,6 +114,7 @@ private:
     std::vector<End> _ends;
     std::vector<Across> _across;
     Handle<Transform> _liftDoors;
+    float _liftWidth = 0;
     /// Where the chain started and ended at the latest layout.
     Option<std::pair<float, float>> _chainSeen;
 };

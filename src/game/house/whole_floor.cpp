@@ -114,6 +114,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_wallFixtures", &RoomEditorWholeFloor::_wallFixtures);
     type.field("_fixtures", &RoomEditorWholeFloor::_fixtures);
     type.field("_carriedByWalls", &RoomEditorWholeFloor::_carriedByWalls).notNull();
+    type.field("_ownLiftWidth", &RoomEditorWholeFloor::_ownLiftWidth);
     type.field("_leftEnds", &RoomEditorWholeFloor::_leftEnds).notNull();
     type.field("_rightEnds", &RoomEditorWholeFloor::_rightEnds).notNull();
     type.field("_acrossTheChain", &RoomEditorWholeFloor::_acrossTheChain).notNull();
@@ -144,7 +145,7 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
     onWalls.insert(onWalls.end(), _carriedByWalls.begin(), _carriedByWalls.end());
     const Handle<FloorElevatorData>& ownLift = _floor->ownElevatorData();
     _carried.Capture(onWalls, _leftEnds, _rightEnds, _acrossTheChain,
-                     ownLift ? Handle<Transform>(ownLift->doors()) : Handle<Transform>());
+                     ownLift ? Handle<Transform>(ownLift->doors()) : Handle<Transform>(), _ownLiftWidth);
 
     const ITracker& tracker = init.sceneObjectTracker();
     const InteractableObjectInitParameters& parameters = init.initParameters();

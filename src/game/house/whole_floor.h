@@ -289,6 +289,10 @@ private:
     /// Besides what is painted on the walls, the storey's own pieces that hang on or stand against one wall of the
     /// chain, as Home's light switches, kitchen units and lift: each goes with its wall wherever the chain lays it.
     std::vector<Handle<Transform>> _carriedByWalls;
+    /// Where the storey's own lift stop is only a mark among those pieces, as in the new house, how wide the cabin that
+    /// stands there is: the mark takes up that much of its wall, so that the windows keep off the cabin and the mark,
+    /// given another wall, finds room beside them. Nothing elsewhere.
+    float _ownLiftWidth = 0;
     /// What closes the storey at the chain's left end, as the house's brick wall, and at its right end: each keeps to
     /// that end as the walls widen and narrow.
     std::vector<Handle<Transform>> _leftEnds;

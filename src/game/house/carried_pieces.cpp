@@ -289,11 +289,12 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
             const float gapB = gapOf(*b);
             return gapA != gapB ? gapA < gapB : a->right - a->left > b->right - b->left;
         });
-        // What a wall carries already, without the marks, which take no room, and without what is still to come.
-        const auto takenOn = [&](const RoomEditorWallSpan& span) {
+        // What a wall carries already (or all the walls, without one), without the marks, which take no room, and
+        // without what is still to come.
+        const auto takenOn = [&](const RoomEditorWallSpan* span) {
             std::vector<std::pair<float, float>> taken;
             for (const Piece& other : _pieces) {
-                if (other.transform && other.placed && other.wall == span.wall && !isWaiting(other, g) &&
+                if (other.transform && other.placed && (!span || other.wall == span->wall) && !isWaiting(other, g) &&
                     other.laid.second > other.laid.first) {
                     taken.push_back(other.laid);
                 }
@@ -301,11 +302,10 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
             std::ranges::sort(taken);
             return taken;
         };
-        const RoomEditorWallSpan* given = nullptr;
-        float shift = 0;
-        for (const RoomEditorWallSpan* span : walls) {
-            // The stretches of the wall between what it carries, with a little space beside each, and of those wide
-            // enough the place nearest to where the piece was.
+        // Of the stretches between `left` and `right` clear of what is taken, with a little space beside each, and
+        // wide enough, how far the piece goes to the place nearest to where it was.
+        const auto nearestRoom = [&](const std::vector<std::pair<float, float>>& taken, float left,
+                                     float right) -> Option<float> {
             Option<float> best;
             const auto tryStretch = [&](float start, float end) {
                 if (end - start >= width - NO_MOVE) {
@@ -315,13 +315,18 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
                     }
                 }
             };
-            float cursor = span->left;
-            for (const auto& [start, end] : takenOn(*span)) {
-                tryStretch(cursor, std::min(span->right, start - ROOM_BESIDE));
+            float cursor = left;
+            for (const auto& [start, end] : taken) {
+                tryStretch(cursor, std::min(right, start - ROOM_BESIDE));
                 cursor = std::max(cursor, end + ROOM_BESIDE);
             }
-            tryStretch(cursor, span->right);
-            if (best) {
+            tryStretch(cursor, right);
+            return best;
+        };
+        const RoomEditorWallSpan* given = nullptr;
+        float shift = 0;
+        for (const RoomEditorWallSpan* span : walls) {
+            if (const Option<float> best = nearestRoom(takenOn(span), span->left, span->right)) {
                 given = span;
                 shift = *best;
                 break;
@@ -330,29 +335,7 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
         if (!given && std::ranges::any_of(group, &Piece::isLift)) {
             // The lift stands on the floor, in front of the walls: where no wall has room for it, it may stand
             // across the ends of walls, as long as it is inside the chain and clear of all that the walls carry.
-            std::vector<std::pair<float, float>> taken;
-            for (const Piece& other : _pieces) {
-                if (other.transform && other.placed && !isWaiting(other, g) && other.laid.second > other.laid.first) {
-                    taken.push_back(other.laid);
-                }
-            }
-            std::ranges::sort(taken);
-            Option<float> best;
-            const auto tryStretch = [&](float start, float end) {
-                if (end - start >= width - NO_MOVE) {
-                    const float by = std::clamp(from, start, std::max(start, end - width)) - from;
-                    if (!best || std::abs(by) < std::abs(*best)) {
-                        best = Some(by);
-                    }
-                }
-            };
-            float cursor = chainStart;
-            for (const auto& [start, end] : taken) {
-                tryStretch(cursor, std::min(chainEnd, start - ROOM_BESIDE));
-                cursor = std::max(cursor, end + ROOM_BESIDE);
-            }
-            tryStretch(cursor, chainEnd);
-            if (best) {
+            if (const Option<float> best = nearestRoom(takenOn(nullptr), chainStart, chainEnd)) {
                 shift = *best;
                 const float there = middle + shift;
                 const auto gapAt = [there](const RoomEditorWallSpan& span) {
@@ -366,7 +349,7 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
             // No wall has room beside what it carries: the nearest takes it, inside its ends, or centred on it where
             // it is narrower, at the place where it covers the least of what is there, and of those the nearest.
             given = walls.front();
-            const std::vector<std::pair<float, float>> taken = takenOn(*given);
+            const std::vector<std::pair<float, float>> taken = takenOn(given);
             const auto covered = [&](float by) {
                 float sum = 0;
                 for (const auto& [start, end] : taken) {

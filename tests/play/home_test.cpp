@@ -83,6 +83,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace dv::game {
@@ -1685,6 +1686,25 @@ protected:
         player.up(0);
         stepSeconds(secondsAfter);
     }
+    /// Spawns somebody of each age beside the child's bed upstairs at Home, carries her into it, looks at her there
+    /// and takes her away again.
+    void eachInTheChildsBed(const std::vector<std::string>& ages, const std::function<void(const std::string&)>& look) {
+        visit("HomeFirstFloor");
+        const Vector2 bed = thing("ChildBed").position2D();
+        lookAt(bed.x);
+        for (const std::string& age : ages) {
+            SCOPED_TRACE(age);
+            const auto spawned = Spawning::Spawn(Vector3(bed.x + 2.4f, bed.y, 0), {age}, commonArgs(), {.fall = true});
+            ASSERT_TRUE(spawned);
+            stepSeconds(1);
+            const std::string who = nameOf(spawned->interactableInit());
+            move(who, bed + Vector2(0, 1.1f));
+            ASSERT_EQ(placeOf(who), "ChildBed/Sleeper");
+            look(who);
+            Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+            stepSeconds(0.5f);
+        }
+    }
     /// Opens the wards and carries Mum into the delivery bed.
     void layMumInTheDeliveryBed() {
         open("ClinicWards", 6.15f);
@@ -2640,21 +2660,7 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
         stepSeconds(0.5f);
     }
     leave();
-    visit("HomeFirstFloor");
-    const Vector2 bed = thing("ChildBed").position2D();
-    lookAt(bed.x);
-    for (const std::string& age : ages) {
-        SCOPED_TRACE(age);
-        const auto spawned = Spawning::Spawn(Vector3(bed.x + 2.4f, bed.y, 0), {age}, commonArgs(), {.fall = true});
-        ASSERT_TRUE(spawned);
-        stepSeconds(1);
-        const std::string who = nameOf(spawned->interactableInit());
-        move(who, bed + Vector2(0, 1.1f));
-        ASSERT_EQ(placeOf(who), "ChildBed/Sleeper");
-        everyHair(who, "lying");
-        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
-        stepSeconds(0.5f);
-    }
+    eachInTheChildsBed(ages, [&](const std::string& who) { everyHair(who, "lying"); });
 }
 
 // Every bit of somebody's hair that is seen lifts her, whatever her age and whichever hair the character editor gives
@@ -2890,21 +2896,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
     }
     EXPECT_GE(besideHair, 10) << "points beside the hair inside its pictures";
     leave();
-    visit("HomeFirstFloor");
-    const Vector2 bed = thing("ChildBed").position2D();
-    lookAt(bed.x);
-    for (const std::string& age : ages) {
-        SCOPED_TRACE(age);
-        const auto spawned = Spawning::Spawn(Vector3(bed.x + 2.4f, bed.y, 0), {age}, commonArgs(), {.fall = true});
-        ASSERT_TRUE(spawned);
-        stepSeconds(1);
-        const std::string who = nameOf(spawned->interactableInit());
-        move(who, bed + Vector2(0, 1.1f));
-        ASSERT_EQ(placeOf(who), "ChildBed/Sleeper");
-        everyHair(who, "lying");
-        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
-        stepSeconds(0.5f);
-    }
+    eachInTheChildsBed(ages, [&](const std::string& who) { everyHair(who, "lying"); });
 }
 
 // In the wards the midwife's long hair hangs over the toy bunny in the cot behind her: where her hair is seen, a finger

@@ -26,16 +26,17 @@ void DrawnSlotsBox::describe(TypeBuilder<DrawnSlotsBox>& type) {
 }
 
 bool DrawnSlotsBox::drawsAt(Vector2 worldPoint) const {
-    if (!_skeleton || !_found) {
+    WorldSkeleton* skeleton = _named.skeleton().get();
+    if (!skeleton || !_named.isFound()) {
         return true;
     }
-    const Vector2 at(_skeleton->transform().worldToLocal() * Vector4(worldPoint, 0, 1));
-    const SkeletonMesh& mesh = _skeleton->mesh();
+    const Vector2 at(skeleton->transform().worldToLocal() * Vector4(worldPoint, 0, 1));
+    const SkeletonMesh& mesh = skeleton->mesh();
     for (const SkeletonMesh::Piece& piece : mesh.pieces()) {
         if (glm::any(glm::lessThan(at, piece.min)) || glm::any(glm::greaterThan(at, piece.max))) {
             continue;
         }
-        const Attachment* attachment = _skeleton->skeleton().attachment(piece.slot).get();
+        const Attachment* attachment = skeleton->skeleton().attachment(piece.slot).get();
         const auto* picture = attachment && attachment->kind() != Attachment::Kind::Point
                                   ? static_cast<const PictureAttachment*>(attachment)
                                   : nullptr;
@@ -72,37 +73,27 @@ bool DrawnSlotsBox::drawsAt(Vector2 worldPoint) const {
     return false;
 }
 
-void DrawnSlotsBox::findSkeleton() {
-    _skeleton = sceneObject().componentInParents<WorldSkeleton>(Inactive::Include);
-    _found = false;
-    _slotIndices.clear();
-}
-
 void DrawnSlotsBox::fit() {
     if (!_box) {
         _box = sceneObject().component<BoxCollider>();
         _switchedOff = false;
     }
     // One that something else has switched off, as for a copy that is only a picture, stays off.
-    if (!_box || (!_box->isEnabled() && !_switchedOff) || !_skeleton || !_skeleton->rig()) {
+    if (!_box || (!_box->isEnabled() && !_switchedOff)) {
         return;
     }
-    if (!_found) {
-        for (const std::string& name : _slots) {
-            if (const Option<int> slot = _skeleton->rig()->findSlot(name)) {
-                _slotIndices.push_back(*slot);
-            }
-        }
-        _found = true;
+    WorldSkeleton* skeleton = _named.posed(_slots);
+    if (!skeleton) {
+        return;
     }
     // Each corner of each picture is brought into this object's space, where a head may have turned, as it does lying
     // down: a picture on a bone that turns with the object keeps its own shape there.
-    const Matrix4 toOwn = transform().worldToLocal() * _skeleton->transform().localToWorld();
-    const SkeletonMesh& mesh = _skeleton->mesh();
+    const Matrix4 toOwn = transform().worldToLocal() * skeleton->transform().localToWorld();
+    const SkeletonMesh& mesh = skeleton->mesh();
     Vector2 low(INFINITY);
     Vector2 high(-INFINITY);
     for (const SkeletonMesh::Piece& piece : mesh.pieces()) {
-        if (std::ranges::find(_slotIndices, piece.slot) == _slotIndices.end()) {
+        if (!_named.holds(piece.slot)) {
             continue;
         }
         for (const Vertex& vertex : mesh.vertices().subspan(piece.firstVertex, piece.vertexCount)) {

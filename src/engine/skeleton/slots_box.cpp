@@ -27,12 +27,6 @@ void SlotsBox::describe(TypeBuilder<SlotsBox>& type) {
     type.field("_slots", &SlotsBox::_slots).nonEmpty();
 }
 
-void SlotsBox::findSkeleton() {
-    _skeleton = sceneObject().componentInParents<WorldSkeleton>(Inactive::Include);
-    _found = false;
-    _slotIndices.clear();
-}
-
 void SlotsBox::fit() {
     if (!_box) {
         _box = sceneObject().component<BoxCollider>();
@@ -46,26 +40,19 @@ void SlotsBox::fit() {
         _madeSize = _box->size();
         _madeOffset = _box->offset();
     }
-    if (!_skeleton || !_skeleton->rig()) {
+    WorldSkeleton* posed = _named.posed(_slots);
+    if (!posed) {
         return;
-    }
-    if (!_found) {
-        for (const std::string& name : _slots) {
-            if (const Option<int> slot = _skeleton->rig()->findSlot(name)) {
-                _slotIndices.push_back(*slot);
-            }
-        }
-        _found = true;
     }
     // The pieces are measured in the skeleton's space, and each corner is brought into this object's, where the head
     // may have turned, as it does lying down.
-    const Transform& skeleton = _skeleton->transform();
+    const Transform& skeleton = posed->transform();
     const Transform& own = transform();
     const float madeTop = _madeOffset.y + _madeSize.y / 2.f;
     const float bottom = _madeOffset.y - _madeSize.y / 2.f;
     float top = madeTop;
-    for (const SkeletonMesh::Piece& piece : _skeleton->mesh().pieces()) {
-        if (std::ranges::find(_slotIndices, piece.slot) == _slotIndices.end()) {
+    for (const SkeletonMesh::Piece& piece : posed->mesh().pieces()) {
+        if (!_named.holds(piece.slot)) {
             continue;
         }
         for (const Vector2& corner :

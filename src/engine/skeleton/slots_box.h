@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/types/type_fwd.h"
-#include "engine/scene/component.h"
+#include "engine/skeleton/named_slots.h"
 
 namespace dv::engine {
 
 class BoxCollider;
-class WorldSkeleton;
 
 /// Raises the top of the box collider of its object, after each frame, over what the named slots of the skeleton above
 /// it draw as they are posed, in the object's own space, so that a finger on the top of a look that changes, such as a
@@ -17,25 +16,13 @@ class WorldSkeleton;
 /// that draws nothing leaves it so. It changes only once the pictures have gone past its top or left it well below,
 /// since each change of a box ends its contacts and begins them anew, and a figure that breathes would do that every
 /// frame.
-class SlotsBox final : public Component {
+class SlotsBox final : public SlotsFollower {
 public:
     static void describe(TypeBuilder<SlotsBox>& type);
 
-    const std::vector<std::string>& slotNames() const { return _slots; }
-
-protected:
-    void onAttached() override { findSkeleton(); }
-    void onParentChanged() override { findSkeleton(); }
-
 private:
-    void onAfterUpdate() override { fit(); }
+    void fit() override;
 
-    void findSkeleton();
-    void fit();
-
-    std::vector<std::string> _slots;
-
-    Handle<WorldSkeleton> _skeleton;
     Handle<BoxCollider> _box;
     /// The box as it was made, or as something else last set it, in the object's own space.
     Vector2 _madeSize;
@@ -43,9 +30,6 @@ private:
     /// The box as this last set it.
     Vector2 _fittedSize;
     Vector2 _fittedOffset;
-    /// The indices of the named slots in the skeleton's rig, found once it has one.
-    std::vector<int> _slotIndices;
-    bool _found = false;
 };
 
 } // namespace dv::engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/objects/handle.h"
+#include "engine/scene/component.h"
+
+#include <string>
+#include <vector>
+
+namespace dv::engine {
+
+class SceneObject;
+class WorldSkeleton;
+
+/// The skeleton above an object and the indices, in its rig, of the slots that the object names, found once the
+/// skeleton has a rig. The boxes that follow what some slots draw keep one each.
+class NamedSlots {
+public:
+    /// Looks again for the skeleton above the object, as when it is attached or moved under another parent.
+    void findSkeleton(SceneObject& object);
+    /// The skeleton above, or null.
+    const Handle<WorldSkeleton>& skeleton() const { return _skeleton; }
+    /// The skeleton once it has a rig, with the named slots found in it; null before.
+    WorldSkeleton* posed(const std::vector<std::string>& names);
+    /// Whether the named slots have been looked for in a rig.
+    bool isFound() const { return _found; }
+    bool holds(int slot) const;
+
+private:
+    Handle<WorldSkeleton> _skeleton;
+    std::vector<int> _indices;
+    bool _found = false;
+};
+
+/// A component that, after each frame, follows what the slots that it names draw on the skeleton above its object.
+class SlotsFollower : public Component {
+public:
+    const std::vector<std::string>& slotNames() const { return _slots; }
+
+protected:
+    void onAttached() override { _named.findSkeleton(sceneObject()); }
+    void onParentChanged() override { _named.findSkeleton(sceneObject()); }
+    void onAfterUpdate() override { fit(); }
+    virtual void fit() = 0;
+
+    std::vector<std::string> _slots;
+    NamedSlots _named;
+};
+
+} // namespace dv::engine

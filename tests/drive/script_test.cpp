@@ -30,7 +30,7 @@ struct TouchLog : Component {
     std::string text;
 };
 
-/// Drags the camera sideways with a finger that came down where nothing is, from where it starts to 8 units right.
+/// Drags the camera sideways with a finger that came down where nothing is, from where it starts to `way` units right.
 struct DraggedView : Component {
     void onUpdate() override {
         Camera& camera = *Camera::main();
@@ -46,12 +46,13 @@ struct DraggedView : Component {
                 const float units =
                     camera.screenToWorld(touch.position).x - camera.screenToWorld(touch.position - touch.delta).x;
                 Vector3 position = camera.transform().position();
-                position.x = Clamp(position.x - units, *_start, *_start + 8);
+                position.x = Clamp(position.x - units, *_start, *_start + way);
                 camera.transform().setPosition(position);
             }
         }
     }
 
+    float way = 8;
     Option<int> _finger;
     Option<float> _start;
 };
@@ -151,6 +152,43 @@ TEST_F(ScriptTest, APointBesideANamedObjectIsCountedFromWhereTheObjectIsNow) {
     EXPECT_EQ(seen.text, "+0@170,175 -0@170,175 +0@180,195 -0@180,195 +0@53,50 -0@53,50 +0@95,90 -0@180,180 ");
     EXPECT_THAT(failureOf("tap Ghost+1,1"), HasSubstr("no active object named `Ghost`"));
     EXPECT_THAT(failureOf("tap Home+30,0"), HasSubstr("off the screen"));
+}
+
+TEST_F(ScriptTest, APointMayBeAShareOfTheScreensWidthOrHeight) {
+    addButton("Home", {160, 160, 40, 40});
+    const auto& seen = spawn<TouchLog>();
+    play("tap 50%,10% \n drag 25%,150 Home+-10%,0 \n tap 0%,100");
+    EXPECT_EQ(seen.text, "+0@100,180 -0@100,180 +0@50,50 -0@160,180 +0@0,100 -0@0,100 ");
+    EXPECT_THAT(failureOf("tap 120%,50%"), HasSubstr("off the screen"));
+    EXPECT_THAT(failureOf("tap 50%%,5"), HasSubstr("no active object named `50%%,5`"));
+}
+
+TEST_F(ScriptTest, AViewGoesOneDragTowardsASideOrOnToThatEnd) {
+    DraggedView& view = spawn<DraggedView>();
+    const auto x = [] { return Camera::main()->transform().position().x; };
+    const float start = x();
+    play("view right");
+    const float once = x() - start;
+    EXPECT_GT(once, 0.5f);
+    EXPECT_LT(once, 4);
+    play("view right end");
+    EXPECT_FLOAT_EQ(x(), start + 8);
+    play("view left");
+    EXPECT_NEAR(x(), start + 8 - once, 0.01f);
+    play("view left end");
+    EXPECT_FLOAT_EQ(x(), start);
+    // At its end already, it stays there.
+    play("view left");
+    EXPECT_FLOAT_EQ(x(), start);
+
+    for (const auto& [script, message] : {std::pair("view up", "`up` is neither left nor right"),
+                                          {"view left soon", "`soon` is not `end`"},
+                                          {"view left end now", "one word too many"},
+                                          {"view", "incomplete"}}) {
+        EXPECT_THAT(failureOf(script), HasSubstr(message)) << script;
+    }
+    view.way = 1000;
+    EXPECT_THAT(failureOf("view right end"), HasSubstr("The view came to no end in 16 drags."));
 }
 
 TEST_F(ScriptTest, APanDragsTheViewUntilTheObjectIsThereOrAsNearAsTheViewGoes) {

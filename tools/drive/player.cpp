@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -79,6 +80,13 @@ Option<FarThing> farThingNamed(const std::string& name, std::set<const SceneObje
         }
     }
     return nearest;
+}
+
+/// How far the view has moved to the right in the world, in pixels of the screen, counted from where the world's origin
+/// would be in the middle of it; none while there is no camera.
+Option<float> viewPlace() {
+    const Handle<Camera> camera = Camera::main();
+    return camera ? Some(-camera->worldToScreen(Vector3(0)).x) : None;
 }
 
 PlayError notThere(const std::string& name) {
@@ -250,6 +258,41 @@ void Player::pan(const std::string& name, Option<float> x) {
     }
     if (!reach(name)) {
         throw notThere(name);
+    }
+}
+
+void Player::slide(int towards, bool toEnd) {
+    constexpr int MOST_DRAGS = 16;
+    // A view that a whole drag moves less than this far has met its end.
+    constexpr float STILL = 4;
+    for (int drags = 1;; ++drags) {
+        const Option<float> before = viewPlace();
+        if (!before) {
+            throw PlayError("There is no view to drag.");
+        }
+        // As long as one drag can be on this screen.
+        dragView(-static_cast<float>(towards * screen().width()));
+        settleView();
+        const Option<float> after = viewPlace();
+        if (!toEnd || !after || std::abs(*after - *before) < STILL) {
+            return;
+        }
+        if (drags == MOST_DRAGS) {
+            throw PlayError(format("The view came to no end in {} drags.", MOST_DRAGS));
+        }
+    }
+}
+
+void Player::settleView() {
+    constexpr int MOST_FRAMES = 120;
+    constexpr int STILL_FRAMES = 3;
+    constexpr float STILL = 0.5f;
+    Option<float> last = viewPlace();
+    for (int frame = 0, still = 0; frame < MOST_FRAMES && still < STILL_FRAMES; ++frame) {
+        wait(1);
+        const Option<float> now = viewPlace();
+        still = now && last && std::abs(*now - *last) < STILL ? still + 1 : 0;
+        last = now;
     }
 }
 

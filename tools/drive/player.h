@@ -45,6 +45,9 @@ public:
     /// near as the view goes; without `x`, until it is clear of the screen's sides, or in the middle if something in
     /// front hides it there. It must then be within reach.
     void pan(const std::string& name, Option<float> x = None);
+    /// Drags the view towards its left end (`towards` -1) or its right end (1): once, as far as one drag on this screen
+    /// goes, or with `toEnd` as often as it takes to come to that end, where a drag moves it no further.
+    void slide(int towards, bool toEnd);
 
     // One finger at a time, one frame each.
     void down(int finger, const Target& target);
@@ -78,6 +81,8 @@ private:
     /// One drag that moves the view that many pixels to the right (or left, if negative), or as far as one drag on
     /// this screen can.
     void dragView(float shift);
+    /// Waits until the view, which may glide on after a drag or spring back from its end, has come to rest.
+    void settleView();
 
     ThingOfCollider _thingOf;
     PansAt _pansAt;

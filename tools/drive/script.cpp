@@ -89,12 +89,23 @@ struct Aim {
     }
 };
 
+/// Pixels, or with a % that share of the screen's `span`, so that a script can aim at the same part of any screen.
+Option<float> coordinateOf(std::string_view word, int span) {
+    const bool isShare = word.ends_with('%');
+    const Option<int> number = parseInteger(isShare ? word.substr(0, word.size() - 1) : word);
+    if (!number) {
+        return None;
+    }
+    const auto value = static_cast<float>(*number);
+    return Some(isShare ? static_cast<float>(RoundToInt(value * static_cast<float>(span) / 100.f)) : value);
+}
+
 Option<Vector2> pointOf(std::string_view word) {
     if (const std::size_t comma = word.find(','); comma != std::string_view::npos) {
-        const Option<int> x = parseInteger(word.substr(0, comma));
-        const Option<int> y = parseInteger(word.substr(comma + 1));
+        const Option<float> x = coordinateOf(word.substr(0, comma), engine::screen().width());
+        const Option<float> y = coordinateOf(word.substr(comma + 1), engine::screen().height());
         if (x && y) {
-            return Some(Vector2(static_cast<float>(*x), static_cast<float>(*y)));
+            return Some(Vector2(*x, *y));
         }
     }
     return None;
@@ -151,6 +162,17 @@ std::function<void()> readCommand(Words& words, Player& player, std::ostream& ou
             player.pan(name, x);
         };
     }
+    if (command == "view") {
+        const std::string side = words.next();
+        if (side != "left" && side != "right") {
+            throw PlayError(format("`{}` is neither left nor right.", side));
+        }
+        const bool toEnd = !words.isEmpty();
+        if (const std::string end = toEnd ? words.next() : "end"; end != "end") {
+            throw PlayError(format("`{}` is not `end`, the only word that may follow the side.", end));
+        }
+        return [&player, towards = side == "left" ? -1 : 1, toEnd] { player.slide(towards, toEnd); };
+    }
     if (command == "down" || command == "move") {
         const auto action = command == "down" ? &Player::down : &Player::move;
         const int finger = words.number();
@@ -185,6 +207,8 @@ std::string_view scriptHelp() {
   pan NAME        drag the view sideways until that object is within reach and clear of the screen's sides, or
                   in the middle if something in front hides it there
   pan X NAME      drag it until that object is X pixels from the left, or as near as the view goes, and within reach
+  view SIDE       drag the view towards its left or right end, as far as one drag on this screen goes
+  view SIDE end   drag it as often as it takes to come to that end
   down F T        put finger F (0 to 9) down
   move F T        move it
   up F            lift it
@@ -194,9 +218,10 @@ std::string_view scriptHelp() {
   shot FILE.png   save a picture of the screen
   list            print each touchable thing on the screen as `x,y name`
 
-T is a scene object's name (or the end of its path), or x,y in pixels from the top left. NAME@N is the Nth of
-those named so that a finger can reach, counted in rows from the top left. NAME+dx,dy is the point dx pixels right
-of that object and dy below it (either may be negative), such as "Board+-40,25".
+T is a scene object's name (or the end of its path), or x,y in pixels from the top left, either of which may be a
+share of the screen's width or height, such as 90%,50%. NAME@N is the Nth of those named so that a finger can reach,
+counted in rows from the top left. NAME+dx,dy is the point dx pixels right of that object and dy below it (either may
+be negative), such as "Board+-40,25".
 A name with spaces needs "quotes" unless it ends the line. # starts a comment.
 )";
 }

@@ -129,6 +129,46 @@ TEST_F(WatchdogTest, AWriteThatTheDiskKeepsForTooLongAtOneGoHangs) {
     EXPECT_TRUE(watched.wasWaitingForTheDisk);
 }
 
+TEST_F(WatchdogTest, AProcessThatTheMachineHeldStoppedHasNotHungButOneThatThenStopsFramesHas) {
+    // The steady clock as a process sees it that the machine stops for an hour at a time: when it runs again, its
+    // clock has jumped by that hour at once.
+    std::atomic<Clock::duration> stopped{};
+    std::atomic<bool> hasHung = false;
+    Watchdog watchdog(500ms, 10min, [&](bool) { hasHung = true; }, [&] { return Clock::now() + stopped.load(); });
+    for (int pause = 0; pause < 3; ++pause) {
+        watchdog.feed();
+        stopped = stopped.load() + 1h;
+        // Frames come again soon after, as the game runs on.
+        std::this_thread::sleep_for(200ms);
+        EXPECT_FALSE(hasHung) << pause;
+    }
+    // Waiting for the disk across a pause, the wait is not too long either.
+    watchdog.setWaitingForTheDisk(true);
+    stopped = stopped.load() + 1h;
+    std::this_thread::sleep_for(200ms);
+    watchdog.setWaitingForTheDisk(false);
+    EXPECT_FALSE(hasHung);
+    watchdog.feed();
+    // And then no frame comes.
+    for (const auto until = Clock::now() + LONGEST; !hasHung && Clock::now() < until;) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(hasHung);
+}
+
+TEST(RunningClockTest, GoesAsTheSteadyClockButCountsALongGapBetweenLooksAsOneStep) {
+    const Clock::time_point start;
+    RunningClock clock(2s, start);
+    EXPECT_EQ(clock.look(start + 1s), start + 1s);
+    EXPECT_EQ(clock.look(start + 3s), start + 3s);
+    // Stopped for an hour.
+    EXPECT_EQ(clock.look(start + 1h), start + 5s);
+    EXPECT_EQ(clock.look(start + 1h + 1500ms), start + 6500ms);
+    // A steady clock that seems to go back counts as standing still.
+    EXPECT_EQ(clock.look(start + 1h), start + 6500ms);
+    EXPECT_EQ(clock.look(start + 1h + 1s), start + 7500ms);
+}
+
 TEST(GameTimeTest, LeavesOutTheWaitsForTheDiskAndCountsTheRest) {
     const Clock::time_point start;
     GameTime time(start);

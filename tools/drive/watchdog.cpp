@@ -2,7 +2,22 @@
 
 #include "engine/loop/disk_waits.h"
 
+#include <algorithm>
+
 namespace dv::drive {
+
+namespace {
+
+/// Of the time that the watchdog allows, the most that a pause between two of its looks can count for.
+constexpr int STEPS_OF_PATIENCE = 20;
+
+} // namespace
+
+RunningClock::Clock::time_point RunningClock::look(Clock::time_point now) {
+    _time += std::clamp(now - _lastLook, Clock::duration{}, _longestStep);
+    _lastLook = now;
+    return _time;
+}
 
 void GameTime::restart(Clock::time_point now) {
     _start = now;
@@ -29,9 +44,15 @@ GameTime::Clock::duration GameTime::waitingForTheDisk(Clock::time_point now) con
     return _waitingSince ? now - *_waitingSince : Clock::duration{};
 }
 
-Watchdog::Watchdog(GameTime::Clock::duration patience, GameTime::Clock::duration diskPatience,
-                   std::function<void(bool)> onHang)
-    : _patience(patience), _diskPatience(diskPatience), _onHang(std::move(onHang)), _thread([this] { guard(); }) {}
+Watchdog::Watchdog(Clock::duration patience, Clock::duration diskPatience, std::function<void(bool)> onHang,
+                   std::function<Clock::time_point()> now)
+    : _patience(patience),
+      _diskPatience(diskPatience),
+      _onHang(std::move(onHang)),
+      _now(std::move(now)),
+      _running(std::min(patience, diskPatience) / STEPS_OF_PATIENCE, _now()),
+      _time(_running.look(_now())),
+      _thread([this] { guard(); }) {}
 
 Watchdog::~Watchdog() {
     {
@@ -44,7 +65,7 @@ Watchdog::~Watchdog() {
 
 void Watchdog::feed() {
     const std::scoped_lock lock(_mutex);
-    _time.restart();
+    _time.restart(look());
 }
 
 void Watchdog::watch(engine::DiskWaits& waits) {
@@ -55,25 +76,31 @@ void Watchdog::setWaitingForTheDisk(bool isWaiting) {
     {
         const std::scoped_lock lock(_mutex);
         _isWaitingForTheDisk = isWaiting;
-        _time.setWaitingForTheDisk(isWaiting);
+        _time.setWaitingForTheDisk(isWaiting, look());
     }
     _changed.notify_all();
 }
 
+Watchdog::Clock::time_point Watchdog::look() {
+    return _running.look(_now());
+}
+
 void Watchdog::guard() {
+    // Twice in each of the running clock's longest steps, so that while the process runs every step counts in full.
+    const Clock::duration lookEvery = std::min(_patience, _diskPatience) / STEPS_OF_PATIENCE / 2;
     std::unique_lock lock(_mutex);
     while (!_isClosing) {
-        const auto now = GameTime::Clock::now();
+        const auto now = look();
         // While the game waits for the disk its own clock stands still, and only the wait's is running.
         const auto left =
             _isWaitingForTheDisk ? _diskPatience - _time.waitingForTheDisk(now) : _patience - _time.spent(now);
-        if (left <= GameTime::Clock::duration{}) {
+        if (left <= Clock::duration{}) {
             const bool isWaitingForTheDisk = _isWaitingForTheDisk;
             lock.unlock();
             _onHang(isWaitingForTheDisk);
             return;
         }
-        _changed.wait_for(lock, left);
+        _changed.wait_for(lock, std::min(left, lookEvery));
     }
 }
 

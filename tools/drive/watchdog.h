@@ -13,8 +13,30 @@ class DiskWaits;
 
 namespace dv::drive {
 
-/// The real time that has passed since it started, less the time that the game stood waiting for the disk
-/// (`engine::DiskWaits`), which a busy device can keep for seconds while the game itself does nothing wrong.
+/// The time that this process has been let run. It goes as the steady clock does while it is looked at often, but
+/// moves on by no more than `longestStep` from one look to the next: a process that the machine holds stopped (by
+/// SIGSTOP, or too busy to let it run) looks at nothing meanwhile, and the time that it stood counts as one step at
+/// most. A thread that stands still itself, as a game that hangs does, is timed by another that keeps looking.
+class RunningClock {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RunningClock(Clock::duration longestStep, Clock::time_point now = Clock::now())
+        : _longestStep(longestStep), _lastLook(now), _time(now) {}
+
+    /// Moves on by the steady clock's time since the last look, or by `longestStep` if that was longer, and tells the
+    /// time.
+    Clock::time_point look(Clock::time_point now = Clock::now());
+
+private:
+    Clock::duration _longestStep;
+    Clock::time_point _lastLook;
+    Clock::time_point _time;
+};
+
+/// The time that has passed since it started, by a clock that it is told, less the time that the game stood waiting
+/// for the disk (`engine::DiskWaits`), which a busy device can keep for seconds while the game itself does nothing
+/// wrong.
 class GameTime {
 public:
     using Clock = std::chrono::steady_clock;
@@ -37,12 +59,18 @@ private:
 };
 
 /// Tells of a hang from a thread of its own: once the game has spent `patience` of `GameTime` without a `feed`, or has
-/// stood waiting for the disk for `diskPatience` at one go, which no working disk takes. A slow disk alone is no hang.
+/// stood waiting for the disk for `diskPatience` at one go, which no working disk takes. A slow disk alone is no hang,
+/// and nor is the time that the machine held the whole process stopped: both are timed by a `RunningClock`, which the
+/// watchdog's thread looks at often.
 class Watchdog {
 public:
+    using Clock = GameTime::Clock;
+
     /// `onHang` is called once, on the watchdog's thread, and is told whether the game stood waiting for the disk.
-    Watchdog(GameTime::Clock::duration patience, GameTime::Clock::duration diskPatience,
-             std::function<void(bool isWaitingForTheDisk)> onHang);
+    /// `now` tells the time of the steady clock, or of a stand-in for it.
+    Watchdog(Clock::duration patience, Clock::duration diskPatience,
+             std::function<void(bool isWaitingForTheDisk)> onHang,
+             std::function<Clock::time_point()> now = &Clock::now);
     Watchdog(const Watchdog&) = delete;
     ~Watchdog();
 
@@ -56,11 +84,16 @@ public:
 private:
     void guard();
 
-    const GameTime::Clock::duration _patience;
-    const GameTime::Clock::duration _diskPatience;
+    /// The time of the running clock, looked at now. Called with `_mutex` held.
+    Clock::time_point look();
+
+    const Clock::duration _patience;
+    const Clock::duration _diskPatience;
     const std::function<void(bool)> _onHang;
+    const std::function<Clock::time_point()> _now;
     std::mutex _mutex;
     std::condition_variable _changed;
+    RunningClock _running;
     GameTime _time;
     bool _isWaitingForTheDisk = false;
     bool _isClosing = false;

@@ -66,7 +66,8 @@ claim, and one that waits is unloaded, first), the ambulance on its way, or the 
 was held to its mouth. What is out of reach gives way to another busy thing of the floor.
 
 A round fails that neither opens nor is killed within two minutes, which leave out the time that the game stands
-waiting for the disk, or that waits for it for ten minutes at one go.
+waiting for the disk and the time that the machine holds this program stopped, or that waits for the disk for ten
+minutes at one go.
 
 Each round starts its clock a minute later than the one before, as a child comes back to the game after a while, so
 that a wait that is longer than a round ends between rounds.
@@ -80,6 +81,9 @@ constexpr auto JOURNAL = "Save.journal";
 constexpr auto NEXT = ".next";
 /// Of the game's own time, not counting what it stood waiting for the disk.
 constexpr std::chrono::seconds ROUND_TIME{120};
+/// The time that this program stood stopped between two looks at the clock counts for no more than one such share of a
+/// round's time.
+constexpr int STEPS_OF_ROUND_TIME = 24;
 /// A disk that keeps one write for so long is broken, or the game waits for something that never comes.
 constexpr std::chrono::minutes DISK_HANG_TIME{10};
 /// What the game tells while it stands waiting for the disk, and once it goes on.
@@ -1112,7 +1116,10 @@ public:
         int stepsOfRecovery = 0;
         bool isKilledInRecovery = false;
         bool isKilled = false;
-        drive::GameTime roundTime;
+        // This program looks at the clock every few milliseconds while it runs, so that the time that the machine
+        // holds it stopped counts for hardly anything.
+        drive::RunningClock running(ROUND_TIME / STEPS_OF_ROUND_TIME);
+        drive::GameTime roundTime(running.look());
         Option<std::chrono::steady_clock::time_point> openedAt;
         std::deque<std::string> lastLines;
         const auto take = [&](const std::string& line) {
@@ -1193,7 +1200,7 @@ public:
         while (!round.isClosed()) {
             for (const std::string& line : round.read(isKilled ? 1000 : 2)) {
                 if (line == DISK_WAIT || line == DISK_WAIT_OVER) {
-                    roundTime.setWaitingForTheDisk(line == DISK_WAIT);
+                    roundTime.setWaitingForTheDisk(line == DISK_WAIT, running.look());
                     continue;
                 }
                 take(line);
@@ -1214,16 +1221,17 @@ public:
                 }
             }
             const auto now = std::chrono::steady_clock::now();
+            const auto runningNow = running.look(now);
             if (!isKilled && ((!isAimed && openedAt && now - *openedAt >= timedKill) ||
                               (isAimed && openedAt && savesBegun > targetSave + 1))) {
                 round.kill();
                 isKilled = true;
             }
-            if (!isKilled && roundTime.spent(now) > ROUND_TIME) {
+            if (!isKilled && roundTime.spent(runningNow) > ROUND_TIME) {
                 round.kill();
                 throw KillsFailure(format("Kill {}: the game neither opened nor saved in time.", number));
             }
-            if (!isKilled && roundTime.waitingForTheDisk(now) > DISK_HANG_TIME) {
+            if (!isKilled && roundTime.waitingForTheDisk(runningNow) > DISK_HANG_TIME) {
                 round.kill();
                 throw KillsFailure(format("Kill {}: the game has waited for the disk for {} minutes.", number,
                                           DISK_HANG_TIME.count()));

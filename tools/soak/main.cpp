@@ -32,9 +32,10 @@ editor, the drawer's editor tab or the emotions menu, orders the taxi or the tru
 and unloads it, or sends the ambulance for its next patient; its summary says how often each errand came to its end,
 and why it did not. On a failure it says at which frame, and what its fingers did just before the first error. The
 same seed and saves play the same again. A minute without a frame is a hang, but not the time that the game stands
-waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes. A hang is told
-with the places in the program's files where the game stood, which addr2line turns into lines, and then with the names
-of the functions, which c++filt makes readable; the names wait for any library that is being loaded meanwhile.
+waiting for the disk, which a busy device can keep for seconds, unless one such wait lasts ten minutes, nor the time
+that the machine holds the soak stopped, or too busy to let it run. A hang is told with the places in the program's
+files where the game stood, which addr2line turns into lines, and then with the names of the functions, which c++filt
+makes readable; the names wait for any library that is being loaded meanwhile.
 )";
 
 /// Of the game's own time, not counting what it stood waiting for the disk.

@@ -82,33 +82,18 @@ void DrawnSlotsBox::fit() {
     if (!_box || (!_box->isEnabled() && !_switchedOff)) {
         return;
     }
-    WorldSkeleton* skeleton = _named.posed(_slots);
-    if (!skeleton) {
+    if (!_named.posed(_slots)) {
         return;
     }
-    // Each corner of each picture is brought into this object's space, where a head may have turned, as it does lying
-    // down: a picture on a bone that turns with the object keeps its own shape there.
-    const Matrix4 toOwn = transform().worldToLocal() * skeleton->transform().localToWorld();
-    const SkeletonMesh& mesh = skeleton->mesh();
-    Vector2 low(INFINITY);
-    Vector2 high(-INFINITY);
-    for (const SkeletonMesh::Piece& piece : mesh.pieces()) {
-        if (!_named.holds(piece.slot)) {
-            continue;
-        }
-        for (const Vertex& vertex : mesh.vertices().subspan(piece.firstVertex, piece.vertexCount)) {
-            const Vector2 at(toOwn * Vector4(Vector3(vertex.position), 1));
-            low = glm::min(low, at);
-            high = glm::max(high, at);
-        }
-    }
-    if (low.x > high.x || low.y > high.y) {
+    const Option<DrawnExtent> drawn = _named.drawnIn(transform());
+    if (!drawn) {
         if (_box->isEnabled()) {
             _box->setEnabled(false);
             _switchedOff = true;
         }
         return;
     }
+    const auto [low, high] = *drawn;
     const Vector2 boxLow = _box->offset() - _box->size() / 2.f;
     const Vector2 boxHigh = _box->offset() + _box->size() / 2.f;
     const bool escapes = glm::any(glm::lessThan(low, boxLow)) || glm::any(glm::greaterThan(high, boxHigh));

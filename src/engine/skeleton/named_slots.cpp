@@ -1,6 +1,7 @@
 #include "engine/skeleton/named_slots.h"
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/skeleton/rig.h"
 #include "engine/skeleton/world_skeleton.h"
 
@@ -31,6 +32,30 @@ WorldSkeleton* NamedSlots::posed(const std::vector<std::string>& names) {
 
 bool NamedSlots::holds(int slot) const {
     return std::ranges::find(_indices, slot) != _indices.end();
+}
+
+Option<DrawnExtent> NamedSlots::drawnIn(const Transform& own) const {
+    if (!_skeleton || !_found) {
+        return None;
+    }
+    const Matrix4 toOwn = own.worldToLocal() * _skeleton->transform().localToWorld();
+    const SkeletonMesh& mesh = _skeleton->mesh();
+    Vector2 low(INFINITY);
+    Vector2 high(-INFINITY);
+    for (const SkeletonMesh::Piece& piece : mesh.pieces()) {
+        if (!holds(piece.slot)) {
+            continue;
+        }
+        for (const Vertex& vertex : mesh.vertices().subspan(piece.firstVertex, piece.vertexCount)) {
+            const Vector2 at(toOwn * Vector4(Vector3(vertex.position), 1));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    }
+    if (low.x > high.x || low.y > high.y) {
+        return None;
+    }
+    return DrawnExtent{low, high};
 }
 
 } // namespace dv::engine

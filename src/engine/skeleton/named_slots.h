@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/math/vector.h"
 #include "core/objects/handle.h"
+#include "core/values/option.h"
 #include "engine/scene/component.h"
 
 #include <string>
@@ -9,7 +11,14 @@
 namespace dv::engine {
 
 class SceneObject;
+class Transform;
 class WorldSkeleton;
+
+/// The least upright box around what some slots draw, in some object's space.
+struct DrawnExtent {
+    Vector2 low;
+    Vector2 high;
+};
 
 /// The skeleton above an object and the indices, in its rig, of the slots that the object names, found once the
 /// skeleton has a rig. The boxes that follow what some slots draw keep one each.
@@ -24,6 +33,10 @@ public:
     /// Whether the named slots have been looked for in a rig.
     bool isFound() const { return _found; }
     bool holds(int slot) const;
+    /// Around every vertex of what the named slots draw as the skeleton is posed, each brought into the space of
+    /// `own`, where a head may have turned, as it does lying down; none while they draw nothing, or before they are
+    /// found.
+    Option<DrawnExtent> drawnIn(const Transform& own) const;
 
 private:
     Handle<WorldSkeleton> _skeleton;

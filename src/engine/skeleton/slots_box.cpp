@@ -40,27 +40,13 @@ void SlotsBox::fit() {
         _madeSize = _box->size();
         _madeOffset = _box->offset();
     }
-    WorldSkeleton* posed = _named.posed(_slots);
-    if (!posed) {
+    if (!_named.posed(_slots)) {
         return;
     }
-    // The pieces are measured in the skeleton's space, and each corner is brought into this object's, where the head
-    // may have turned, as it does lying down.
-    const Transform& skeleton = posed->transform();
-    const Transform& own = transform();
     const float madeTop = _madeOffset.y + _madeSize.y / 2.f;
     const float bottom = _madeOffset.y - _madeSize.y / 2.f;
-    float top = madeTop;
-    for (const SkeletonMesh::Piece& piece : posed->mesh().pieces()) {
-        if (!_named.holds(piece.slot)) {
-            continue;
-        }
-        for (const Vector2& corner :
-             {piece.min, piece.max, Vector2(piece.min.x, piece.max.y), Vector2(piece.max.x, piece.min.y)}) {
-            const float y = own.inverseTransformPoint(skeleton.transformPoint(Vector3(corner, 0))).y;
-            top = std::max(top, y + SPARE);
-        }
-    }
+    const Option<DrawnExtent> drawn = _named.drawnIn(transform());
+    const float top = drawn ? std::max(madeTop, drawn->high.y + SPARE) : madeTop;
     const float boxTop = _box->offset().y + _box->size().y / 2.f;
     // Where nothing rises over it, it is as it was made at once.
     const bool rises = top > madeTop;

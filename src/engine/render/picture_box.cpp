@@ -84,6 +84,10 @@ void PictureBox::fit() {
         _box->setEnabled(true);
         _switchedOff = false;
     }
+    // Where the picture is seen is read now, on a worker, rather than when the first finger comes.
+    if (_renderer->drawMode() == SpriteDrawMode::Simple && sprite->texture()) {
+        sprite->texture()->prepareSeenMap();
+    }
 }
 
 } // namespace dv::engine

@@ -1,9 +1,12 @@
 #include "engine/render/texture.h"
 
+#include "engine/loop/worker_pool.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_texture.h"
 #include "engine/render/render_system.h"
 #include "engine/render/svg_picture.h"
+
+#include <mutex>
 
 namespace dv::engine {
 
@@ -72,48 +75,136 @@ constexpr int SEEN_BAND_ROWS = 64;
 
 } // namespace
 
+/// Where a texture is seen, a cell of texels at a time.
+struct TextureSeenMap {
+    /// One flag for each cell, bottom row first.
+    std::vector<bool> cells;
+    Vector2Int size{0, 0};
+    /// The texels a side of each cell.
+    int cell = 1;
+    /// For pixels that do not fit the texture, and so cannot say where it is blank.
+    bool everywhere = false;
+};
+
+/// What a worker and the main thread share of one reading of a map: whichever comes first reads it, and the other
+/// finds it read. Only values: the worker never sees the texture.
+struct TextureSeenMapReading {
+    Vector2Int size;
+    BandedLoad bands;
+
+    std::mutex mutex;
+    std::shared_ptr<const TextureSeenMap> map;
+    /// Whether the main thread has taken the map, or has read it itself, so that a worker that begins later does
+    /// nothing.
+    bool isTaken = false;
+};
+
+namespace {
+
+/// Reads the pixels, from `bands` if it is given, else from `source`.
+std::shared_ptr<const TextureSeenMap> readSeenMap(Vector2Int size, const BandedLoad& bands,
+                                                  const std::function<Image()>& source) {
+    auto made = std::make_shared<TextureSeenMap>();
+    TextureSeenMap& map = *made;
+    map.cell = LEAST_SEEN_CELL;
+    while (std::max(size.x, size.y) > MOST_SEEN_CELLS * map.cell) {
+        map.cell *= 2;
+    }
+    map.size = (size + map.cell - 1) / map.cell;
+    map.cells.assign(static_cast<std::size_t>(map.size.x) * map.size.y, false);
+    const auto mark = [&](int firstRow, std::span<const Color32> rows) {
+        const auto width = static_cast<std::size_t>(size.x);
+        for (std::size_t row = 0; row * width < rows.size(); ++row) {
+            const std::size_t cells = static_cast<std::size_t>((firstRow + static_cast<int>(row)) / map.cell) *
+                                      static_cast<std::size_t>(map.size.x);
+            const std::span<const Color32> texels = rows.subspan(row * width, width);
+            for (std::size_t x = 0; x < width; ++x) {
+                if (texels[x].a > 0) {
+                    map.cells[cells + x / static_cast<std::size_t>(map.cell)] = true;
+                }
+            }
+        }
+    };
+    if (bands) {
+        bands(SEEN_BAND_ROWS, mark);
+        return made;
+    }
+    const Image image = source();
+    if (image.size() != size) {
+        return std::make_shared<TextureSeenMap>(TextureSeenMap{.everywhere = true});
+    }
+    mark(0, image.pixels());
+    return made;
+}
+
+/// Reads a map on a worker, unless the main thread has begun to read it first.
+class SeenMapJob final : public WorkerJob {
+public:
+    explicit SeenMapJob(std::shared_ptr<TextureSeenMapReading> reading) : _reading(std::move(reading)) {}
+
+    void work() override {
+        const std::scoped_lock lock(_reading->mutex);
+        if (!_reading->isTaken && !_reading->map) {
+            _reading->map = readSeenMap(_reading->size, _reading->bands, nullptr);
+        }
+    }
+    /// A page that cannot be read is read again where the map is needed, which reports why.
+    void deliver(std::exception_ptr) override {}
+
+private:
+    std::shared_ptr<TextureSeenMapReading> _reading;
+};
+
+} // namespace
+
+void Texture::prepareSeenMap() const {
+    if (_seen || _seenReading || !_bands) {
+        return;
+    }
+    _seenReading = std::make_shared<TextureSeenMapReading>();
+    _seenReading->size = _size;
+    _seenReading->bands = _bands;
+    submitToWorkers(std::make_unique<SeenMapJob>(_seenReading));
+}
+
+const TextureSeenMap& Texture::seenMap() const {
+    if (_seen) {
+        return *_seen;
+    }
+    if (const std::shared_ptr<TextureSeenMapReading> reading = std::exchange(_seenReading, nullptr)) {
+        std::unique_lock lock(reading->mutex, std::try_to_lock);
+        // A worker is reading it: that takes less time than beginning again.
+        if (!lock.owns_lock()) {
+            const DiskWaits::WaitingForWorkers waiting(*app().workers().diskWaits());
+            lock.lock();
+        }
+        reading->isTaken = true;
+        if (reading->map) {
+            _seen = std::move(reading->map);
+            return *_seen;
+        }
+    }
+    _seen = readSeenMap(_size, _bands, _source);
+    return *_seen;
+}
+
 bool Texture::isSeenAt(Vector2 uv) const {
     if (!_source) {
         return true;
     }
-    if (_seen.empty()) {
-        _seenCell = LEAST_SEEN_CELL;
-        while (std::max(_size.x, _size.y) > MOST_SEEN_CELLS * _seenCell) {
-            _seenCell *= 2;
-        }
-        _seenSize = (_size + _seenCell - 1) / _seenCell;
-        _seen.assign(static_cast<std::size_t>(_seenSize.x) * _seenSize.y, false);
-        const auto mark = [&](int firstRow, std::span<const Color32> rows) {
-            const auto width = static_cast<std::size_t>(_size.x);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (rows[i].a > 0) {
-                    const int x = static_cast<int>(i % width);
-                    const int y = firstRow + static_cast<int>(i / width);
-                    _seen[static_cast<std::size_t>(y / _seenCell) * _seenSize.x + x / _seenCell] = true;
-                }
-            }
-        };
-        if (_bands) {
-            _bands(SEEN_BAND_ROWS, mark);
-        } else {
-            const Image image = _source();
-            // Pixels that do not fit the texture cannot say where it is blank.
-            if (image.size() != _size) {
-                _seen.clear();
-                return true;
-            }
-            mark(0, image.pixels());
-        }
+    const TextureSeenMap& seen = seenMap();
+    if (seen.everywhere) {
+        return true;
     }
     const Vector2 wrapped = _settings.wrap == TextureWrap::Repeat ? uv - glm::floor(uv) : uv;
     const Vector2Int texel(glm::floor(wrapped * Vector2(_size)));
     if (texel.x < 0 || texel.y < 0 || texel.x >= _size.x || texel.y >= _size.y) {
         return false;
     }
-    const Vector2Int cell = texel / _seenCell;
-    for (int y = std::max(cell.y - 1, 0); y <= std::min(cell.y + 1, _seenSize.y - 1); ++y) {
-        for (int x = std::max(cell.x - 1, 0); x <= std::min(cell.x + 1, _seenSize.x - 1); ++x) {
-            if (_seen[static_cast<std::size_t>(y) * _seenSize.x + x]) {
+    const Vector2Int cell = texel / seen.cell;
+    for (int y = std::max(cell.y - 1, 0); y <= std::min(cell.y + 1, seen.size.y - 1); ++y) {
+        for (int x = std::max(cell.x - 1, 0); x <= std::min(cell.x + 1, seen.size.x - 1); ++x) {
+            if (seen.cells[static_cast<std::size_t>(y) * seen.size.x + x]) {
                 return true;
             }
         }

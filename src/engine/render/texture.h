@@ -15,6 +15,8 @@ namespace dv::engine {
 
 class GlTexture;
 class SvgPicture;
+struct TextureSeenMap;
+struct TextureSeenMapReading;
 
 enum class TextureFilter { Nearest, Smooth };
 enum class TextureWrap { Clamp, Repeat };
@@ -76,14 +78,22 @@ public:
     /// Tells a texture that loads its pixels that they have changed.
     void reload() {
         _isStale = true;
-        _seen.clear();
+        _seen.reset();
+        _seenReading = nullptr;
     }
     /// The picture in plain colours, or as it was given if it is verbatim.
     virtual Image readPixels() const;
     /// Whether the picture is seen at these texture coordinates or just beside them, as a finger on it should find.
-    /// The first call reads the pixels once and keeps only a coarse map of where they are seen, which a change of the
-    /// pixels throws away. A render texture, whose pixels lie on the device, counts as seen everywhere.
+    /// The pixels are read once for a coarse map of where they are seen, which a change of the pixels throws away. A
+    /// render texture, whose pixels lie on the device, counts as seen everywhere.
     bool isSeenAt(Vector2 uv) const;
+    /// Has a worker read the map of where the picture is seen, unless it is read or being read already, so that the
+    /// first finger on it need not wait for its pixels. Only a texture whose pixels come a band at a time, as an atlas
+    /// page's do, is read on a worker; `isSeenAt` reads any other itself when first asked, and waits for a worker that
+    /// is reading one, or reads it itself if none has begun yet.
+    void prepareSeenMap() const;
+    /// Whether the map of where the picture is seen has been read, or a worker has been asked to read it.
+    bool hasSeenMap() const { return _seen || _seenReading; }
 
 protected:
     Texture(Vector2Int size, TextureSettings settings);
@@ -101,10 +111,12 @@ private:
     mutable bool _isStale = true;
     Option<TileOnPage> _tileOnPage;
 
-    /// One flag for each cell of `_seenCell` texels, bottom row first; empty until first asked.
-    mutable std::vector<bool> _seen;
-    mutable Vector2Int _seenSize{0, 0};
-    mutable int _seenCell = 1;
+    const TextureSeenMap& seenMap() const;
+
+    /// Null until first asked, or until a worker's reading is taken.
+    mutable std::shared_ptr<const TextureSeenMap> _seen;
+    /// A worker's reading of the map, while `_seen` is null.
+    mutable std::shared_ptr<TextureSeenMapReading> _seenReading;
 };
 
 /// A texture that cameras draw into (`Camera::renderInto`). It starts transparent.

@@ -19,6 +19,25 @@ namespace {
 constexpr float SPARE = 0.02f;
 constexpr float LOOSE = 0.05f;
 
+/// The texture that a piece's picture is drawn from, and the picture; null where the page has none.
+struct PieceTexture {
+    Handle<Texture> texture;
+    const PictureAttachment* picture = nullptr;
+};
+
+PieceTexture textureOf(WorldSkeleton& skeleton, const SkeletonMesh::Piece& piece) {
+    const Attachment* attachment = skeleton.skeleton().attachment(piece.slot).get();
+    const auto* picture = attachment && attachment->kind() != Attachment::Kind::Point
+                              ? static_cast<const PictureAttachment*>(attachment)
+                              : nullptr;
+    const PropertyId onMaterial = picture ? picture->pageTexture() : MAIN_TEXTURE;
+    Handle<Texture> texture = onMaterial == MAIN_TEXTURE ? piece.page.texture : nullptr;
+    if (!texture && piece.page.material) {
+        texture = piece.page.material->texture(onMaterial);
+    }
+    return {texture, picture};
+}
+
 } // namespace
 
 void DrawnSlotsBox::describe(TypeBuilder<DrawnSlotsBox>& type) {
@@ -36,10 +55,7 @@ bool DrawnSlotsBox::drawsAt(Vector2 worldPoint) const {
         if (glm::any(glm::lessThan(at, piece.min)) || glm::any(glm::greaterThan(at, piece.max))) {
             continue;
         }
-        const Attachment* attachment = skeleton->skeleton().attachment(piece.slot).get();
-        const auto* picture = attachment && attachment->kind() != Attachment::Kind::Point
-                                  ? static_cast<const PictureAttachment*>(attachment)
-                                  : nullptr;
+        const auto [texture, picture] = textureOf(*skeleton, piece);
         const std::span<const Vertex> vertices = mesh.vertices().subspan(piece.firstVertex, piece.vertexCount);
         const std::span<const int> indices = mesh.indices().subspan(piece.firstIndex, piece.indexCount);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -58,11 +74,6 @@ bool DrawnSlotsBox::drawsAt(Vector2 worldPoint) const {
             const float toC = (ab.x * ap.y - ab.y * ap.x) / area;
             if (toB < 0 || toC < 0 || toB + toC > 1) {
                 continue;
-            }
-            const PropertyId onMaterial = picture ? picture->pageTexture() : MAIN_TEXTURE;
-            Handle<Texture> texture = onMaterial == MAIN_TEXTURE ? piece.page.texture : nullptr;
-            if (!texture && piece.page.material) {
-                texture = piece.page.material->texture(onMaterial);
             }
             const Vector2 uv = a.uv + (b.uv - a.uv) * toB + (c.uv - a.uv) * toC;
             if (!texture || texture->isSeenAt(picture ? picture->onPage(uv) : uv)) {
@@ -99,13 +110,24 @@ void DrawnSlotsBox::fit() {
     const bool escapes = glm::any(glm::lessThan(low, boxLow)) || glm::any(glm::greaterThan(high, boxHigh));
     const bool isLoose =
         glm::any(glm::lessThan(boxLow, low - LOOSE)) || glm::any(glm::greaterThan(boxHigh, high + LOOSE));
-    if (_switchedOff || escapes || isLoose) {
-        _box->setSize(high - low + 2 * SPARE);
-        _box->setOffset((low + high) / 2.f);
+    if (!_switchedOff && !escapes && !isLoose) {
+        return;
     }
+    _box->setSize(high - low + 2 * SPARE);
+    _box->setOffset((low + high) / 2.f);
     if (_switchedOff) {
         _box->setEnabled(true);
         _switchedOff = false;
+    }
+    // A finger in the box asks where the pictures under it are seen. As the box is fitted anew, to a new look or as it
+    // first comes, the pages of the pictures read that on a worker, rather than when the first finger comes.
+    WorldSkeleton& skeleton = *_named.skeleton();
+    Handle<Texture> asked;
+    for (const SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+        if (const Handle<Texture> texture = textureOf(skeleton, piece).texture; texture && texture != asked) {
+            texture->prepareSeenMap();
+            asked = texture;
+        }
     }
 }
 

@@ -1,15 +1,21 @@
 #include "core/collections/sequences.h"
 #include "core/text/strings.h"
+#include "engine/collision/box_collider.h"
+#include "engine/loop/application.h"
+#include "engine/loop/worker_pool.h"
 #include "engine/render/atlas_index.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/picture_box.h"
 #include "engine/render/screen.h"
 #include "engine/render/svg_picture.h"
 #include "engine/render/texture.h"
+#include "support/engine/inline_content.h"
 #include "support/engine/picture_test.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -496,6 +502,96 @@ TEST_F(AtlasTest, APageReadInBandsIsThePageWholeAndDrawsAlikeAtEverySize) {
             EXPECT_TRUE(drawn[i][0] == drawn[i][1]) << image->width() << " at size " << i;
         }
     }
+}
+
+TEST_F(AtlasTest, WhereAPageIsSeenIsReadOnceOnAWorkerAndAFingerBeforeItIsDoneFindsTheSame) {
+    // Blank but for scattered blots, some a texel wide, so that a map read wrongly or only in part answers otherwise.
+    std::mt19937 random(11);
+    Image image({300, 170});
+    for (int blot = 0; blot < 40; ++blot) {
+        const Vector2Int at(static_cast<int>(random() % 300), static_cast<int>(random() % 170));
+        const int side = 1 + static_cast<int>(random() % 9);
+        for (int y = at.y; y < std::min(at.y + side, 170); ++y) {
+            for (int x = at.x; x < std::min(at.x + side, 300); ++x) {
+                image.pixels()[static_cast<std::size_t>(y) * 300 + x] = {0, 0, 0, 200};
+            }
+        }
+    }
+    const Owned<Texture> whole = textureOf(image, false);
+    std::vector<Vector2> points;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 90; ++x) {
+            points.push_back((Vector2(x, y) + 0.5f) / Vector2(90, 60));
+        }
+    }
+    // Read on the worker first, asked at once, as a finger may come before the worker has begun or while it reads,
+    // and a page that cannot be read, whose worker fails.
+    for (const std::string when : {"after the worker", "at once", "unreadable"}) {
+        SCOPED_TRACE(when);
+        const auto reads = std::make_shared<std::atomic<int>>(0);
+        const bool fails = when == "unreadable";
+        const Owned<Texture> page = makeOwned<Texture>(
+            image.size(), [image] { return image; },
+            [image, reads, fails](int bandRows, const RowBand& band) {
+                ++*reads;
+                if (fails) {
+                    throw std::runtime_error("The page is cut short.");
+                }
+                for (int first = 0; first < image.height(); first += bandRows) {
+                    const int count = std::min(bandRows, image.height() - first);
+                    band(first, image.pixels().subspan(static_cast<std::size_t>(first) * image.width(),
+                                                       static_cast<std::size_t>(count) * image.width()));
+                }
+            },
+            TextureSettings{.verbatim = true});
+        EXPECT_FALSE(page->hasSeenMap());
+        page->prepareSeenMap();
+        page->prepareSeenMap();
+        EXPECT_TRUE(page->hasSeenMap());
+        if (when != "at once") {
+            app().workers().deliverAll();
+            EXPECT_EQ(*reads, 1);
+        }
+        if (fails) {
+            EXPECT_THROW(page->isSeenAt({0.5f, 0.5f}), std::runtime_error) << "The failure is the finger's to report.";
+            EXPECT_EQ(*reads, 2);
+            continue;
+        }
+        int seen = 0;
+        for (const Vector2& uv : points) {
+            ASSERT_EQ(page->isSeenAt(uv), whole->isSeenAt(uv)) << uv.x << ", " << uv.y;
+            seen += whole->isSeenAt(uv);
+        }
+        EXPECT_GT(seen, 50);
+        EXPECT_LT(seen, static_cast<int>(points.size()) / 2);
+        app().workers().deliverAll();
+        EXPECT_EQ(*reads, 1) << "Whichever comes first reads the page, and the other finds it read.";
+    }
+    // Any other texture reads itself when first asked, and prepares nothing.
+    const Owned<Texture> alone = textureOf(image, false);
+    alone->prepareSeenMap();
+    app().workers().deliverAll();
+    EXPECT_FALSE(alone->hasSeenMap());
+}
+
+TEST_F(AtlasTest, APageUnderAPicturesBoxReadsWhereItIsSeenBeforeAFingerComesAndOtherPagesDoNot) {
+    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
+    ASSERT_TRUE(pack());
+    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
+    show(*sofaSprite, {0.3f, 1, 0});
+    SceneObject& boxed =
+        makeObject(R"({"position": [0.6, 1], "SpriteRenderer": {}, "BoxCollider": {}, "PictureBox": {}})");
+    boxed.requireComponent<SpriteRenderer>().setSprite(pouffeSprite.get());
+    step();
+    EXPECT_TRUE(pouffeSprite->texture()->hasSeenMap());
+    EXPECT_FALSE(sofaSprite->texture()->hasSeenMap());
+    app().workers().deliverAll();
+    const auto& box = boxed.requireComponent<BoxCollider>();
+    const Vector2 middle = XY(boxed.transform().transformPoint(Vector3(box.offset(), 0)));
+    EXPECT_TRUE(boxed.requireComponent<PictureBox>().drawsAt(middle));
+    EXPECT_FALSE(boxed.requireComponent<PictureBox>().drawsAt(middle + box.size()));
 }
 
 TEST_F(AtlasTest, TheIndexGivesThePartOfEachPictureThatIsNotTransparentAsFilteringDrawsIt) {

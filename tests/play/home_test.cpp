@@ -1833,6 +1833,32 @@ protected:
         const Json* seat = record.find("sn");
         return seat && seat->isString() ? seat->asString() : "";
     }
+    /// The screen with somebody's figure and without it, to tell where she is seen.
+    struct Sighting {
+        engine::Image with;
+        engine::Image without;
+
+        /// Whether she changes the screen at that point and at the pixels two away from it on every side.
+        bool isSeenAt(Vector2 world) const {
+            const Vector2 at = screen(world);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    if (with.at(int(at.x) + dx, int(at.y) + dy) == without.at(int(at.x) + dx, int(at.y) + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+    };
+    /// Captures the screen as it is and with the figure hidden, and shows the figure again.
+    static Sighting sightingOf(engine::SceneObject& figure) {
+        Sighting sight{.with = engine::renderSystem().capture()};
+        figure.setActive(false);
+        sight.without = engine::renderSystem().capture();
+        figure.setActive(true);
+        return sight;
+    }
     static std::string wornOn(std::string_view name, std::string_view saveTag) {
         const auto state =
             TovoSpineBodyPartTag(std::string(saveTag)).GetBodyPart(person(name))->clothing()->equippedClothing();
@@ -2552,21 +2578,7 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
             return None;
         }
         // What of her is drawn there is her head: the slots before the head's are hidden for the second picture.
-        const engine::Image withHer = engine::renderSystem().capture();
-        figure.setActive(false);
-        const engine::Image withoutHer = engine::renderSystem().capture();
-        figure.setActive(true);
-        const auto isSeen = [&](Vector2 point) {
-            const Vector2 at = screen(point);
-            for (int dy = -2; dy <= 2; dy += 2) {
-                for (int dx = -2; dx <= 2; dx += 2) {
-                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) == withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
-                        return false;
-                    }
-                }
-            }
-            return true;
-        };
+        const Sighting sight = sightingOf(figure);
         constexpr int STEPS = 9;
         int looked = 0;
         Option<Vector2> top;
@@ -2576,7 +2588,7 @@ TEST_F(PeopleTest, AFingerAnywhereOnTheTopOfAHeadAnswers) {
             for (int row = 0; row < STEPS; ++row) {
                 const Vector2 point =
                     head->min() + head->size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS);
-                if (row < STEPS / 2 || !isSeen(point) || behindAnother(who, point)) {
+                if (row < STEPS / 2 || !sight.isSeenAt(point) || behindAnother(who, point)) {
                     continue;
                 }
                 ++looked;
@@ -2752,21 +2764,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
             }
         }
         ASSERT_TRUE(head) << what;
-        const engine::Image withHer = engine::renderSystem().capture();
-        figure.setActive(false);
-        const engine::Image withoutHer = engine::renderSystem().capture();
-        figure.setActive(true);
-        const auto isSeen = [&](Vector2 point) {
-            const Vector2 at = screen(point);
-            for (int dy = -2; dy <= 2; dy += 2) {
-                for (int dx = -2; dx <= 2; dx += 2) {
-                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) == withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
-                        return false;
-                    }
-                }
-            }
-            return true;
-        };
+        const Sighting sight = sightingOf(figure);
         const Handle<IDraggable> her = thing(who).GetProperty<IDraggable>();
         const auto takesHer = [&](Vector2 point) {
             return location().interactionManager()->picksUpAt(0, screen(point)).get() == her.get();
@@ -2792,7 +2790,7 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
                 if (!drawn[index].contains(point)) {
                     return;
                 }
-                if (covered || !isSeen(point) || behindAnother(who, point)) {
+                if (covered || !sight.isSeenAt(point) || behindAnother(who, point)) {
                     return;
                 }
                 ++looked;
@@ -2838,7 +2836,8 @@ TEST_F(PeopleTest, AllOfSomebodysHairLiftsHerAndTheAirOverHerHeadDoesNot) {
             const Vector2 at = screen(point);
             for (int dy = -4; dy <= 4; ++dy) {
                 for (int dx = -4; dx <= 4; ++dx) {
-                    if (withHer.at(int(at.x) + dx, int(at.y) + dy) != withoutHer.at(int(at.x) + dx, int(at.y) + dy)) {
+                    if (sight.with.at(int(at.x) + dx, int(at.y) + dy) !=
+                        sight.without.at(int(at.x) + dx, int(at.y) + dy)) {
                         return false;
                     }
                 }

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/track_mixer.h"
 #include "engine/text/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
@@ -24,6 +25,7 @@
 #include "game/drinks_machines/liquid_machine.h"
 #include "game/examination/testing_machine.h"
 #include "game/examination/ultrasound.h"
+#include "game/figures/figure_runtime.h"
 #include "game/figures/names.h"
 #include "game/floors/floor_manager.h"
 #include "game/liquids/liquid_container.h"
@@ -1006,6 +1008,80 @@ TEST_F(MachinesTest, WhoeverIsLetGoOverTheTreadmillStandsOnItsBeltAndStillDoesAf
     visit("WorkshopUpstairs");
     stepSeconds(1);
     standsOnTheBelt("baby");
+}
+
+// Whoever stands on the treadmill walks in place while its belt runs slowly and runs while it runs fast, and stands
+// again once it stops, a baby as a grown-up: she stood still while the belt ran under her at full speed. Carried off
+// the moving belt she stands, and after a restart, where the belt starts again stopped, she stands on it.
+TEST_F(MachinesTest, WhoeverStandsOnTheTreadmillWalksOrRunsWithItsBeltAndStandsWhenItStops) {
+    const auto pose = [](std::string_view who) {
+        const engine::TrackMixer& tracks =
+            thing(who).GetProperty<SpineCharacter>()->animationInit().skeletonAnimationState();
+        for (const char* name : {"walk", "run", "idle"}) {
+            for (int track = 0; track < 8; ++track) {
+                const auto entry = tracks.current(track);
+                if (entry && entry->animation().name == name) {
+                    return std::string(name);
+                }
+            }
+        }
+        return std::string("something else");
+    };
+    const auto pressSpeed = [&] {
+        player.tap(screen(partOf("Treadmill", "SpeedButton")));
+        stepSeconds(1);
+    };
+    showMap();
+    visit("WorkshopUpstairs");
+    const Vector2 deck = partOf("Treadmill", "Deck");
+    const auto hipsOver = [&](std::string_view who) { return partOf(who, "Hips").y - thing(who).position2D().y; };
+    const auto putOnTheBelt = [&](std::string_view who) {
+        lookAt(deck.x);
+        stepSeconds(1);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        player.drag(std::string(thing(who).sceneObject().name()), screen(deck + Vector2(-1.5f, 3)));
+        stepSeconds(2);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        foldEmotionsMenu();
+        carryByHead(who, deck + Vector2(0, hipsOver(who) + 0.1f));
+        ASSERT_EQ(placeOf(who), "Treadmill/Deck") << who;
+    };
+    putOnTheBelt("dad");
+    EXPECT_EQ(pose("dad"), "idle") << "on the stopped belt";
+    pressSpeed();
+    EXPECT_EQ(pose("dad"), "walk") << "on the slow belt";
+    pressSpeed();
+    EXPECT_EQ(pose("dad"), "run") << "on the fast belt";
+    pressSpeed();
+    EXPECT_EQ(pose("dad"), "idle") << "on the belt stopped again";
+    pressSpeed();
+    ASSERT_EQ(pose("dad"), "walk");
+    carryByHead("dad", deck + Vector2(-2.5f, hipsOver("dad") - 0.6f));
+    ASSERT_EQ(placeOf("dad"), "nothing");
+    EXPECT_EQ(pose("dad"), "idle") << "carried off the moving belt";
+
+    // Put onto the moving belt, the baby walks at once, and runs with it too.
+    putOnTheBelt("baby");
+    EXPECT_EQ(pose("baby"), "walk");
+    pressSpeed();
+    EXPECT_EQ(pose("baby"), "run");
+    pressSpeed();
+    pressSpeed();
+    ASSERT_EQ(pose("baby"), "walk");
+    // The baby is left walking on the slow belt.
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopUpstairs");
+    lookAt(deck.x);
+    stepSeconds(1);
+    ASSERT_EQ(placeOf("baby"), "Treadmill/Deck");
+    EXPECT_EQ(pose("baby"), "idle") << "on the belt, stopped again after the restart";
+    pressSpeed();
+    EXPECT_EQ(pose("baby"), "walk");
 }
 
 // The party box let go over the treadmill's post, from its screen down to its belt, lands where at least half of it

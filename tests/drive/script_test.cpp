@@ -252,6 +252,17 @@ TEST_F(ScriptTest, APanStartsAFingertipClearOfWhatTakesAFingerOrSaysThatNothingI
                                                         "background to drag the view"));
 }
 
+TEST_F(ScriptTest, APanTakesShorterDragsWhereNoWholeDragHasRoomToStart) {
+    spawn<DraggedView>();
+    addToy("Sign", {2.5f, 1, 0});
+    // Down the right of the screen, over every place where a whole drag to the left could start.
+    addButton("Cover", {130, 0, 70, 200});
+    const auto& seen = spawn<TouchLog>();
+    play("pan 20 Sign");
+    EXPECT_THAT(seen.text, testing::StartsWith("+0@100,"));
+    EXPECT_NEAR(player.reach("Sign").GetOrElse(Vector2(-1)).x, 20, 6);
+}
+
 TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
     addButton("Play", {0, 0, 50, 50});
     const Handle<SceneObject> splash = addPanel(*canvas, "Splash", {0, 0, 200, 200}).sceneObject();

@@ -310,14 +310,21 @@ void Player::dragView(float shift) {
         rows.push_back(height * static_cast<float>(MORE_ROWS - row) / MORE_ROWS);
     }
     constexpr float STEP = 16;
-    const float first = std::max(margin, margin - length);
-    const float last = std::min(width - margin, width - margin - length);
-    for (const float y : rows) {
-        for (float x = first; x <= last; x += STEP) {
-            if (const Vector2 start(x, y); isBackground(finger, start)) {
-                drag(start, start + Vector2(length, 0));
-                return;
+    // The longest drag has the fewest places to start from, on a narrow screen only one, which may be on something:
+    // then half as long a drag, from more places, still moves the view, and a pan or a slide drags on from there.
+    for (float tried = length;; tried /= 2) {
+        const float first = std::max(margin, margin - tried);
+        const float last = std::min(width - margin, width - margin - tried);
+        for (const float y : rows) {
+            for (float x = first; x <= last; x += STEP) {
+                if (const Vector2 start(x, y); isBackground(finger, start)) {
+                    drag(start, start + Vector2(tried, 0));
+                    return;
+                }
             }
+        }
+        if (std::abs(tried) < 2 * STEP) {
+            break;
         }
     }
     throw PlayError("Nowhere on the screen does a finger come down on the background to drag the view: along every "

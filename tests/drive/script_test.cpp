@@ -2,6 +2,7 @@
 
 #include "engine/collision/box_collider.h"
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "support/engine/ui_test.h"
 
@@ -140,6 +141,20 @@ TEST_F(ScriptTest, ANumberAfterANameCountsThoseInReachRowByRowFromTheTopLeft) {
                          "+0@95,15 -0@95,15 ");
     EXPECT_THAT(failureOf("tap Covered@2"), HasSubstr("out of reach"));
     EXPECT_THAT(failureOf("tap Tab@5"), HasSubstr("out of reach"));
+}
+
+TEST_F(ScriptTest, ARowIsTallerOnATallerScreen) {
+    screen().setSize({200, 1080});
+    // The first two are 30 pixels apart in height, in one row of a screen 1080 high, where a row is 36 tall; the
+    // third is in the next row.
+    addButton("Tab", {120, 150, 30, 30});
+    addButton("Tab", {20, 120, 30, 30});
+    addButton("Tab", {20, 70, 30, 30});
+    const auto at = [&](const std::string& name) { return player.reach(name).GetOrElse(Vector2(-1)); };
+    EXPECT_EQ(at("Tab@1"), Vector2(35, 135));
+    EXPECT_EQ(at("Tab@2"), Vector2(135, 165));
+    EXPECT_EQ(at("Tab@3"), Vector2(35, 85));
+    screen().setSize({200, 200});
 }
 
 TEST_F(ScriptTest, APointBesideANamedObjectIsCountedFromWhereTheObjectIsNow) {

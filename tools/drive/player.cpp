@@ -431,12 +431,14 @@ Option<Vector2> Player::reach(const std::string& name) const {
             points.push_back(*point);
         }
     }
-    // Row by row from the top (the screen counts from the bottom), and from the left within a row.
-    constexpr float ROW_HEIGHT = 24;
+    // Row by row from the top (the screen counts from the bottom), and from the left within a row. A row is as tall
+    // for the same share of a screen 720 high or taller, where a menu's things are drawn larger, so that a count
+    // means the same thing there.
+    const float rowHeight = std::max(24.f, static_cast<float>(screen().height()) / 30);
     std::ranges::sort(points, std::greater(), &Vector2::y);
     for (auto row = points.begin(); row != points.end();) {
-        const auto next = std::ranges::find_if(row, points.end(),
-                                               [top = row->y](Vector2 point) { return top - point.y >= ROW_HEIGHT; });
+        const auto next = std::ranges::find_if(
+            row, points.end(), [top = row->y, rowHeight](Vector2 point) { return top - point.y >= rowHeight; });
         std::ranges::sort(row, next, {}, &Vector2::x);
         row = next;
     }

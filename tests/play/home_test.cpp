@@ -1619,7 +1619,8 @@ TEST_F(ClinicTest, WhatLiesOnTheTrolleysPartsFallsWhenTheTrolleyIsTakenAwayAtOnc
 
 // The nursery's door has its foot level with the ward trolley's lower shelf in front of it, and an earlier version
 // saved it as lying on that shelf, with its place under the shelf. It opens where it stands, on the wards' floor, and
-// is saved there: the next launch, which shows the ground floor with the wards hidden, finds it there too.
+// is saved there: the next launch, which shows the ground floor with the wards hidden, finds it there too. Opened with
+// the wards hidden, it is on the wards' floor from the start, and a save made before the view goes up keeps it there.
 TEST_F(ClinicTest, TheNurserysDoorThatASaveListsOnTheTrolleysShelfStandsInItsPlaceOnTheWardsFloor) {
     open("ClinicWards", 2);
     const Vector2 own = thing("DeliveryDoor").position2D();
@@ -1639,29 +1640,41 @@ TEST_F(ClinicTest, TheNurserysDoorThatASaveListsOnTheTrolleysShelfStandsInItsPla
             record["pos"]["x"] = Json(underTheShelf.x);
             record["pos"]["y"] = Json(underTheShelf.y);
             ++changed;
-        } else if (id == "WardTrolley/Lower") {
+        } else if (record.contains("prs") && record.at("prs").isArray()) {
+            // Listed on the shelf, and on nothing else.
             for (Json& property : record["prs"].elements()) {
-                if (property.at("t").asInt() == 12) {
-                    Json listed = Json::parse(property.at("srf").asString());
-                    listed.elements().insert(listed.elements().begin(),
-                                             Json::object({{"t", 1}, {"v", "DeliveryDoor"}}));
-                    property["srf"] = Json(listed.write());
+                if (property.at("t").asInt() != 12) {
+                    continue;
+                }
+                Json listed = Json::parse(property.at("srf").asString());
+                auto& ids = listed.elements();
+                if (id == "WardTrolley/Lower") {
+                    ids.insert(ids.begin(), Json::object({{"t", 1}, {"v", "DeliveryDoor"}}));
+                    ++changed;
+                } else if (std::erase_if(ids, [](const Json& listedId) {
+                               return listedId.at("v").isString() && listedId.at("v").asString() == "DeliveryDoor";
+                           }) > 0) {
                     ++changed;
                 }
+                property["srf"] = Json(listed.write());
             }
         }
     }
-    ASSERT_EQ(changed, 2) << "the door's record and the shelf's list";
-    dataFolder().write("Save_clinic.dat", saved.write());
+    ASSERT_EQ(changed, 3) << "the door's record, the shelf's list and the floor's list";
+    const std::string earlier = saved.write();
 
-    for (const bool isTheEarlierSave : {true, false}) {
-        SCOPED_TRACE(isTheEarlierSave ? "the earlier save" : "the next launch");
-        restart();
-        open(isTheEarlierSave ? "ClinicWards" : "ClinicGroundFloor", 2);
-        EXPECT_EQ(log.take("stands on its floor, off"), isTheEarlierSave ? 1 : 0);
-        EXPECT_EQ(ownersOf("DeliveryDoor"), floor);
-        EXPECT_LT(glm::distance(thing("DeliveryDoor").position2D(), own), 0.01f);
-        leave();
+    for (const char* first : {"ClinicWards", "ClinicGroundFloor"}) {
+        SCOPED_TRACE(format("the earlier save opened at {}", first));
+        dataFolder().write("Save_clinic.dat", earlier);
+        for (const bool isTheEarlierSave : {true, false}) {
+            SCOPED_TRACE(isTheEarlierSave ? "the earlier save" : "the next launch");
+            restart();
+            open(isTheEarlierSave ? first : "ClinicGroundFloor", 2);
+            EXPECT_EQ(log.take("stands on its floor, off"), isTheEarlierSave ? 1 : 0);
+            EXPECT_EQ(ownersOf("DeliveryDoor"), floor);
+            EXPECT_LT(glm::distance(thing("DeliveryDoor").position2D(), own), 0.01f);
+            leave();
+        }
     }
 }
 

@@ -55,6 +55,12 @@ bool isSortedWhereItIs(const InteractableObjectBaseInit& init) {
                                                     draggable->maybeIsBeingSnappedToSnapperHolder().value()));
 }
 
+/// What lies on nothing and is free to land by itself as its floor settles.
+bool isLoose(const InitHandle& init) {
+    return init && !init->wasDestroyed() && !init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) &&
+           HasAbilityToSnapToSurfaces(*init) && !IsSnappedToSomething(*init) && !standsAtItsArrival(*init);
+}
+
 } // namespace
 
 SortingManager::SortingManager(SortingManagerArgs args) : _args(std::move(args)) {
@@ -295,10 +301,6 @@ void SortingManager::settle(FloorInit& floor) {
             candidates.push_back(init);
         }
     }
-    const auto isLoose = [](const InitHandle& init) {
-        return init && !init->wasDestroyed() && !init->AreInteractionsBlockedBy(Spawning::DISABLE_TAG) &&
-               HasAbilityToSnapToSurfaces(*init) && !IsSnappedToSomething(*init) && !standsAtItsArrival(*init);
-    };
     if (std::ranges::none_of(candidates, isLoose)) {
         return;
     }
@@ -310,6 +312,29 @@ void SortingManager::settle(FloorInit& floor) {
             if (isLoose(init)) {
                 landByItself(*init);
             }
+        }
+    };
+    if (_culling) {
+        _culling->ShowAllWhile(land);
+    } else {
+        land();
+    }
+}
+
+void SortingManager::SettleByItself(InteractableObjectBaseInit& init) {
+    const InitHandle self(init);
+    const PickedUpObjects held = _args.pickedUpObjectsRx.value();
+    if (!isLoose(self) || std::ranges::find(held, self) != held.end()) {
+        return;
+    }
+    // As `settle` does for the whole floor: the areas of an editable floor first, and the surfaces beyond the view.
+    FloorInit& floor = _args.floorManager->GetFloorByPosition(init.sortingPosition().worldPos().y);
+    if (const Handle<IHasRoomLayers> wholeFloor = wholeFloorOf(floor)) {
+        wholeFloor->RebuildIfDirty();
+    }
+    const auto land = [&] {
+        if (isLoose(self)) {
+            landByItself(*self);
         }
     };
     if (_culling) {

@@ -42,6 +42,10 @@ public:
     void PostLoad(const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
     /// Lets the floor's loose objects settle onto surfaces. Without `force`, only the first time.
     void HandleObjectsInGivenFloorAndRegisterSorting(FloorInit& floor, bool initial, bool force);
+    /// Lets one loose object land as its floor settles, whether that floor is shown or not, as a fixed piece that a
+    /// shelf has left off as the location loads: a hidden floor is not settled until the view comes to it, and
+    /// meanwhile the piece would lie on nothing and be saved so.
+    void SettleByItself(InteractableObjectBaseInit& init);
 
     /// Lays out the whole scene now. Ask `SortingEventHandler` instead.
     void SortGroupsV2();

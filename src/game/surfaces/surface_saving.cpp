@@ -5,6 +5,7 @@
 #include "game/saving/record_json.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/object_queries.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/surfaces/own_place.h"
 #include "game/surfaces/surface.h"
 
@@ -73,9 +74,9 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
             continue;
         }
         // An earlier version listed a fixed piece on the shelf that its foot lay level with: it stays off it, and
-        // settles with the other loose pieces of its floor. Its record gives its place under the shelf, so it stands
-        // where the shelf held it, once the shelf is in its own place; read as a place under its own parent, that
-        // would send it elsewhere.
+        // lands on what is under it once the location has loaded, on its own floor, whether that is shown or not. Its
+        // record gives its place under the shelf, so it stands where the shelf held it, once the shelf is in its own
+        // place; read as a place under its own parent, that would send it elsewhere.
         if (!MayHold(*object)) {
             Log::Info(
                 format("Surface: `{}` stands on its floor, off `{}` that its record names it on.", id, owner().name()));
@@ -93,6 +94,16 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
             }
             if (auto* own = dynamic_cast<IHasAPlaceOfItsOwn*>(object.get())) {
                 own->LeftOffAShelf(*this);
+            } else {
+                // Its floor settles only once the view comes to it: hidden as the location opens, it would lie on
+                // nothing until then, and a save made meanwhile would keep it so.
+                const Handle<InteractableObjectBaseInit> piece = object;
+                object->sceneObjectTracker().Track(
+                    object->initParameters().loadingIsCompleteFuture.Subscribe([piece](const CommonArgs& commonArgs) {
+                        if (piece && commonArgs && commonArgs->sortingManager) {
+                            commonArgs->sortingManager->SettleByItself(*piece);
+                        }
+                    }));
             }
             continue;
         }

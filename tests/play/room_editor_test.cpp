@@ -1413,8 +1413,101 @@ TEST_P(NewHousesWallWindowsPlayTest, TheTwoWindowsOfTheUpperFloorsWallTakenAwayH
     takeAWallAway("NewHouseUpstairs", 1, "upstairs-left-room");
 }
 
+// A lift opening that a child has put between the windows of the upper floor's right room is kept clear as the walls
+// close up: when the left room's wall is deleted, its windows are given the right room's wall, and none of them comes
+// to hang in front of the opening, nor after a restart.
 INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallWindowsPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(800, 600)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+class NewHousesWallOpeningPlayTest : public NewHousesWallWindowsPlayTest {};
+
+TEST_P(NewHousesWallOpeningPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
+    const std::string floor = "NewHouseUpstairs";
+    showMap();
+    visit(floor);
+    step(60);
+    const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
+    ASSERT_TRUE(rightRoom);
+    const auto windows = [] {
+        std::vector<const engine::SceneObject*> found;
+        for (const engine::SceneObject* window :
+             commonArgs().floorManager->floors().at(1)->backing().sceneObject().find("Walls/Windows")->children()) {
+            if (window->isActiveInHierarchy()) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    };
+    // Between the right room's two windows, where the opening has room.
+    std::vector<Rect> onTheRight;
+    for (const engine::SceneObject* window : windows()) {
+        const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
+        if (box.xMin() > rightRoom->position2D().x - 0.5f * rightRoom->GetProperty<RoomEditorWall>()->width()) {
+            onTheRight.push_back(box);
+        }
+    }
+    ASSERT_EQ(onTheRight.size(), 2u);
+    std::ranges::sort(onTheRight, {}, &Rect::xMin);
+    const float between = 0.5f * (onTheRight[0].xMax() + onTheRight[1].xMin());
+    lookAt(between);
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(2);
+    tapNamed("Elevators", 60);
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> itemAt = reachOf(item->sceneObject());
+    ASSERT_TRUE(itemAt);
+    const float foot = rightRoom->GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y;
+    const auto before = spawnedOf("room_editor/parts/elevator_opening");
+    pullOut(*itemAt, Vector2(between, foot + 0.5f));
+    std::string id;
+    for (const auto& [each, object] : spawnedOf("room_editor/parts/elevator_opening")) {
+        if (!before.contains(each)) {
+            id = each;
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    const auto clearOfTheOpening = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Handle<Init> found = spawned("room_editor/parts/elevator_opening", id);
+        ASSERT_TRUE(found);
+        const Init& opening = *found;
+        const float middle = opening.position2D().x + opening.currentSortingData().localCollisionCenterOffset2D().x;
+        const float half = 0.5f * opening.currentSortingData().collisionSize2D().x;
+        ASSERT_GT(half, 0.5f);
+        for (const engine::SceneObject* window : windows()) {
+            const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
+            EXPECT_TRUE(box.xMax() <= middle - half + 0.02f || box.xMin() >= middle + half - 0.02f)
+                << window->name() << " from " << box.xMin() << " to " << box.xMax()
+                << " hangs in front of the opening from " << middle - half << " to " << middle + half;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("with the opening put up"));
+
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const Handle<Init> leftRoom = spawned("new_house/wall", "upstairs-left-room");
+    ASSERT_TRUE(leftRoom);
+    player.tap(panTo(panelButton(*leftRoom, "Delete")));
+    step(120);
+    ASSERT_FALSE(leftRoom);
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        lookAt(spawned("room_editor/parts/elevator_opening", id)->position2D().x);
+        player.shot(std::filesystem::path(folder) /
+                    format("opening_wall_deleted_{}x{}.png", screenSize().x, screenSize().y));
+    }
+    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("with the wall deleted"));
+    closeAndComeBackTo(floor);
+    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("after a restart"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallOpeningPlayTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

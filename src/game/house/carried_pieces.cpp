@@ -159,10 +159,20 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
     }
     // The record brings the floor's limits with the chain that it lays out.
     _chainSeen = None;
+    _openingsSeen.clear();
 }
 
 void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                           float chainEnd) {
+    const auto openings = OpeningsOn(spans);
+    // Where an opening stood before this layout, or where it stands now, for one that a child has only just put up.
+    const auto openingBefore = [&](const std::pair<Handle<Transform>, std::pair<float, float>>& opening) {
+        const auto seen = std::ranges::find(_openingsSeen, opening.first, &decltype(_openingsSeen)::value_type::first);
+        return seen != _openingsSeen.end() ? seen->second : opening.second;
+    };
+    const auto apart = [](std::pair<float, float> a, std::pair<float, float> b) {
+        return a.second <= b.first + NO_MOVE || a.first >= b.second - NO_MOVE;
+    };
     // The pieces whose wall has gone from the chain.
     std::vector<Piece*> lost;
     for (Piece& piece : _pieces) {
@@ -203,18 +213,36 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
                 shift = highest - until;
             }
         }
-        // Off the lift, to the side where it fits inside the chain's ends, the nearer where both have room; where
-        // neither has, it stays where it would be. A lift whose wall has gone is given a place beside what the walls
-        // carry once they are laid, so what stays on its wall does not make way for where the lift stood. The lift
-        // comes first, so it is among the lost by now where it is lost.
+        // Off the lift, and off the openings that it stood clear of, to the side where it fits inside the chain's
+        // ends and clear of them all, the nearest where more than one has room; where none has, it stays where it
+        // would be. A lift whose wall has gone is given a place beside what the walls carry once they are laid, so
+        // what stays on its wall does not make way for where the lift stood. The lift comes first, so it is among the
+        // lost by now where it is lost.
+        std::vector<std::pair<float, float>> keptClear;
         const bool liftIsLost = std::ranges::any_of(lost, &Piece::isLift);
-        if (const Option<std::pair<float, float>> lift = piece.clearOfLift && !liftIsLost ? LiftNow() : None;
-            lift && until + shift > lift->first + NO_MOVE && from + shift < lift->second - NO_MOVE) {
+        if (const Option<std::pair<float, float>> lift = piece.clearOfLift && !liftIsLost ? LiftNow() : None) {
+            keptClear.push_back(*lift);
+        }
+        if (!piece.isLift && piece.laid.second - piece.laid.first > NO_MOVE) {
+            for (const auto& opening : openings) {
+                if (apart(piece.laid, openingBefore(opening))) {
+                    keptClear.push_back(opening.second);
+                }
+            }
+        }
+        const auto coversAny = [&](float by) {
+            return std::ranges::any_of(keptClear, [&](const std::pair<float, float>& clear) {
+                return until + by > clear.first + NO_MOVE && from + by < clear.second - NO_MOVE;
+            });
+        };
+        if (coversAny(shift)) {
             Option<float> aside;
-            for (const float by : {lift->first - until, lift->second - from}) {
-                if (from + by >= lowest - NO_MOVE && until + by <= highest + NO_MOVE &&
-                    (!aside || std::abs(by - shift) < std::abs(*aside - shift))) {
-                    aside = Some(by);
+            for (const auto& [clearFrom, clearUntil] : keptClear) {
+                for (const float by : {clearFrom - until, clearUntil - from}) {
+                    if (from + by >= lowest - NO_MOVE && until + by <= highest + NO_MOVE && !coversAny(by) &&
+                        (!aside || std::abs(by - shift) < std::abs(*aside - shift))) {
+                        aside = Some(by);
+                    }
                 }
             }
             if (aside) {
@@ -234,6 +262,7 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
     if (!lost.empty()) {
         GiveWalls(std::move(lost), spans, chainStart, chainEnd);
     }
+    _openingsSeen = openings;
 }
 
 void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans,
@@ -297,6 +326,14 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
                 if (other.transform && other.placed && (!span || other.wall == span->wall) && !isWaiting(other, g) &&
                     other.laid.second > other.laid.first) {
                     taken.push_back(other.laid);
+                }
+            }
+            // The lift openings that a child has put on the walls, where they come to stand.
+            for (const RoomEditorWallSpan* wall : walls) {
+                if (!span || wall == span) {
+                    for (const auto& [opening, stretch] : OpeningsOn({*wall})) {
+                        taken.push_back(stretch);
+                    }
                 }
             }
             std::ranges::sort(taken);
@@ -401,6 +438,32 @@ std::pair<float, float> RoomEditorCarriedPieces::ExtentOf(Transform& transform, 
     }
     const float x = 0.5f * (extent.first + extent.second);
     return {x - 0.5f * _liftWidth, x + 0.5f * _liftWidth};
+}
+
+std::vector<std::pair<Handle<Transform>, std::pair<float, float>>>
+RoomEditorCarriedPieces::OpeningsOn(const std::vector<RoomEditorWallSpan>& spans) {
+    std::vector<std::pair<Handle<Transform>, std::pair<float, float>>> openings;
+    for (const RoomEditorWallSpan& span : spans) {
+        for (const Handle<Transform>& opening : span.openings) {
+            if (!opening) {
+                continue;
+            }
+            // It goes with its wall, and its wall keeps it on itself as the wall's width changes.
+            const auto [from, until] = extentOf(*opening);
+            float shift = 0;
+            if (until - from >= span.right - span.left) {
+                shift = span.x - 0.5f * (from + until);
+            } else if (from < span.left) {
+                shift = span.left - from;
+            } else if (until > span.right) {
+                shift = span.right - until;
+            }
+            if (until - from > NO_MOVE) {
+                openings.emplace_back(opening, std::pair(from + shift, until + shift));
+            }
+        }
+    }
+    return openings;
 }
 
 Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftNow() const {

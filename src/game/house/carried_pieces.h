@@ -19,12 +19,14 @@ namespace dv::game {
 
 class RoomEditorWall;
 
-/// Where a straight wall of the chain stands: its centre and its two ends.
+/// Where a straight wall of the chain stands: its centre and its two ends, and the lift openings that a child has put
+/// on it.
 struct RoomEditorWallSpan {
     Handle<RoomEditorWall> wall;
     float x = 0;
     float left = 0;
     float right = 0;
+    std::vector<Handle<Transform>> openings;
 };
 
 class RoomEditorCarriedPieces final {
@@ -59,7 +61,9 @@ public:
     /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
     /// for it beside what it carries, as near as it can be to where it was, together with what overlaps it there, as a
     /// lift's stop does its frame; where no wall has room, onto the nearest, where it covers the least of what is
-    /// there.
+    /// there. A lift opening that a child has put on a wall is kept clear as the storey's own lift is: what stood clear
+    /// of it does not come to stand in front of it, and what is given a wall finds room beside it, where it stands
+    /// once its wall is laid out.
     void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
@@ -104,6 +108,10 @@ private:
     std::pair<float, float> ExtentOf(Transform& transform, bool isLift) const;
     /// The stretch that the storey's own lift takes up as the pieces stand now, where it has one.
     Option<std::pair<float, float>> LiftNow() const;
+    /// The lift openings on the walls of `spans`, each where it comes to stand on its wall: inside it, or centred on it
+    /// where it is wider.
+    static std::vector<std::pair<Handle<Transform>, std::pair<float, float>>>
+    OpeningsOn(const std::vector<RoomEditorWallSpan>& spans);
     /// The wall that the piece hangs over, or else the nearest, where each of `spans` stands now.
     void FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// Gives the pieces whose walls have gone other walls, and moves them onto them.
@@ -117,6 +125,8 @@ private:
     float _liftWidth = 0;
     /// Where the chain started and ended at the latest layout.
     Option<std::pair<float, float>> _chainSeen;
+    /// The lift openings on the walls, and where they stood, at the latest layout.
+    std::vector<std::pair<Handle<Transform>, std::pair<float, float>>> _openingsSeen;
 };
 
 } // namespace dv::game

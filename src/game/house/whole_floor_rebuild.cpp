@@ -387,7 +387,18 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
         if (const RoomEditorChainWall* chainWall = element.ifLeft(); chainWall && chainWall->wall) {
             const float x = worldPos(chainWall->wall->owner()).x;
             const float half = 0.5f * chainWall->width;
-            spans.push_back({chainWall->wall, x, x - half, x + half});
+            RoomEditorWallSpan span{chainWall->wall, x, x - half, x + half, {}};
+            const Handle<SnapperHolderForwarder> forwarder = chainWall->wall->snapperHolderForwarder();
+            const Handle<ICustomSnapperHolder> holder = forwarder ? forwarder->GetProperty() : nullptr;
+            if (const auto& isOpening = roomEditorRoomParts().elevatorOpening; holder && isOpening) {
+                for (const SnappedState& state : holder->currentlySnapped().value()) {
+                    if (const Handle<InteractableObjectBaseInit>& item = state.holderData.snapperObject;
+                        item && !item->wasDestroyed() && isOpening(*item)) {
+                        span.openings.emplace_back(item->transform());
+                    }
+                }
+            }
+            spans.push_back(std::move(span));
         }
     }
     _floor._carried.FollowWalls(spans, chainStart, cursor);

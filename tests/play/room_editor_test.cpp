@@ -1347,18 +1347,28 @@ protected:
         float left = 0;
         float right = 0;
     };
-    static void windowsApart(int storey) {
+    static const engine::SceneObject& windowsOf(int storey) {
         const engine::SceneObject* windows =
             commonArgs().floorManager->floors().at(storey)->backing().sceneObject().find("Walls/Windows");
-        ASSERT_TRUE(windows);
+        return windows ? *windows : throw std::runtime_error("The storey has no windows.");
+    }
+    /// How many of the storey's windows are shown.
+    static std::size_t shownWindows(int storey) {
+        return std::ranges::count_if(windowsOf(storey).children(),
+                                     [](const engine::SceneObject* window) { return window->isActiveInHierarchy(); });
+    }
+    /// Each window shown is wholly on one wall and clear of the others.
+    static void windowsApart(int storey) {
+        const engine::SceneObject& windows = windowsOf(storey);
         std::vector<std::pair<std::string, Span>> drawn;
-        for (const engine::SceneObject* window : windows->children()) {
-            const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
-            drawn.emplace_back(window->name(), Span{box.xMin(), box.xMax()});
+        for (const engine::SceneObject* window : windows.children()) {
+            if (window->isActiveInHierarchy()) {
+                const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
+                drawn.emplace_back(window->name(), Span{box.xMin(), box.xMax()});
+            }
         }
-        ASSERT_GE(drawn.size(), 2u);
         // The walls of that storey: those that reach from their top down past the windows' middle.
-        const float middleY = windows->children().front()->transform().position().y;
+        const float middleY = windows.children().front()->transform().position().y;
         std::vector<Span> walls;
         for (const auto& [id, wall] : spawnedOf("new_house/wall")) {
             const auto& piece = *wall->GetProperty<RoomEditorWall>();
@@ -1386,6 +1396,9 @@ protected:
         showMap();
         visit(floor);
         step(60);
+        const std::size_t all = windowsOf(storey).children().size();
+        ASSERT_GE(all, 2u);
+        ASSERT_EQ(shownWindows(storey), all);
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
@@ -1400,8 +1413,10 @@ protected:
             player.shot(std::filesystem::path(folder) / format("{}_wall_deleted.png", floor));
         }
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
+        EXPECT_EQ(shownWindows(storey), all) << "the walls left have room for every window";
         closeAndComeBackTo(floor);
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
+        EXPECT_EQ(shownWindows(storey), all);
     }
 };
 
@@ -1422,9 +1437,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallWindowsPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-class NewHousesWallOpeningPlayTest : public NewHousesWallWindowsPlayTest {};
+/// The same, on screens as wide as the view's pans take for granted.
+class NewHousesWideWallWindowsPlayTest : public NewHousesWallWindowsPlayTest {};
 
-TEST_P(NewHousesWallOpeningPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
+TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
     const std::string floor = "NewHouseUpstairs";
     showMap();
     visit(floor);
@@ -1506,7 +1522,75 @@ TEST_P(NewHousesWallOpeningPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpen
     ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("after a restart"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallOpeningPlayTest,
+// With the walls of both the upper floor's rooms deleted, no wall is left that a window fits on: rather than hang over
+// one another or off the walls, the windows are put away, and so they are after a restart. The divider widened makes
+// room again, and windows come back onto it, also after a restart.
+TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
+    const std::string floor = "NewHouseUpstairs";
+    showMap();
+    visit(floor);
+    step(60);
+    ASSERT_EQ(shownWindows(1), 4u);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    for (const char* id : {"upstairs-left-room", "upstairs-right-room"}) {
+        SCOPED_TRACE(id);
+        const Handle<Init> wall = spawned("new_house/wall", id);
+        ASSERT_TRUE(wall);
+        player.tap(panTo(panelButton(*wall, "Delete")));
+        step(120);
+        ASSERT_FALSE(wall);
+        ASSERT_NO_FATAL_FAILURE(windowsApart(1));
+    }
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) /
+                    format("both_rooms_deleted_{}x{}.png", screenSize().x, screenSize().y));
+    }
+    EXPECT_EQ(shownWindows(1), 0u) << "no wall left has room for a window";
+    closeAndComeBackTo(floor);
+    ASSERT_NO_FATAL_FAILURE(windowsApart(1));
+    EXPECT_EQ(shownWindows(1), 0u) << "after a restart";
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    if (!commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value()) {
+        tapCategory(3);
+        tapNamed("Walls", 60);
+    }
+    // The walls left are narrow and stand close together, so their panels overlap: the one whose width button a
+    // finger reaches is widened.
+    lookAt(spawned("new_house/wall", "upstairs-divider")->position2D().x);
+    Handle<Init> widened;
+    Option<Vector2> at;
+    for (const auto& [id, wall] : spawnedOf("new_house/wall")) {
+        if (id.starts_with("upstairs") && !at) {
+            at = reachOf(panelButton(*wall, "Width"));
+            widened = wall;
+        }
+    }
+    ASSERT_TRUE(at) << "no wall's width button is in reach";
+    const float narrow = widened->GetProperty<RoomEditorWall>()->width();
+    player.down(0, *at);
+    step(10);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, *at + Vector2(3.f * pixelsPerUnit() * (frame / 30.f), 0));
+    }
+    step(10);
+    player.up(0);
+    step(120);
+    ASSERT_TRUE(widened);
+    ASSERT_GT(widened->GetProperty<RoomEditorWall>()->width(), narrow + 2.7f);
+    ASSERT_NO_FATAL_FAILURE(windowsApart(1));
+    const std::size_t back = shownWindows(1);
+    EXPECT_GE(back, 1u) << "the widened wall has room for a window";
+    closeAndComeBackTo(floor);
+    ASSERT_NO_FATAL_FAILURE(windowsApart(1));
+    EXPECT_EQ(shownWindows(1), back) << "after a restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWideWallWindowsPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

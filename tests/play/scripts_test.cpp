@@ -50,10 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values("answers", "appliances", "belts", "books_and_gifts", "character_editor",
                                          "dev_scenes", "emotions_menu", "garden_and_workshop_games", "garden_backdrop",
                                          "hangers", "home_last_pieces", "home_wall_things", "lab_machines",
-                                         "locked_gift", "machines", "neighbours", "neighbours_tumble", "open_home",
-                                         "pictures", "robot_car", "room_editor", "room_editor_done", "room_editor_home",
-                                         "rough_play", "space_lab", "spawners", "tickets", "toilet_door", "tour",
-                                         "treasure_cabinet", "visitors", "wards", "x_ray"),
+                                         "locked_gift", "machines", "neighbours", "neighbours_tumble",
+                                         "new_house_walls", "open_home", "pictures", "robot_car", "room_editor",
+                                         "room_editor_done", "room_editor_home", "rough_play", "space_lab", "spawners",
+                                         "tickets", "toilet_door", "tour", "treasure_cabinet", "visitors", "wards",
+                                         "x_ray"),
                        ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768))),
     [](const testing::TestParamInfo<Screen>& info) {
         const Vector2Int size = std::get<1>(info.param);

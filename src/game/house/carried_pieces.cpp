@@ -23,6 +23,9 @@ namespace {
 constexpr float NO_MOVE = 1e-4f;
 /// The space that a piece given another wall keeps from what that wall carries already.
 constexpr float ROOM_BESIDE = 0.1f;
+/// How much worse a window that hangs over another window or a lift opening is than one that covers as much of anything
+/// else.
+constexpr float WINDOW_OVER_WINDOW = 1000.f;
 
 /// A piece that is a thing of the world moves as the game moves things, through its body where it has one.
 MovableAbstraction movableOf(Transform& transform) {
@@ -72,6 +75,27 @@ std::pair<float, float> extentOf(Transform& transform) {
     return {from, until};
 }
 
+/// The stretch of x that a window's own pictures take up, whether they are shown or not.
+std::pair<float, float> picturesExtent(Transform& transform) {
+    float from = std::numeric_limits<float>::max();
+    float until = std::numeric_limits<float>::lowest();
+    for (const engine::Renderer* renderer :
+         transform.sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Include)) {
+        if (dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
+            continue;
+        }
+        if (const Rect box = renderer->bounds().rect(); box.width > 0) {
+            from = std::min(from, box.xMin());
+            until = std::max(until, box.xMax());
+        }
+    }
+    if (from > until) {
+        const float x = transform.position().x;
+        return {x, x};
+    }
+    return {from, until};
+}
+
 void moveBy(Transform& transform, float dx) {
     const MovableAbstraction movable = movableOf(transform);
     movable.SetPosition2D(movable.position2D() + Vector2(dx, 0));
@@ -87,7 +111,8 @@ void setLocalX(Transform& transform, float x) {
 
 } // namespace
 
-void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWalls,
+void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& windows,
+                                      const std::vector<Handle<Transform>>& onWalls,
                                       const std::vector<Handle<Transform>>& leftEnds,
                                       const std::vector<Handle<Transform>>& rightEnds,
                                       const std::vector<Handle<engine::SpriteRenderer>>& across,
@@ -98,7 +123,14 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWa
     _ends.clear();
     _across.clear();
     std::map<std::string, int> seen;
-    for (const Handle<Transform>& transform : onWalls) {
+    std::vector<std::pair<Handle<Transform>, bool>> all;
+    for (const Handle<Transform>& window : windows) {
+        all.emplace_back(window, true);
+    }
+    for (const Handle<Transform>& piece : onWalls) {
+        all.emplace_back(piece, false);
+    }
+    for (const auto& [transform, isWindow] : all) {
         if (!transform) {
             continue;
         }
@@ -112,7 +144,8 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& onWa
         _pieces.push_back({.transform = transform,
                            .key = std::move(key),
                            .authoredX = transform->localPosition().x,
-                           .isLift = isLift});
+                           .isLift = isLift,
+                           .isWindow = isWindow && !isLift});
     }
     // The lift's first, so that the others find where it stands.
     std::ranges::stable_partition(_pieces, &Piece::isLift);
@@ -142,10 +175,23 @@ RoomEditorCarriedPieces::Places RoomEditorCarriedPieces::Save() const {
     return places;
 }
 
-void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
+RoomEditorCarriedPieces::PutAway RoomEditorCarriedPieces::SavePutAway() const {
+    PutAway away;
+    for (const Piece& piece : _pieces) {
+        if (piece.transform && piece.isPutAway) {
+            away.insert(piece.key);
+        }
+    }
+    return away;
+}
+
+void RoomEditorCarriedPieces::Restore(const Option<Places>& places, const PutAway& putAway) {
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
             continue;
+        }
+        if (piece.isPutAway) {
+            ShowWindow(piece);
         }
         float x = piece.authoredX;
         if (places) {
@@ -156,6 +202,10 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places) {
         setLocalX(*piece.transform, x);
         piece.wall = {};
         piece.placed = false;
+        if (piece.isWindow && putAway.contains(piece.key)) {
+            piece.laid = picturesExtent(*piece.transform);
+            PutAwayWindow(piece);
+        }
     }
     // The record brings the floor's limits with the chain that it lays out.
     _chainSeen = None;
@@ -173,10 +223,15 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
     const auto apart = [](std::pair<float, float> a, std::pair<float, float> b) {
         return a.second <= b.first + NO_MOVE || a.first >= b.second - NO_MOVE;
     };
-    // The pieces whose wall has gone from the chain.
+    // The pieces whose wall has gone from the chain, and the windows put away, which look for room again.
     std::vector<Piece*> lost;
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
+            continue;
+        }
+        if (piece.isPutAway) {
+            piece.laid = AwayExtent(piece);
+            lost.push_back(&piece);
             continue;
         }
         const auto kept = piece.placed ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
@@ -260,8 +315,9 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
     }
     if (!lost.empty()) {
-        GiveWalls(std::move(lost), spans, chainStart, chainEnd);
+        GiveWalls(lost, spans, chainStart, chainEnd);
     }
+    KeepWindowsApart(lost);
     _openingsSeen = openings;
 }
 
@@ -281,6 +337,9 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
     std::vector<std::vector<Piece*>> groups;
     float reached = std::numeric_limits<float>::lowest();
     for (Piece* piece : lost) {
+        if (piece->isPutAway) {
+            continue;
+        }
         if (groups.empty() || piece->laid.first > reached) {
             groups.emplace_back();
         }
@@ -291,6 +350,12 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
     // still stand clear of it further along the floor.
     std::ranges::stable_partition(
         groups, [](const std::vector<Piece*>& group) { return std::ranges::none_of(group, &Piece::isLift); });
+    // A window put away looks for room by itself once all else has found its place.
+    for (Piece* piece : lost) {
+        if (piece->isPutAway) {
+            groups.push_back({piece});
+        }
+    }
     const auto isWaiting = [&](const Piece& piece, std::size_t fromGroup) {
         for (std::size_t g = fromGroup; g < groups.size(); ++g) {
             if (std::ranges::find(groups[g], &piece) != groups[g].end()) {
@@ -362,6 +427,8 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
         };
         const RoomEditorWallSpan* given = nullptr;
         float shift = 0;
+        bool hasRoom = true;
+        std::vector<std::pair<float, float>> openingsThere;
         for (const RoomEditorWallSpan* span : walls) {
             if (const Option<float> best = nearestRoom(takenOn(span), span->left, span->right)) {
                 given = span;
@@ -384,15 +451,34 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
         }
         if (!given) {
             // No wall has room beside what it carries: the nearest takes it, inside its ends, or centred on it where
-            // it is narrower, at the place where it covers the least of what is there, and of those the nearest.
+            // it is narrower, at the place where it covers the least of what is there, and of those the nearest. A
+            // window covers another window or a lift opening only where nothing else is left to it, and is then put
+            // away, as it is where it would hang past the ends of that wall.
+            hasRoom = false;
             given = walls.front();
             const std::vector<std::pair<float, float>> taken = takenOn(given);
-            const auto covered = [&](float by) {
+            std::vector<std::pair<float, float>> windows;
+            if (std::ranges::any_of(group, &Piece::isWindow)) {
+                for (const Piece& other : _pieces) {
+                    if (other.transform && other.isWindow && other.placed && other.wall == given->wall &&
+                        !isWaiting(other, g)) {
+                        windows.push_back(other.laid);
+                    }
+                }
+                for (const auto& [opening, stretch] : OpeningsOn({*given})) {
+                    windows.push_back(stretch);
+                    openingsThere.push_back(stretch);
+                }
+            }
+            const auto overlapOf = [&](const std::vector<std::pair<float, float>>& stretches, float by) {
                 float sum = 0;
-                for (const auto& [start, end] : taken) {
+                for (const auto& [start, end] : stretches) {
                     sum += std::max(0.f, std::min(end, until + by) - std::max(start, from + by));
                 }
                 return sum;
+            };
+            const auto covered = [&](float by) {
+                return overlapOf(taken, by) + WINDOW_OVER_WINDOW * overlapOf(windows, by);
             };
             std::vector<float> places;
             if (width >= given->right - given->left) {
@@ -421,6 +507,14 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
                 moveBy(*piece->transform, shift);
             }
             piece->laid = {piece->laid.first + shift, piece->laid.second + shift};
+            piece->placed = true;
+            const auto [pieceFrom, pieceUntil] = piece->laid;
+            piece->hangsWithoutRoom =
+                !hasRoom && piece->isWindow &&
+                (pieceFrom < given->left - NO_MOVE || pieceUntil > given->right + NO_MOVE ||
+                 std::ranges::any_of(openingsThere, [&](const std::pair<float, float>& opening) {
+                     return pieceUntil > opening.first + NO_MOVE && pieceFrom < opening.second - NO_MOVE;
+                 }));
             piece->wall = given->wall;
             piece->wallX = given->x;
             piece->overLeft = std::max(0.f, given->left - piece->laid.first);
@@ -429,6 +523,56 @@ void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vec
             piece->overEnd = std::max(0.f, piece->laid.second - chainEnd);
         }
     }
+}
+
+void RoomEditorCarriedPieces::KeepWindowsApart(const std::vector<Piece*>& given) {
+    std::vector<Piece*> windows;
+    for (const bool wasGiven : {false, true}) {
+        for (Piece& piece : _pieces) {
+            if (piece.transform && piece.isWindow && (std::ranges::find(given, &piece) != given.end()) == wasGiven) {
+                windows.push_back(&piece);
+            }
+        }
+    }
+    std::vector<std::pair<float, float>> hung;
+    for (Piece* window : windows) {
+        const auto [from, until] = window->laid;
+        // One put away that has been given no wall, as where the chain has none left, stays put away.
+        if (until - from <= NO_MOVE || (window->isPutAway && !window->placed)) {
+            continue;
+        }
+        const bool isOver =
+            window->hangsWithoutRoom || std::ranges::any_of(hung, [&](const std::pair<float, float>& other) {
+                return until > other.first + NO_MOVE && from < other.second - NO_MOVE;
+            });
+        if (isOver) {
+            PutAwayWindow(*window);
+        } else {
+            if (window->isPutAway) {
+                ShowWindow(*window);
+            }
+            hung.push_back(window->laid);
+        }
+    }
+}
+
+void RoomEditorCarriedPieces::PutAwayWindow(Piece& piece) {
+    const float x = movableOf(*piece.transform).position2D().x;
+    piece.awayFromX = {piece.laid.first - x, piece.laid.second - x};
+    piece.isPutAway = true;
+    piece.placed = false;
+    piece.wall = {};
+    piece.transform->sceneObject().setActive(false);
+}
+
+void RoomEditorCarriedPieces::ShowWindow(Piece& piece) {
+    piece.isPutAway = false;
+    piece.transform->sceneObject().setActive(true);
+}
+
+std::pair<float, float> RoomEditorCarriedPieces::AwayExtent(const Piece& piece) {
+    const float x = movableOf(*piece.transform).position2D().x;
+    return {x + piece.awayFromX.first, x + piece.awayFromX.second};
 }
 
 std::pair<float, float> RoomEditorCarriedPieces::ExtentOf(Transform& transform, bool isLift) const {

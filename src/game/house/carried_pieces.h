@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,22 +34,27 @@ class RoomEditorCarriedPieces final {
 public:
     /// Each piece's local x, by its key: what the floor's record keeps of them.
     using Places = std::map<std::string, float>;
+    /// The keys of the windows that are put away, as the floor's record keeps them.
+    using PutAway = std::set<std::string>;
 
-    /// Takes the pieces as they are authored, before any record is restored. `onWalls` go with a wall; `leftEnds` and
-    /// `rightEnds` follow the chain's ends; `across` are tiled pictures that reach from the one end to the other.
+    /// Takes the pieces as they are authored, before any record is restored. `windows` and `onWalls` go with a wall,
+    /// and the windows hang side by side, never one over another; `leftEnds` and `rightEnds` follow the chain's ends;
+    /// `across` are tiled pictures that reach from the one end to the other.
     /// `liftDoors`, where the storey has its own lift, are what no other piece may come to stand in front of. Where
     /// they are only a mark, with no pictures of their own, `liftWidth` is how wide the cabin that stops there is, so
     /// that the mark takes up as much of its wall as the cabin does.
-    void Capture(const std::vector<Handle<Transform>>& onWalls, const std::vector<Handle<Transform>>& leftEnds,
-                 const std::vector<Handle<Transform>>& rightEnds,
+    void Capture(const std::vector<Handle<Transform>>& windows, const std::vector<Handle<Transform>>& onWalls,
+                 const std::vector<Handle<Transform>>& leftEnds, const std::vector<Handle<Transform>>& rightEnds,
                  const std::vector<Handle<engine::SpriteRenderer>>& across, const Handle<Transform>& liftDoors = {},
                  float liftWidth = 0);
     bool empty() const { return _pieces.empty() && _ends.empty() && _across.empty(); }
 
     Places Save() const;
+    PutAway SavePutAway() const;
     /// Puts each piece where the record has it, and where it has none, as from a record of before the pieces went
-    /// with their walls or from a preset, where the storey has it authored. Each then finds its wall again.
-    void Restore(const Option<Places>& places);
+    /// with their walls or from a preset, where the storey has it authored, and puts away the windows that it has put
+    /// away. Each then finds its wall again.
+    void Restore(const Option<Places>& places, const PutAway& putAway = {});
 
     /// Once the chain is laid out from `chainStart` to `chainEnd`, with the walls where `spans` has them now: each
     /// piece moves as far as its wall moved, and is kept on it as far as it was on it when it found it; a piece wider
@@ -61,9 +67,10 @@ public:
     /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
     /// for it beside what it carries, as near as it can be to where it was, together with what overlaps it there, as a
     /// lift's stop does its frame; where no wall has room, onto the nearest, where it covers the least of what is
-    /// there. A lift opening that a child has put on a wall is kept clear as the storey's own lift is: what stood clear
-    /// of it does not come to stand in front of it, and what is given a wall finds room beside it, where it stands
-    /// once its wall is laid out.
+    /// there; a window that would cover another window or a lift opening there, or hang past the ends of that wall, is
+    /// put away instead, and comes back as soon as a wall has room for it beside what it carries. A lift opening that a
+    /// child has put on a wall is kept clear as the storey's own lift is: what stood clear of it does not come to stand
+    /// in front of it, and what is given a wall finds room beside it, where it stands once its wall is laid out.
     void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
@@ -92,6 +99,15 @@ private:
         bool isLift = false;
         /// It stood clear of the lift when it found its wall.
         bool clearOfLift = false;
+        /// It is one of the storey's windows.
+        bool isWindow = false;
+        /// A window that has no room on the walls, and is not shown; `laid` is where it was put away, which it takes up
+        /// from its x as it did then.
+        bool isPutAway = false;
+        std::pair<float, float> awayFromX;
+        /// A window that the latest layout gave a wall without room for it, and that hangs past the ends of that wall
+        /// or in front of a lift opening on it.
+        bool hangsWithoutRoom = false;
     };
     struct End {
         Handle<Transform> transform;
@@ -117,6 +133,14 @@ private:
     /// Gives the pieces whose walls have gone other walls, and moves them onto them.
     void GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                    float chainEnd);
+    /// Puts away each window that hangs over another, those that kept their walls before those that were given one,
+    /// and each that was given a wall without room for it and hangs past its ends or in front of an opening; shows
+    /// again each window put away that now hangs as a window may.
+    void KeepWindowsApart(const std::vector<Piece*>& given);
+    void PutAwayWindow(Piece& piece);
+    void ShowWindow(Piece& piece);
+    /// The stretch that a window put away takes up from where it is now.
+    static std::pair<float, float> AwayExtent(const Piece& piece);
 
     std::vector<Piece> _pieces;
     std::vector<End> _ends;

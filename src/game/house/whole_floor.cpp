@@ -40,6 +40,7 @@ constexpr auto PRESETS_KEY = "fp";
 constexpr auto BETWEEN_FLOORS_MIN_KEY = "bfv1";
 constexpr auto BETWEEN_FLOORS_MAX_KEY = "bfv2";
 constexpr auto CARRIED_PIECES_KEY = "cw";
+constexpr auto PUT_AWAY_KEY = "cwa";
 /// Further from a storey's middle than this, no piece of it stands.
 constexpr float MAX_PIECE_X = 1000;
 /// While walls are edited, the view may go this far beyond each limit.
@@ -136,15 +137,14 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
     cameraRightLimitX.setValue(borders.rightEnd->position().x);
     floorStartX.setValue(cameraLeftLimitX.value() + DEFAULT_PIVOT_OFFSET);
     // As authored, before a record moves any of them.
-    std::vector<Handle<Transform>> onWalls;
+    std::vector<Handle<Transform>> windows;
     if (_wallFixtures) {
         for (int c = 0; c < _wallFixtures->childCount(); ++c) {
-            onWalls.emplace_back(_wallFixtures->child(c));
+            windows.emplace_back(_wallFixtures->child(c));
         }
     }
-    onWalls.insert(onWalls.end(), _carriedByWalls.begin(), _carriedByWalls.end());
     const Handle<FloorElevatorData>& ownLift = _floor->ownElevatorData();
-    _carried.Capture(onWalls, _leftEnds, _rightEnds, _acrossTheChain,
+    _carried.Capture(windows, _carriedByWalls, _leftEnds, _rightEnds, _acrossTheChain,
                      ownLift ? Handle<Transform>(ownLift->doors()) : Handle<Transform>(), _ownLiftWidth);
 
     const ITracker& tracker = init.sceneObjectTracker();
@@ -367,7 +367,7 @@ PropertySaveDataPtr RoomEditorWholeFloor::CreateSaveData() const {
         ToVector(floorPresets.value(),
                  [](const Handle<RoomEditorFloorPreset>& preset) { return preset->assetId().ToBundleAssetRef(); }),
         worldX(_betweenFloorsVisualsButtonMinX), worldX(_betweenFloorsVisualsButtonMaxX),
-        _carried.empty() ? None : Some(_carried.Save()));
+        _carried.empty() ? None : Some(_carried.Save()), _carried.SavePutAway());
 }
 
 void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args) {
@@ -388,7 +388,7 @@ void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& 
     floorPresets.setValue(std::move(presets));
 
     saveData.snapperHolderSaveData.SetStateFromSave(*this, "RoomEditorWholeFloor", args, false);
-    _carried.Restore(saveData.carriedPieces);
+    _carried.Restore(saveData.carriedPieces, saveData.carriedPutAway);
     setWorldX(_betweenFloorsVisualsButtonMaxX, saveData.betweenFloorsVisualsButtonMaxX);
     setWorldX(_betweenFloorsVisualsButtonMinX, saveData.betweenFloorsVisualsButtonMinX);
 
@@ -440,10 +440,18 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
         }
         carried = std::move(places);
     }
-    return makeShared<RoomEditorWholeFloorSaveData>(numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10),
-                                                    numberOr(obj, LEFT_LIMIT_KEY, -10), std::move(holderData),
-                                                    std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
-                                                    numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5), std::move(carried));
+    RoomEditorCarriedPieces::PutAway putAway;
+    if (const Json* found = obj.find(PUT_AWAY_KEY); found && found->isArray()) {
+        for (const Json& element : found->elements()) {
+            if (element.isString()) {
+                putAway.insert(element.asString());
+            }
+        }
+    }
+    return makeShared<RoomEditorWholeFloorSaveData>(
+        numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10), numberOr(obj, LEFT_LIMIT_KEY, -10),
+        std::move(holderData), std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
+        numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5), std::move(carried), std::move(putAway));
 }
 
 void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
@@ -464,12 +472,15 @@ void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
         }
         obj[CARRIED_PIECES_KEY] = std::move(places);
     }
+    if (!carriedPutAway.empty()) {
+        obj[PUT_AWAY_KEY] = Json::array(ToVector(carriedPutAway, [](const std::string& key) { return Json(key); }));
+    }
 }
 
 PropertySaveDataPtr RoomEditorWholeFloorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     return makeShared<RoomEditorWholeFloorSaveData>(
         mainPivotX, cameraRightLimitX, cameraLeftLimitX, snapperHolderSaveData.MapReferencedObjectIdsTyped(mapper),
-        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX, carriedPieces);
+        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX, carriedPieces, carriedPutAway);
 }
 
 void RoomEditorWholeFloorSaveData::restore(const PropertyRestore& restore) const {

@@ -324,7 +324,8 @@ public:
                                  SnapperHolderSaveData snapperHolderSaveData,
                                  std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets,
                                  float betweenFloorsVisualsButtonMinX, float betweenFloorsVisualsButtonMaxX,
-                                 Option<RoomEditorCarriedPieces::Places> carriedPieces = None)
+                                 Option<RoomEditorCarriedPieces::Places> carriedPieces = None,
+                                 RoomEditorCarriedPieces::PutAway carriedPutAway = {})
         : snapperHolderSaveData(std::move(snapperHolderSaveData)),
           mainPivotX(mainPivotX),
           cameraRightLimitX(cameraRightLimitX),
@@ -332,7 +333,8 @@ public:
           betweenFloorsVisualsButtonMinX(betweenFloorsVisualsButtonMinX),
           betweenFloorsVisualsButtonMaxX(betweenFloorsVisualsButtonMaxX),
           floorPresets(std::move(floorPresets)),
-          carriedPieces(std::move(carriedPieces)) {}
+          carriedPieces(std::move(carriedPieces)),
+          carriedPutAway(std::move(carriedPutAway)) {}
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
     const SnapperHolderSaveData snapperHolderSaveData;
@@ -345,6 +347,8 @@ public:
     /// Where the storey's pieces that go with the walls were, by their names. None in a record written before they
     /// went with the walls, and in a preset's: they are where the storey has them authored.
     const Option<RoomEditorCarriedPieces::Places> carriedPieces;
+    /// The windows among them that have no room on the walls and are put away, by their names.
+    const RoomEditorCarriedPieces::PutAway carriedPutAway;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorWholeFloor; }
     void WriteToJObject(Json& obj) const override;

@@ -1438,73 +1438,91 @@ INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallWindowsPlayTest,
                          });
 
 /// The same, on screens as wide as the view's pans take for granted.
-class NewHousesWideWallWindowsPlayTest : public NewHousesWallWindowsPlayTest {};
+class NewHousesWideWallWindowsPlayTest : public NewHousesWallWindowsPlayTest {
+protected:
+    static constexpr const char* UPSTAIRS = "NewHouseUpstairs";
 
-TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
-    const std::string floor = "NewHouseUpstairs";
-    showMap();
-    visit(floor);
-    step(60);
-    const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
-    ASSERT_TRUE(rightRoom);
-    const auto windows = [] {
+    /// The upper floor's windows that are shown.
+    static std::vector<const engine::SceneObject*> windowsShown() {
         std::vector<const engine::SceneObject*> found;
-        for (const engine::SceneObject* window :
-             commonArgs().floorManager->floors().at(1)->backing().sceneObject().find("Walls/Windows")->children()) {
+        for (const engine::SceneObject* window : windowsOf(1).children()) {
             if (window->isActiveInHierarchy()) {
                 found.push_back(window);
             }
         }
         return found;
-    };
-    // Between the right room's two windows, where the opening has room.
-    std::vector<Rect> onTheRight;
-    for (const engine::SceneObject* window : windows()) {
-        const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
-        if (box.xMin() > rightRoom->position2D().x - 0.5f * rightRoom->GetProperty<RoomEditorWall>()->width()) {
-            onTheRight.push_back(box);
-        }
     }
-    ASSERT_EQ(onTheRight.size(), 2u);
-    std::ranges::sort(onTheRight, {}, &Rect::xMin);
-    const float between = 0.5f * (onTheRight[0].xMax() + onTheRight[1].xMin());
-    lookAt(between);
-
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(2);
-    tapNamed("Elevators", 60);
-    RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
-    ASSERT_NE(item, nullptr);
-    const Option<Vector2> itemAt = reachOf(item->sceneObject());
-    ASSERT_TRUE(itemAt);
-    const float foot = rightRoom->GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y;
-    const auto before = spawnedOf("room_editor/parts/elevator_opening");
-    pullOut(*itemAt, Vector2(between, foot + 0.5f));
-    std::string id;
-    for (const auto& [each, object] : spawnedOf("room_editor/parts/elevator_opening")) {
-        if (!before.contains(each)) {
-            id = each;
+    /// Opens the upper floor, and the editor on it, and pulls a lift opening out between the right room's two windows,
+    /// where it has room; gives its id, or none.
+    std::string putUpAnOpeningBetweenTheRightRoomsWindows() {
+        showMap();
+        visit(UPSTAIRS);
+        step(60);
+        const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
+        if (!rightRoom) {
+            ADD_FAILURE() << "The upper floor has no right room.";
+            return {};
         }
+        std::vector<Rect> onTheRight;
+        for (const engine::SceneObject* window : windowsShown()) {
+            const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
+            if (box.xMin() > rightRoom->position2D().x - 0.5f * rightRoom->GetProperty<RoomEditorWall>()->width()) {
+                onTheRight.push_back(box);
+            }
+        }
+        if (onTheRight.size() != 2) {
+            ADD_FAILURE() << "The right room has " << onTheRight.size() << " windows.";
+            return {};
+        }
+        std::ranges::sort(onTheRight, {}, &Rect::xMin);
+        const float between = 0.5f * (onTheRight[0].xMax() + onTheRight[1].xMin());
+        lookAt(between);
+        tapNamed("RoomEditor", 60);
+        tapCategory(2);
+        tapNamed("Elevators", 60);
+        RoomEditorItemUI* item = itemShowing("room_editor/parts/elevator_opening");
+        const Option<Vector2> itemAt = item ? reachOf(item->sceneObject()) : None;
+        if (!itemAt) {
+            ADD_FAILURE() << "No finger reaches the opening in the catalogue.";
+            return {};
+        }
+        const float foot = rightRoom->GetProperty<RoomEditorWall>()->leftSideBottomTr().position().y;
+        const auto before = spawnedOf("room_editor/parts/elevator_opening");
+        pullOut(*itemAt, Vector2(between, foot + 0.5f));
+        for (const auto& [id, object] : spawnedOf("room_editor/parts/elevator_opening")) {
+            if (!before.contains(id)) {
+                return id;
+            }
+        }
+        ADD_FAILURE() << "No opening came out.";
+        return {};
     }
-    ASSERT_FALSE(id.empty());
-    const auto clearOfTheOpening = [&](const char* when) {
-        SCOPED_TRACE(when);
+    /// No window shown hangs in front of the opening.
+    static void clearOfTheOpening(const std::string& id) {
         const Handle<Init> found = spawned("room_editor/parts/elevator_opening", id);
         ASSERT_TRUE(found);
-        const Init& opening = *found;
-        const float middle = opening.position2D().x + opening.currentSortingData().localCollisionCenterOffset2D().x;
-        const float half = 0.5f * opening.currentSortingData().collisionSize2D().x;
+        const float middle = found->position2D().x + found->currentSortingData().localCollisionCenterOffset2D().x;
+        const float half = 0.5f * found->currentSortingData().collisionSize2D().x;
         ASSERT_GT(half, 0.5f);
-        for (const engine::SceneObject* window : windows()) {
+        for (const engine::SceneObject* window : windowsShown()) {
             const Rect box = window->component<engine::SpriteRenderer>()->bounds().rect();
             EXPECT_TRUE(box.xMax() <= middle - half + 0.02f || box.xMin() >= middle + half - 0.02f)
                 << window->name() << " from " << box.xMin() << " to " << box.xMax()
                 << " hangs in front of the opening from " << middle - half << " to " << middle + half;
         }
-    };
-    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("with the opening put up"));
+    }
+};
 
+// A lift opening that a child has put between the windows of the upper floor's right room is kept clear as the walls
+// close up: when the left room's wall is deleted, its windows are given the right room's wall, and none of them comes
+// to hang in front of the opening, nor after a restart.
+TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
+    const std::string id = putUpAnOpeningBetweenTheRightRoomsWindows();
+    ASSERT_FALSE(id.empty());
+    {
+        SCOPED_TRACE("with the opening put up");
+        ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
+    }
     tapCategory(3);
     tapNamed("Walls", 60);
     const Handle<Init> leftRoom = spawned("new_house/wall", "upstairs-left-room");
@@ -1517,16 +1535,52 @@ TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAn
         player.shot(std::filesystem::path(folder) /
                     format("opening_wall_deleted_{}x{}.png", screenSize().x, screenSize().y));
     }
-    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("with the wall deleted"));
-    closeAndComeBackTo(floor);
-    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening("after a restart"));
+    {
+        SCOPED_TRACE("with the wall deleted");
+        ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
+    }
+    closeAndComeBackTo(UPSTAIRS);
+    SCOPED_TRACE("after a restart");
+    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
+}
+
+// The right room's wall narrowed with the opening between its windows: the window on the far side of the opening keeps
+// to the wall's end as it comes closer, but not in front of the opening, which it stood clear of, nor after a restart.
+TEST_P(NewHousesWideWallWindowsPlayTest, AWindowOfAWallNarrowedKeepsClearOfAnOpeningBesideIt) {
+    const std::string id = putUpAnOpeningBetweenTheRightRoomsWindows();
+    ASSERT_FALSE(id.empty());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
+    ASSERT_TRUE(rightRoom);
+    const float wide = rightRoom->GetProperty<RoomEditorWall>()->width();
+    const engine::SceneObject& button = panelButton(*rightRoom, "Width");
+    const Option<Vector2> reached = reachOf(button);
+    const Vector2 at = reached ? *reached : panTo(button);
+    player.down(0, at);
+    step(10);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, at + Vector2(-5.f * pixelsPerUnit() * (frame / 30.f), 0));
+    }
+    step(10);
+    player.up(0);
+    step(120);
+    ASSERT_LT(rightRoom->GetProperty<RoomEditorWall>()->width(), wide - 4.f);
+    {
+        SCOPED_TRACE("with the wall narrowed");
+        EXPECT_EQ(windowsShown().size(), 4u);
+        ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
+    }
+    closeAndComeBackTo(UPSTAIRS);
+    SCOPED_TRACE("after a restart");
+    ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
 }
 
 // With the walls of both the upper floor's rooms deleted, no wall is left that a window fits on: rather than hang over
 // one another or off the walls, the windows are put away, and so they are after a restart. The divider widened makes
 // room again, and windows come back onto it, also after a restart.
 TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
-    const std::string floor = "NewHouseUpstairs";
+    const std::string floor = UPSTAIRS;
     showMap();
     visit(floor);
     step(60);

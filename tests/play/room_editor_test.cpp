@@ -1357,7 +1357,7 @@ protected:
         return std::ranges::count_if(windowsOf(storey).children(),
                                      [](const engine::SceneObject* window) { return window->isActiveInHierarchy(); });
     }
-    /// Each window shown is wholly on one wall and clear of the others.
+    /// Each window shown is wholly on one wall, clear of the others and of the storey's lift openings.
     static void windowsApart(int storey) {
         const engine::SceneObject& windows = windowsOf(storey);
         std::vector<std::pair<std::string, Span>> drawn;
@@ -1379,8 +1379,24 @@ protected:
             }
         }
         ASSERT_GE(walls.size(), 3u);
+        // The storey's lift openings, on its walls or standing in front of them.
+        std::vector<Span> openings;
+        for (const auto& [id, opening] : spawnedOf("room_editor/parts/elevator_opening")) {
+            if (commonArgs().floorManager->GetFloorByPosition(opening->sortingPosition().worldPos().y).thisFloorIdx ==
+                storey) {
+                const float middle =
+                    opening->position2D().x + opening->currentSortingData().localCollisionCenterOffset2D().x;
+                const float half = 0.5f * opening->currentSortingData().collisionSize2D().x;
+                openings.push_back({middle - half, middle + half});
+            }
+        }
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const auto& [name, span] = drawn[i];
+            for (const Span& opening : openings) {
+                EXPECT_TRUE(span.right <= opening.left + 0.02f || span.left >= opening.right - 0.02f)
+                    << name << " from " << span.left << " to " << span.right << " hangs behind the lift opening from "
+                    << opening.left << " to " << opening.right;
+            }
             EXPECT_TRUE(std::ranges::any_of(
                 walls,
                 [&](const Span& wall) { return span.left >= wall.left - 0.01f && span.right <= wall.right + 0.01f; }))
@@ -1392,7 +1408,9 @@ protected:
             }
         }
     }
-    void takeAWallAway(const std::string& floor, int storey, std::string_view wallId) {
+    /// Deletes the wall; `everyWindowFits` where the walls left have room for every window beside the storey's lift
+    /// opening, which falls in front of the walls with the wall that held it.
+    void takeAWallAway(const std::string& floor, int storey, std::string_view wallId, bool everyWindowFits) {
         showMap();
         visit(floor);
         step(60);
@@ -1413,19 +1431,26 @@ protected:
             player.shot(std::filesystem::path(folder) / format("{}_wall_deleted.png", floor));
         }
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
-        EXPECT_EQ(shownWindows(storey), all) << "the walls left have room for every window";
+        const std::size_t shown = shownWindows(storey);
+        if (everyWindowFits) {
+            EXPECT_EQ(shown, all) << "the walls left have room for every window";
+        } else {
+            EXPECT_GE(shown, 2u) << "the walls left have room for some of the windows";
+        }
         closeAndComeBackTo(floor);
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
-        EXPECT_EQ(shownWindows(storey), all);
+        EXPECT_EQ(shownWindows(storey), shown);
     }
 };
 
 TEST_P(NewHousesWallWindowsPlayTest, TheWindowOfTheGroundFloorsWallTakenAwayHangsClearOfTheNextWindow) {
-    takeAWallAway("NewHouseGroundFloor", 0, "ground-left-room");
+    takeAWallAway("NewHouseGroundFloor", 0, "ground-left-room", true);
 }
 
+// The upper floor's left room holds the lift opening, which falls in front of the right room's wall with the wall
+// deleted: the windows keep clear of it too, and those that find no room beside it are put away.
 TEST_P(NewHousesWallWindowsPlayTest, TheTwoWindowsOfTheUpperFloorsWallTakenAwayHangClearOfTheNextWindows) {
-    takeAWallAway("NewHouseUpstairs", 1, "upstairs-left-room");
+    takeAWallAway("NewHouseUpstairs", 1, "upstairs-left-room", false);
 }
 
 // A lift opening that a child has put between the windows of the upper floor's right room is kept clear as the walls
@@ -1625,17 +1650,23 @@ TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePu
         }
     }
     ASSERT_TRUE(at) << "no wall's width button is in reach";
+    // Wide enough for a window beside the lift's stop and the opening that fell in front of the walls with the left
+    // room's wall.
     const float narrow = widened->GetProperty<RoomEditorWall>()->width();
-    player.down(0, *at);
-    step(10);
-    for (int frame = 1; frame <= 30; ++frame) {
-        player.move(0, *at + Vector2(3.f * pixelsPerUnit() * (frame / 30.f), 0));
+    for (int drag = 0; drag < 3 && widened; ++drag) {
+        const Option<Vector2> button = drag == 0 ? at : reachOf(panelButton(*widened, "Width"));
+        ASSERT_TRUE(button);
+        player.down(0, *button);
+        step(10);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, *button + Vector2(3.f * pixelsPerUnit() * (frame / 30.f), 0));
+        }
+        step(10);
+        player.up(0);
+        step(120);
     }
-    step(10);
-    player.up(0);
-    step(120);
     ASSERT_TRUE(widened);
-    ASSERT_GT(widened->GetProperty<RoomEditorWall>()->width(), narrow + 2.7f);
+    ASSERT_GT(widened->GetProperty<RoomEditorWall>()->width(), narrow + 8.f);
     ASSERT_NO_FATAL_FAILURE(windowsApart(1));
     const std::size_t back = shownWindows(1);
     EXPECT_GE(back, 1u) << "the widened wall has room for a window";

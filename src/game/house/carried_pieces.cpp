@@ -313,6 +313,13 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         } else {
             piece.laid = {from - dx, until - dx};
         }
+        // A window does not hang behind a lift opening, as behind one that has come onto its wall from a wall that a
+        // child has deleted since, after the windows of that wall found their places: it looks for room beside what
+        // the walls carry, as if its wall had gone.
+        if (piece.isWindow &&
+            std::ranges::any_of(openings, [&](const auto& opening) { return !apart(piece.laid, opening.second); })) {
+            lost.push_back(&piece);
+        }
     }
     if (!lost.empty()) {
         GiveWalls(lost, spans, chainStart, chainEnd);

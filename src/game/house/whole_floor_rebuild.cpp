@@ -401,6 +401,28 @@ void RoomEditorWholeFloorRebuild::WallChainPass() {
             spans.push_back(std::move(span));
         }
     }
+    // A lift opening of this floor that is on no wall, as one that falls to the floor as its wall is deleted, is kept
+    // clear too, before the wall that it stands in front of: where it comes to stand, it hides what hangs there.
+    if (const auto& isOpening = roomEditorRoomParts().elevatorOpening; isOpening && floorInit && !spans.empty()) {
+        for (const auto& [object, holder] : _commonArgs.resolver->initToHolder()) {
+            if (!object || object->wasDestroyed() || !isOpening(*object) ||
+                std::ranges::any_of(spans,
+                                    [&](const RoomEditorWallSpan& span) {
+                                        return std::ranges::find(span.openings,
+                                                                 Handle<Transform>(object->transform())) !=
+                                               span.openings.end();
+                                    }) ||
+                &_commonArgs.floorManager->GetFloorByPosition(object->sortingPosition().worldPos().y) !=
+                    floorInit.get()) {
+                continue;
+            }
+            const float x = object->position2D().x;
+            const auto gap = [x](const RoomEditorWallSpan& span) {
+                return x < span.left ? span.left - x : x > span.right ? x - span.right : 0.f;
+            };
+            std::ranges::min_element(spans, {}, gap)->openings.emplace_back(object->transform());
+        }
+    }
     _floor._carried.FollowWalls(spans, chainStart, cursor);
     if (!walls.empty()) {
         // Where the storey is closed at the chain's ends, as Home's is by its brick walls, the view keeps to the house

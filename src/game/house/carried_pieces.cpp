@@ -37,6 +37,20 @@ MovableAbstraction movableOf(Transform& transform) {
     return MovableAbstraction(transform);
 }
 
+/// The stretch of x that some pictures' boxes take up together, or a point where none has a width.
+struct XStretch {
+    float from = std::numeric_limits<float>::max();
+    float until = std::numeric_limits<float>::lowest();
+
+    void take(const Rect& box) {
+        if (box.width > 0) {
+            from = std::min(from, box.xMin());
+            until = std::max(until, box.xMax());
+        }
+    }
+    std::pair<float, float> orAt(float x) const { return from > until ? std::pair{x, x} : std::pair{from, until}; }
+};
+
 /// The stretch of x that the piece takes up: a thing of the world by its box, where it has one, as a lamp does, whose
 /// glow reaches further; any other by its own pictures, without what drifts about it, as motes do, or what a child has
 /// put on it; a mark by its own x.
@@ -50,8 +64,7 @@ std::pair<float, float> extentOf(Transform& transform) {
             }
         }
     }
-    float from = std::numeric_limits<float>::max();
-    float until = std::numeric_limits<float>::lowest();
+    XStretch stretch;
     for (const engine::Renderer* renderer : transform.sceneObject().componentsInChildren<engine::Renderer>()) {
         if (dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
             continue;
@@ -62,38 +75,23 @@ std::pair<float, float> extentOf(Transform& transform) {
         if (ownerInit && ownerInit->objectId().AsSpawnableObjectId()) {
             continue;
         }
-        const Rect box = renderer->bounds().rect();
-        if (renderer->isActiveAndEnabled() && box.width > 0) {
-            from = std::min(from, box.xMin());
-            until = std::max(until, box.xMax());
+        if (renderer->isActiveAndEnabled()) {
+            stretch.take(renderer->bounds().rect());
         }
     }
-    if (from > until) {
-        const float x = transform.position().x;
-        return {x, x};
-    }
-    return {from, until};
+    return stretch.orAt(transform.position().x);
 }
 
 /// The stretch of x that a window's own pictures take up, whether they are shown or not.
 std::pair<float, float> picturesExtent(Transform& transform) {
-    float from = std::numeric_limits<float>::max();
-    float until = std::numeric_limits<float>::lowest();
+    XStretch stretch;
     for (const engine::Renderer* renderer :
          transform.sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Include)) {
-        if (dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
-            continue;
-        }
-        if (const Rect box = renderer->bounds().rect(); box.width > 0) {
-            from = std::min(from, box.xMin());
-            until = std::max(until, box.xMax());
+        if (!dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
+            stretch.take(renderer->bounds().rect());
         }
     }
-    if (from > until) {
-        const float x = transform.position().x;
-        return {x, x};
-    }
-    return {from, until};
+    return stretch.orAt(transform.position().x);
 }
 
 void moveBy(Transform& transform, float dx) {

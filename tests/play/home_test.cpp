@@ -2414,6 +2414,81 @@ TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStand
     EXPECT_GT(parts, 0);
 }
 
+// The cubicle's sign is red while somebody sits on the toilet and green while nobody does, door shut or open, and it
+// stands over the cubicle clear of the face of whoever is in there, of any age, seated on the toilet or standing
+// behind it, where it sat on a seated child's nose.
+TEST_F(PeopleTest, TheToiletCubiclesSignShowsOverItClearOfTheFaceOfWhoeverIsInside) {
+    open("HomeFirstFloor", 9.85f);
+    const Init& door = thing("ToiletDoor");
+    const Handle<engine::SceneObject> opened = door.sceneObject().find("Leaf/Open");
+    const Handle<engine::SceneObject> red = door.sceneObject().find("Occupied");
+    const Handle<engine::SceneObject> green = door.sceneObject().find("Free");
+    ASSERT_TRUE(opened && red && green);
+    const Rect frame = Handle(door.sceneObject().find("Picture"))->requireComponent<SpriteRenderer>().bounds().rect();
+    const Vector2 toilet = thing("Toilet").position2D();
+    const Vector2 seat(toilet.x,
+                       thing("Toilet/Seat").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    // The whole picture on the head's slot, which holds the face and more around it.
+    const auto faceOf = [](const std::string& who) {
+        const engine::SceneObject& figure = *thing(who).sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            if (skeleton.rig()->slots()[piece.slot].name == "head") {
+                const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+                const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+                return Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+            }
+        }
+        throw std::runtime_error(format("{} has no face.", who));
+    };
+    // The sign looks again at each touch of the door.
+    const auto openOrShut = [&] {
+        foldEmotionsMenu();
+        const bool wasOpen = opened->isActiveSelf();
+        player.tap("ToiletDoor");
+        stepSeconds(1);
+        ASSERT_NE(opened->isActiveSelf(), wasOpen);
+    };
+    const auto look = [&](const std::string& who, bool isSeated, const std::string& what) {
+        for (int turn = 0; turn < 2; ++turn) {
+            openOrShut();
+            const std::string state = format("{} {}", what, opened->isActiveSelf() ? "open" : "shut");
+            SCOPED_TRACE(state);
+            EXPECT_EQ(red->isActiveSelf(), isSeated);
+            EXPECT_NE(green->isActiveSelf(), isSeated);
+            const Rect sign = (isSeated ? red : green)->requireComponent<SpriteRenderer>().bounds().rect();
+            EXPECT_FALSE(faceOf(who).overlaps(sign));
+            // Over the frame, on a post from its corner.
+            EXPECT_GT(sign.center().x, frame.xMin());
+            EXPECT_LT(sign.center().x, frame.xMax());
+            EXPECT_GT(sign.yMin(), frame.yMax());
+            picture(state);
+        }
+    };
+    for (const std::string age : {"child", "grown_up", "elder", "baby"}) {
+        SCOPED_TRACE(age);
+        if (!opened->isActiveSelf()) {
+            openOrShut();
+        }
+        const auto spawned = Spawning::Spawn(Vector3(toilet.x + 1.5f, toilet.y - 1.2f, 0), {"characters/" + age},
+                                             commonArgs(), {.fall = true});
+        ASSERT_TRUE(spawned);
+        stepSeconds(1);
+        const std::string who = nameOf(spawned->interactableInit());
+        move(who, seat + Vector2(0, 0.1f));
+        ASSERT_EQ(placeOf(who), "Toilet/Seat");
+        look(who, true, age + " seated");
+        if (!opened->isActiveSelf()) {
+            openOrShut();
+        }
+        move(who, toilet + Vector2(0, 0.3f));
+        ASSERT_TRUE(onTheFloor(who)) << placeOf(who);
+        look(who, false, age + " standing");
+        Spawning::UnsnapEverythingAndDestroy(thing(who), commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
+}
+
 TEST_F(PeopleTest, AChildSeatedWithAToyAndOneInBedAreFoundSoAfterARestart) {
     open("HomeGroundFloor", 1);
     move("theo", thing("KitchenChair").position2D() + Vector2(0, 1.2f));

@@ -4701,8 +4701,11 @@ protected:
                 return Bounds::fromSize(Vector3(other.center(), 0), Vector3(other.size(), 1));
             });
             const float unit = pixelsPerUnit();
-            // The nearest place where most of it shows.
+            // The nearest place where most of it shows or, where the wall left of the list is crowded, as by a
+            // cubicle's sign on its post, the nearest where the least of it is hidden.
             bool found = false;
+            Option<Vector2> leastHidden;
+            float leastCovered = 2;
             for (float up = 0; up > -3.5f && !found; up -= 0.25f) {
                 for (float x = listLeft - 0.05f * screenSize().x - size.x * unit; x > 0.12f * screenSize().x && !found;
                      x -= 8) {
@@ -4719,11 +4722,17 @@ protected:
                     if (inSightWhole && covered <= 0.35f) {
                         spot = Vector2(at.x, at.y);
                         found = true;
+                    } else if (inSightWhole && covered < leastCovered - 0.01f) {
+                        leastHidden = Vector2(at.x, at.y);
+                        leastCovered = covered;
                     }
                 }
             }
-            if (!found) {
+            if (!found && !leastHidden) {
                 return {};
+            }
+            if (!found) {
+                spot = *leastHidden;
             }
         }
         const auto before = spawnedOf(address);

@@ -171,6 +171,49 @@ TEST_F(GardenPlayTest, ASeedGrowsIntoATomatoPlantThatIsPickedAndABallGoesThrough
     EXPECT_EQ(plant()->snappedIndexes(), (std::vector{2}));
 }
 
+TEST_F(GardenPlayTest, ATomatoPutOnOneThatStillHangsOnThePlantStacksThereAndTheHangingOneStaysOnThePlant) {
+    arrive();
+    work(thing("seed_bag_tomato"), 90, 2.2f);
+    Init& can = thing("watering_can");
+    work(can, 90, 0.9f);
+    work(can, 90, 0.9f);
+    ASSERT_NE(plant(), nullptr);
+    player.wait(60);
+    const auto hanging = plant()->fruits().TryGetSnappedInits();
+    ASSERT_EQ(hanging.size(), 3u);
+
+    // The lowest tomato is picked and let go on the one that hangs to its right, which turns into a slice under it
+    // and goes on hanging where it grew.
+    Init& picked = *hanging[0];
+    Init& below = *hanging[1];
+    const Vector2 belowAt = below.position2D();
+    carry(picked, middleOf(below) + Vector2(0, 0.2f), 10);
+    const auto snapper = picked.GetProperty<ICustomSnapper>();
+    ASSERT_TRUE(snapper->IsSnapped()) << "It stacks on the hanging tomato";
+    EXPECT_EQ(snapper->IsSnapped()->holderObject().get(), &below);
+    EXPECT_EQ(plant()->fruits().TryGetSnappedInits().size(), 2u);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{1, 2}));
+    ASSERT_TRUE(below.GetProperty<ICustomSnapper>()->IsSnapped());
+    EXPECT_EQ(below.GetProperty<ICustomSnapper>()->IsSnapped()->holderObject().get(), plant());
+    player.wait(60);
+    EXPECT_LT(glm::distance(below.position2D(), belowAt), 0.05f) << "It stays on its point";
+    const std::string belowId = below.objectId().ToString();
+    const std::string pickedId = picked.objectId().ToString();
+    leave();
+
+    restart();
+    arrive();
+    ASSERT_NE(plant(), nullptr);
+    EXPECT_EQ(plant()->snappedIndexes(), (std::vector{1, 2}));
+    const auto again = plant()->fruits().TryGetSnappedInits();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]->objectId().ToString(), belowId);
+    EXPECT_LT(glm::distance(again[0]->position2D(), belowAt), 0.05f);
+    const auto onTop = again[0]->GetProperty<ICustomSnapperHolder>()->TryGetSnappedInits();
+    ASSERT_EQ(onTop.size(), 1u);
+    EXPECT_EQ(onTop[0]->objectId().ToString(), pickedId);
+}
+
 TEST_F(GardenPlayTest, ABallSetOnTheSeedStandPushesThePacketOffAndHoldsTheStandAloneUntilItIsTakenAway) {
     const auto packets = [] { return all("seed_bag_tomato").size() + all("seed_bag_apple").size(); };
     arrive();

@@ -105,10 +105,14 @@ void Food::showSliced(bool sliced) {
     }
 }
 
-// With its new footprint it sits differently, and it may now make a recipe, which destroys it.
+// With its new footprint it sits differently, and it may now make a recipe, which destroys it. A fruit that hangs on
+// its plant stays there as it is: the plant takes nothing back, and it would be left hanging in the air.
 void Food::snapAgain() {
     const auto snapper = owner().GetProperty<ICustomSnapper>();
     const Option<SnapperData> snap = snapper ? snapper->IsSnapped() : None;
+    if (snap && snap->snappedTo && snap->snappedTo->placesWhatItHolds()) {
+        return;
+    }
     const SnappedList list = snap && snap->snappedTo ? snap->snappedTo->currentlySnapped().value() : SnappedList();
     const SnappedState* entry = list.find(owner());
     if (!entry) {

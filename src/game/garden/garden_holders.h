@@ -14,6 +14,7 @@ public:
     Transform& GetSnapParent(const InteractableObjectBaseInit* = nullptr) const override;
     void setSnapParent(Handle<Transform> parent) { _snapParent = parent; }
     bool excludeFromBagValidation() const override { return true; }
+    bool placesWhatItHolds() const override { return true; }
     Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
     void setObjectInFront(Option<ObjectInFront> front) { _objectInFront = std::move(front); }
     float SortItself(int recursionDepth, float zSoFar) override;

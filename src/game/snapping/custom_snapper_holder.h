@@ -25,6 +25,9 @@ public:
     virtual Handle<TriggerForwarder> specificTriggerForwarder() const { return {}; }
     virtual Option<std::uint32_t> simultaneouslySnappedLimit() const { return None; }
     virtual bool excludeFromBagValidation() const { return false; }
+    /// Its owner enters what it holds, and nothing is snapped onto it the usual way: what leaves it cannot be snapped
+    /// back, so what it holds must not be taken off only to be put on again.
+    virtual bool placesWhatItHolds() const { return false; }
     virtual bool allowStackingOnChildren() const = 0;
     /// An empty handle clears it.
     virtual void SetObjectInFront(Handle<Transform> newObjInFront) {}

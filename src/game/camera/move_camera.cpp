@@ -26,10 +26,12 @@ Task<> MoveCameraToPosition(float positionX, Option<int> maybeTargetFloorIndex, 
     } else if (!co_await floors->ChangeCurrentFloor(index, delay, move)) {
         // The change waits for its turn behind one already under way, as a second tap on the timer button does while
         // the first is taking the view down, and the one in front may have ended on this floor, leaving nothing to
-        // change: the view still goes where it was asked to.
+        // change: the view still goes where it was asked to. A ride that waited behind this one may have set off for
+        // another floor as soon as it was free, as when a child taps the floor buttons meanwhile: that is where the
+        // child asked to go last, nothing failed, and the view goes with that ride.
         if (floors->currentFloorIndex().value() == index) {
             co_await move(floors->currentFloor());
-        } else {
+        } else if (!floors->isChangingFloor()) {
             Log::Error(format("Failed to change to floor {}.", index));
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/assets/content_validator.h"
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/move_camera.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor_manager.h"
@@ -196,6 +197,24 @@ TEST_F(FloorsTest, AChangeThatFailsLetsTheNextThroughAndLeavingEndsThoseThatWait
     close();
     EXPECT_TRUE(running.isDone() && waiting.isDone());
     stepSeconds(3);
+}
+
+// A timer's button asks for the ground floor while the view rides up, behind a ride down that takes it there first,
+// and the child asks for the first floor again at once: the view was where the button asked when its turn came, so no
+// change failed, and it ends where the child asked last.
+TEST_F(FloorsTest, AViewAskedForTheFloorThatItHasReachedWhenItsTurnComesIsNoFailureWhenALaterRideTakesItOn) {
+    openTower();
+    const Task<bool> up = goTo(1);
+    const Task<bool> down = goTo(0);
+    const Task<> button = MoveCameraToPosition(3, 0, commonArgs(), false);
+    const Task<bool> upAgain = goTo(1);
+    EXPECT_TRUE(finish(up));
+    EXPECT_TRUE(finish(down));
+    finish(button);
+    EXPECT_TRUE(finish(upAgain));
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
+    EXPECT_EQ(floors().currentFloorIndex().value(), 1);
+    EXPECT_THAT(shownFloors(), ElementsAre(1));
 }
 
 TEST_F(FloorsTest, AFlingLosesATwentiethEachFrameAndARestingFingerGivesNone) {

@@ -639,6 +639,55 @@ TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot
     EXPECT_GE(besideHair, 10) << "points beside the hair inside its pictures";
 }
 
+// Where one neighbour stands in front of another, a finger on him takes him wherever he is seen over her, and not her
+// by her hair or her face hidden behind him: his ear and the edge of his face, where his head's box does not reach,
+// took Rosa by the bun and the face behind them.
+TEST_F(NeighboursTest, AFingerOnANeighbourSeenInFrontOfAnotherTakesHimAndNotHer) {
+    open("GardenLawn", 10.0f);
+    const float between = (thing("omar").transform().position().x + thing("granny_rosa").transform().position().x) / 2;
+    lookAt(between);
+    stepSeconds(0.5f);
+    engine::SceneObject& him = *thing("omar").sceneObject().find("Figure");
+    engine::SceneObject& her = *thing("granny_rosa").sceneObject().find("Figure");
+    const engine::Image all = engine::renderSystem().capture();
+    him.setActive(false);
+    const engine::Image withoutHim = engine::renderSystem().capture();
+    her.setActive(false);
+    const engine::Image withoutEither = engine::renderSystem().capture();
+    her.setActive(true);
+    him.setActive(true);
+    step();
+    const auto differs = [](const engine::Image& one, const engine::Image& other, Vector2 at) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (one.at(int(at.x) + dx, int(at.y) + dy) == other.at(int(at.x) + dx, int(at.y) + dy)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const Handle<IDraggable> omar = thing("omar").GetProperty<IDraggable>();
+    int looked = 0;
+    std::vector<std::string> wrong;
+    const Vector2Int size = all.size();
+    for (int y = 2; y < size.y - 2; ++y) {
+        for (int x = 2; x < size.x - 2; ++x) {
+            const Vector2 at(x, y);
+            // He is seen there, and she is behind him.
+            if (!differs(all, withoutHim, at) || !differs(withoutHim, withoutEither, at)) {
+                continue;
+            }
+            ++looked;
+            if (location().interactionManager()->picksUpAt(0, at) != omar) {
+                wrong.push_back(format("({}, {})", x, y));
+            }
+        }
+    }
+    EXPECT_GE(looked, 100) << "pixels of him over her";
+    EXPECT_TRUE(wrong.empty()) << "he is not taken at the pixels " << format("{}", fmt::join(wrong, " "));
+}
+
 // Let go higher up over a neighbour, where his body rather than his legs would hide it, a thing comes forward in front
 // of his feet too: the mitten let go over Kenji's chest landed a unit behind his feet, out of sight, where a finger
 // took Kenji instead of it.

@@ -7,6 +7,7 @@
 #include "engine/collision/box_collider.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/collision/drawn_shape.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
@@ -5096,5 +5097,87 @@ TEST_F(PeopleTest, SomebodyLetGoOnTheDoctorsChairSitsThereInSightAndSheStandsBes
     EXPECT_GE(shownOf(boxOf(behind), boxOf(sheIsBehind ? "dad" : "doctor")), 0.6f) << behind << " is hidden";
     expectInPlaceAfterRestart("ClinicGroundFloor", {"dad", "doctor"});
 }
+// What is drawn in front of somebody's hair hides it from a finger as it does from the eye: the blanket of the child's
+// bed over the back of a baby's hair took her by the hair under it. Wherever only the boxes of her hair reach and
+// nothing of her is seen near the finger, it does not take her, whatever her hair.
+TEST_F(PeopleTest, HairHiddenUnderTheBlanketOfABedLiftsNobody) {
+    std::vector<Handle<TovoSpineAnimationSkinAssetBase>> hairs;
+    for (const std::string& hair :
+         {"puffs", "tuft", "bob",    "long",  "curls",     "crop",  "bun",      "plaits", "ponytail", "swept", "fringe",
+          "curl",  "afro", "mohawk", "spiky", "side_part", "waves", "pigtails", "locs",   "bowl",     "buzz"}) {
+        hairs.push_back(engine::assets().load<TovoSpineAnimationSkinAssetBase>("dolls/hair/" + hair));
+    }
+    int hidden = 0;
+    std::vector<std::string> taken;
+    const auto touchHidden = [&](const std::string& who, const std::string& what) {
+        foldEmotionsMenu();
+        stepSeconds(0.3f);
+        engine::SceneObject& her = thing(who).sceneObject();
+        engine::SceneObject& figure = *her.find("Figure");
+        const engine::Image withHer = engine::renderSystem().capture();
+        figure.setActive(false);
+        const engine::Image withoutHer = engine::renderSystem().capture();
+        figure.setActive(true);
+        step();
+        // The boxes of her hair, on the screen.
+        Option<Rect> area;
+        for (const engine::BoxCollider* box : her.componentsInChildren<engine::BoxCollider>()) {
+            if (box->isActiveAndEnabled() && box->sceneObject().component<engine::DrawnShape>()) {
+                const Bounds bounds = box->bounds();
+                const Rect rect = Rect::fromMinMax(screen(XY(bounds.min())), screen(XY(bounds.max())));
+                area = area ? Rect::fromMinMax(glm::min(area->min(), rect.min()), glm::max(area->max(), rect.max()))
+                            : rect;
+            }
+        }
+        ASSERT_TRUE(area) << what;
+        const auto unseen = [&](int x, int y) {
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    if (withHer.at(x + dx, y + dy) != withoutHer.at(x + dx, y + dy)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const auto isHers = [&](const Handle<engine::Collider>& collider) {
+            return collider->sceneObject().isWithin(her);
+        };
+        const auto isHairBox = [&](const Handle<engine::Collider>& collider) {
+            return collider->sceneObject().component<engine::DrawnShape>() != nullptr;
+        };
+        const Handle<IDraggable> lifted = thing(who).GetProperty<IDraggable>();
+        const engine::Camera& camera = commonArgs().cameraController().MainCamera();
+        for (int y = std::max(int(area->yMin()), 6); y <= std::min(int(area->yMax()), withHer.size().y - 6); y += 2) {
+            for (int x = std::max(int(area->xMin()), 6); x <= std::min(int(area->xMax()), withHer.size().x - 6);
+                 x += 2) {
+                const auto here = engine::collisionWorld().overlapPoint(XY(camera.screenToWorld(Vector2(x, y))));
+                if (std::ranges::none_of(here, isHers) || !unseen(x, y) ||
+                    std::ranges::any_of(here, [&](const Handle<engine::Collider>& collider) {
+                        return isHers(collider) && !isHairBox(collider);
+                    })) {
+                    continue;
+                }
+                ++hidden;
+                if (location().interactionManager()->picksUpAt(0, Vector2(x, y)) == lifted) {
+                    taken.push_back(format("{} at ({}, {})", what, x, y));
+                }
+            }
+        }
+    };
+    showMap();
+    eachInTheChildsBed({"characters/child", "characters/grown_up", "characters/elder", "characters/baby"},
+                       [&](const std::string& who) {
+                           BodyPart& hair = *TovoSpineBodyPartTag("hair").GetBodyPart(person(who));
+                           for (const auto& skin : hairs) {
+                               hair.SetSkin(skin, commonArgs().templatesCache());
+                               person(who).skinsAreDirty = true;
+                               touchHidden(who, format("{} with {}", who, skin->name()));
+                           }
+                       });
+    EXPECT_GE(hidden, 100) << "points where only the boxes of somebody's hair reach and she is not seen";
+    EXPECT_TRUE(taken.empty()) << "hair that is not seen is taken: " << format("{}", fmt::join(taken, ", "));
+}
+
 } // namespace
 } // namespace dv::game

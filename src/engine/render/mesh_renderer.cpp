@@ -4,7 +4,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_system.h"
 #include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
@@ -16,6 +18,64 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
 
 Bounds MeshRenderer::localBounds() const {
     return _mesh ? _mesh->bounds() : Bounds();
+}
+
+bool MeshRenderer::hidesAt(Vector2 worldPoint) const {
+    if (!_mesh) {
+        return false;
+    }
+    const Vector2 at(transform().worldToLocal() * Vector4(worldPoint, 0, 1));
+    const std::span<const Vector3> positions = _mesh->positions();
+    const std::span<const Color32> colors = _mesh->colors();
+    const std::span<const Vector4> uvs = _mesh->channel(0);
+    for (std::size_t submesh = 0; submesh < _mesh->submeshCount(); ++submesh) {
+        if (!_mesh->isDrawable(submesh)) {
+            continue;
+        }
+        const Paint look = paint(submesh);
+        const Material& material = look.material ? *look.material : renderSystem().defaultMaterial();
+        const bool painted = material.shader().readsChannels();
+        const Handle<Texture> texture = material.texture();
+        if (!painted && !texture) {
+            continue;
+        }
+        const std::span<const int> indices = _mesh->triangles(submesh);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const std::array corners{indices[i], indices[i + 1], indices[i + 2]};
+            const Vector2 a(positions[corners[0]]);
+            const Vector2 ab = Vector2(positions[corners[1]]) - a;
+            const Vector2 ac = Vector2(positions[corners[2]]) - a;
+            const Vector2 ap = at - a;
+            const float area = ab.x * ac.y - ab.y * ac.x;
+            if (area == 0) {
+                continue;
+            }
+            // How far along each side the point lies; all within the triangle when none is below 0.
+            const float toB = (ap.x * ac.y - ap.y * ac.x) / area;
+            const float toC = (ab.x * ap.y - ab.y * ap.x) / area;
+            if (toB < 0 || toC < 0 || toB + toC > 1) {
+                continue;
+            }
+            const auto along = [&](auto value) {
+                return value(corners[0]) + (value(corners[1]) - value(corners[0])) * toB +
+                       (value(corners[2]) - value(corners[0])) * toC;
+            };
+            const float alpha = along(
+                [&](int corner) { return std::cmp_less(corner, colors.size()) ? colors[corner].a / 255.f : 1.f; });
+            if (alpha < SOLID_ALPHA) {
+                continue;
+            }
+            if (painted) {
+                return true;
+            }
+            const Vector2 uv = along(
+                [&](int corner) { return std::cmp_less(corner, uvs.size()) ? Vector2(uvs[corner]) : Vector2(0); });
+            if (texture->isSolidAt(uv)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void MeshRenderer::draw(DrawList& list) {

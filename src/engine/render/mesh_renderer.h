@@ -17,6 +17,10 @@ public:
 
     Bounds localBounds() const override;
     void draw(DrawList& list) override;
+    /// Within its triangles, where their colour is all but opaque: where its texture is, or everywhere in them when
+    /// the shader finds its picture by the channels, as a paint chosen for a cloth does, since such triangles are laid
+    /// over what the paint covers. Without either, a plain colour, such as a shade laid over a room, hides nothing.
+    bool hidesAt(Vector2 worldPoint) const override;
 
 private:
     Handle<Mesh> _mesh;

@@ -5,7 +5,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
 
 namespace dv::engine {
 namespace {
@@ -18,31 +17,11 @@ constexpr float LEAST_CHANGE = 0.005f;
 void PictureBox::describe(TypeBuilder<PictureBox>&) {}
 
 bool PictureBox::drawsAt(Vector2 worldPoint) const {
-    const Sprite* sprite = _renderer ? _renderer->sprite().get() : nullptr;
-    if (!sprite || !sprite->texture()) {
-        return true;
-    }
-    // A sliced or tiled picture is seen across the whole of its box.
-    if (_renderer->drawMode() != SpriteDrawMode::Simple) {
-        return true;
-    }
-    const Rect shown = _renderer->localBounds().rect();
-    if (shown.width <= 0 || shown.height <= 0) {
-        return false;
-    }
-    const Vector2 at(_renderer->transform().worldToLocal() * Vector4(worldPoint, 0, 1));
-    Vector2 along = (at - shown.min()) / shown.size();
-    if (glm::any(glm::lessThan(along, Vector2(0))) || glm::any(glm::greaterThan(along, Vector2(1)))) {
-        return false;
-    }
-    if (_renderer->flipX()) {
-        along.x = 1 - along.x;
-    }
-    if (_renderer->flipY()) {
-        along.y = 1 - along.y;
-    }
-    const Rect& uv = sprite->uvRect();
-    return sprite->texture()->isSeenAt(uv.min() + along * uv.size());
+    return !_renderer || _renderer->showsAt(worldPoint, false);
+}
+
+const Renderer* PictureBox::drawerAt(Vector2 worldPoint) const {
+    return _renderer && _renderer->showsAt(worldPoint, false) ? _renderer.get() : nullptr;
 }
 
 void PictureBox::fit() {

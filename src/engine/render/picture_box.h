@@ -18,6 +18,7 @@ public:
     static void describe(TypeBuilder<PictureBox>& type);
 
     bool drawsAt(Vector2 worldPoint) const override;
+    const Renderer* drawerAt(Vector2 worldPoint) const override;
 
 private:
     void onAfterUpdate() override { fit(); }

@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_drawing.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
 
 namespace dv::engine {
 namespace {
@@ -56,6 +57,36 @@ void RenderSystem::remove(Drawable& drawable) {
     last->_listIndex = drawable._listIndex;
     _drawables.pop_back();
     drawable._listIndex = Drawable::UNLISTED;
+}
+
+bool RenderSystem::isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
+                              const std::function<bool(const Renderer&)>& ignore) const {
+    // Only what a camera of the screen shows hides anything: a camera that draws into a texture, as for a photo, may
+    // see more.
+    std::uint32_t shown = 0;
+    for (const Handle<Camera>& camera : _cameras) {
+        if (camera && !camera->targetTexture()) {
+            shown |= camera->cullingMask();
+        }
+    }
+    const DrawOrder behind = drawn.drawOrder();
+    for (Drawable* drawable : _drawables) {
+        const auto* renderer = dynamic_cast<const Renderer*>(drawable);
+        if (!renderer || renderer == &drawn || (shown >> (renderer->sceneObject().layer() & 31) & 1) == 0) {
+            continue;
+        }
+        const Bounds box = renderer->bounds();
+        if (worldPoint.x < box.min().x || worldPoint.x > box.max().x || worldPoint.y < box.min().y ||
+            worldPoint.y > box.max().y) {
+            continue;
+        }
+        if (!behind.isBehind(renderer->drawOrder()) || (ignore && ignore(*renderer)) ||
+            !renderer->hidesAt(worldPoint)) {
+            continue;
+        }
+        return true;
+    }
+    return false;
 }
 
 void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> listener) {

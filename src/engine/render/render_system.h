@@ -48,6 +48,12 @@ public:
     /// Brings the picture of the live camera that draws into the texture, if any, up to this frame.
     void refresh(const RenderTexture& target);
 
+    /// Whether what the renderer draws at this point of the world is hidden there by another that the screen shows in
+    /// front of it (`Renderer::hidesAt`). `ignore` names those that hide nothing for the asker, such as the other
+    /// pictures of one figure.
+    bool isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
+                    const std::function<bool(const Renderer&)>& ignore = nullptr) const;
+
     /// Draws the scene as it is now and gives the screen's pixels, with or without a window.
     Image capture();
     /// Draws the scene as it is now without showing or reading it.

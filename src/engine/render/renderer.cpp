@@ -91,6 +91,10 @@ Option<DrawOrder> Renderer::placeIn(const View& view) {
     return DrawOrder{_sortingLayer, _sortingOrder, box.center.z, serial()};
 }
 
+DrawOrder Renderer::drawOrder() const {
+    return DrawOrder{_sortingLayer, _sortingOrder, bounds().center.z, serial()};
+}
+
 bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) {
         return false;

@@ -17,6 +17,9 @@ class Material;
 /// A kind of renderer supplies `localBounds` and `draw`; if it overrides `onEnable` or `onDisable` it calls these too.
 class Renderer : public Component, public Drawable {
 public:
+    /// A tint at least this opaque lets a picture hide what is drawn behind it.
+    static constexpr float SOLID_ALPHA = 0.5f;
+
     static void describe(TypeBuilder<Renderer>& type);
     Renderer();
     ~Renderer() override;
@@ -52,6 +55,12 @@ public:
     void onVisibilityChanged(std::function<void(bool visible)> listener);
 
     Option<DrawOrder> placeIn(const View& view) override;
+    /// Where it comes in the order of drawing of any view that shows it.
+    DrawOrder drawOrder() const;
+
+    /// Whether it hides what is drawn behind it at this point of the world: where its picture is all but opaque. A
+    /// finger there finds it rather than what lies under it. A kind of renderer that cannot tell hides nothing.
+    virtual bool hidesAt(Vector2 worldPoint) const { return false; }
 
 protected:
     void onEnable() override;

@@ -2,6 +2,7 @@
 
 #include "core/types/type_builder.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
@@ -25,6 +26,35 @@ Rect SpriteRenderer::area(const Sprite& sprite) const {
     extent *= Vector2(_flipX ? -1 : 1, _flipY ? -1 : 1);
     const Vector2 start = -sprite.pivot() * extent;
     return {start.x, start.y, extent.x, extent.y};
+}
+
+bool SpriteRenderer::showsAt(Vector2 worldPoint, bool solid) const {
+    const Sprite* sprite = _sprite.get();
+    if (!sprite || !sprite->texture() || _drawMode != SpriteDrawMode::Simple) {
+        return !solid;
+    }
+    const Rect shown = localBounds().rect();
+    if (shown.width <= 0 || shown.height <= 0) {
+        return false;
+    }
+    const Vector2 at(transform().worldToLocal() * Vector4(worldPoint, 0, 1));
+    Vector2 along = (at - shown.min()) / shown.size();
+    if (glm::any(glm::lessThan(along, Vector2(0))) || glm::any(glm::greaterThan(along, Vector2(1)))) {
+        return false;
+    }
+    if (_flipX) {
+        along.x = 1 - along.x;
+    }
+    if (_flipY) {
+        along.y = 1 - along.y;
+    }
+    const Rect& uv = sprite->uvRect();
+    const Vector2 onPage = uv.min() + along * uv.size();
+    return solid ? sprite->texture()->isSolidAt(onPage) : sprite->texture()->isSeenAt(onPage);
+}
+
+bool SpriteRenderer::hidesAt(Vector2 worldPoint) const {
+    return _color.a >= SOLID_ALPHA && showsAt(worldPoint, true);
 }
 
 Bounds SpriteRenderer::localBounds() const {

@@ -31,6 +31,12 @@ public:
     Bounds localBounds() const override;
     void draw(DrawList& list) override;
 
+    /// Whether its picture is seen at this point of the world, or just beside it, as a finger on it should find; with
+    /// `solid`, whether it is all but opaque there. Without a texture, or sliced or tiled, it is seen wherever it is
+    /// drawn, but is not known to be solid anywhere.
+    bool showsAt(Vector2 worldPoint, bool solid) const;
+    bool hidesAt(Vector2 worldPoint) const override;
+
 private:
     /// In local units. A flip makes the width or the height negative.
     Rect area(const Sprite& sprite) const;

@@ -72,13 +72,18 @@ constexpr int LEAST_SEEN_CELL = 2;
 /// The pixels of a page that loads in bands are read this many rows at a time, so that the whole page never lies in
 /// main memory for it.
 constexpr int SEEN_BAND_ROWS = 64;
+/// A texel at least this opaque hides what is drawn behind it.
+constexpr std::uint8_t SOLID_ALPHA = 128;
 
 } // namespace
 
-/// Where a texture is seen, a cell of texels at a time.
+/// Where a texture is seen, and where it is solid, a cell of texels at a time; both come from one reading of its
+/// pixels.
 struct TextureSeenMap {
     /// One flag for each cell, bottom row first.
     std::vector<bool> cells;
+    /// The same for the cells that hold an all but opaque texel.
+    std::vector<bool> solid;
     Vector2Int size{0, 0};
     /// The texels a side of each cell.
     int cell = 1;
@@ -112,6 +117,7 @@ std::shared_ptr<const TextureSeenMap> readSeenMap(Vector2Int size, const BandedL
     }
     map.size = (size + map.cell - 1) / map.cell;
     map.cells.assign(static_cast<std::size_t>(map.size.x) * map.size.y, false);
+    map.solid.assign(map.cells.size(), false);
     const auto mark = [&](int firstRow, std::span<const Color32> rows) {
         const auto width = static_cast<std::size_t>(size.x);
         for (std::size_t row = 0; row * width < rows.size(); ++row) {
@@ -120,7 +126,11 @@ std::shared_ptr<const TextureSeenMap> readSeenMap(Vector2Int size, const BandedL
             const std::span<const Color32> texels = rows.subspan(row * width, width);
             for (std::size_t x = 0; x < width; ++x) {
                 if (texels[x].a > 0) {
-                    map.cells[cells + x / static_cast<std::size_t>(map.cell)] = true;
+                    const std::size_t at = cells + x / static_cast<std::size_t>(map.cell);
+                    map.cells[at] = true;
+                    if (texels[x].a >= SOLID_ALPHA) {
+                        map.solid[at] = true;
+                    }
                 }
             }
         }
@@ -188,6 +198,15 @@ const TextureSeenMap& Texture::seenMap() const {
     return *_seen;
 }
 
+Option<Vector2Int> Texture::seenCellAt(const TextureSeenMap& seen, Vector2 uv) const {
+    const Vector2 wrapped = _settings.wrap == TextureWrap::Repeat ? uv - glm::floor(uv) : uv;
+    const Vector2Int texel(glm::floor(wrapped * Vector2(_size)));
+    if (texel.x < 0 || texel.y < 0 || texel.x >= _size.x || texel.y >= _size.y) {
+        return None;
+    }
+    return texel / seen.cell;
+}
+
 bool Texture::isSeenAt(Vector2 uv) const {
     if (!_source) {
         return true;
@@ -196,20 +215,31 @@ bool Texture::isSeenAt(Vector2 uv) const {
     if (seen.everywhere) {
         return true;
     }
-    const Vector2 wrapped = _settings.wrap == TextureWrap::Repeat ? uv - glm::floor(uv) : uv;
-    const Vector2Int texel(glm::floor(wrapped * Vector2(_size)));
-    if (texel.x < 0 || texel.y < 0 || texel.x >= _size.x || texel.y >= _size.y) {
+    const Option<Vector2Int> cell = seenCellAt(seen, uv);
+    if (!cell) {
         return false;
     }
-    const Vector2Int cell = texel / seen.cell;
-    for (int y = std::max(cell.y - 1, 0); y <= std::min(cell.y + 1, seen.size.y - 1); ++y) {
-        for (int x = std::max(cell.x - 1, 0); x <= std::min(cell.x + 1, seen.size.x - 1); ++x) {
+    for (int y = std::max(cell->y - 1, 0); y <= std::min(cell->y + 1, seen.size.y - 1); ++y) {
+        for (int x = std::max(cell->x - 1, 0); x <= std::min(cell->x + 1, seen.size.x - 1); ++x) {
             if (seen.cells[static_cast<std::size_t>(y) * seen.size.x + x]) {
                 return true;
             }
         }
     }
     return false;
+}
+
+bool Texture::isSolidAt(Vector2 uv) const {
+    if (!_source) {
+        return false;
+    }
+    const TextureSeenMap& seen = seenMap();
+    // Pixels that cannot say where the picture is blank cannot say where it is solid either.
+    if (seen.everywhere) {
+        return false;
+    }
+    const Option<Vector2Int> cell = seenCellAt(seen, uv);
+    return cell && seen.solid[static_cast<std::size_t>(cell->y) * seen.size.x + cell->x];
 }
 
 RenderTexture::RenderTexture(Vector2Int size, int samples, TextureFilter filter)

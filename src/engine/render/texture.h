@@ -84,15 +84,18 @@ public:
     /// The picture in plain colours, or as it was given if it is verbatim.
     virtual Image readPixels() const;
     /// Whether the picture is seen at these texture coordinates or just beside them, as a finger on it should find.
-    /// The pixels are read once for a coarse map of where they are seen, which a change of the pixels throws away. A
-    /// render texture, whose pixels lie on the device, counts as seen everywhere.
+    /// The pixels are read once for a coarse map of where they are seen and where they are solid, which a change of
+    /// the pixels throws away. A render texture, whose pixels lie on the device, counts as seen everywhere.
     bool isSeenAt(Vector2 uv) const;
-    /// Has a worker read the map of where the picture is seen, unless it is read or being read already, so that the
-    /// first finger on it need not wait for its pixels. Only a texture whose pixels come a band at a time, as an atlas
-    /// page's do, is read on a worker; `isSeenAt` reads any other itself when first asked, and waits for a worker that
-    /// is reading one, or reads it itself if none has begun yet.
+    /// Whether the picture is all but opaque at these texture coordinates, so that it hides what is drawn behind it
+    /// there, from the same reading. A render texture hides nothing.
+    bool isSolidAt(Vector2 uv) const;
+    /// Has a worker read the maps of where the picture is seen and where it is solid, unless they are read or being
+    /// read already, so that the first finger on it need not wait for its pixels. Only a texture whose pixels come a
+    /// band at a time, as an atlas page's do, is read on a worker; `isSeenAt` and `isSolidAt` read any other when
+    /// first asked, and wait for a worker that is reading one, or read it themselves if none has begun yet.
     void prepareSeenMap() const;
-    /// Whether the map of where the picture is seen has been read, or a worker has been asked to read it.
+    /// Whether the maps of where the picture is seen and solid have been read, or a worker has been asked to read them.
     bool hasSeenMap() const { return _seen || _seenReading; }
 
 protected:
@@ -112,6 +115,8 @@ private:
     Option<TileOnPage> _tileOnPage;
 
     const TextureSeenMap& seenMap() const;
+    /// The cell of the map at these texture coordinates; none off the picture.
+    Option<Vector2Int> seenCellAt(const TextureSeenMap& seen, Vector2 uv) const;
 
     /// Null until first asked, or until a worker's reading is taken.
     mutable std::shared_ptr<const TextureSeenMap> _seen;

@@ -25,6 +25,7 @@ public:
     static void describe(TypeBuilder<DrawnSlotsBox>& type);
 
     bool drawsAt(Vector2 worldPoint) const override;
+    const Renderer* drawerAt(Vector2 worldPoint) const override;
 
 private:
     void fit() override;

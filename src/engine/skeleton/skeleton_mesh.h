@@ -45,6 +45,8 @@ public:
     /// Three for each triangle; those of a piece count from its first vertex.
     std::span<const int> indices() const { return _indices; }
 
+    /// The pieces of those slots, back to front.
+    std::span<const Piece> piecesOf(Slots slots) const;
     /// A point at the origin if the slots show nothing.
     Bounds bounds(Slots slots) const;
     /// `paint` is used where a page has no material of its own. A piece whose material is gone is left out.
@@ -54,7 +56,6 @@ public:
 private:
     void addRegion(const RegionAttachment& region, const BoneFrame& frame, Color32 color);
     void addMesh(const MeshAttachment& mesh, std::span<const BoneFrame> frames, Color32 color);
-    std::span<const Piece> piecesOf(Slots slots) const;
 
     std::vector<Piece> _pieces;
     std::vector<Vertex> _vertices;

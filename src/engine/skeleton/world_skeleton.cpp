@@ -2,7 +2,10 @@
 
 #include "core/types/type_builder.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/attachment.h"
+#include "engine/skeleton/skeleton.h"
 
 namespace dv::engine {
 
@@ -29,6 +32,99 @@ int WorldSkeleton::nextCutAfter(int slot) const {
         }
     }
     return cut;
+}
+
+WorldSkeleton::PieceTexture WorldSkeleton::textureOf(const Skeleton& posed, const SkeletonMesh::Piece& piece) {
+    const Attachment* attachment = posed.attachment(piece.slot).get();
+    const auto* picture = attachment && attachment->kind() != Attachment::Kind::Point
+                              ? static_cast<const PictureAttachment*>(attachment)
+                              : nullptr;
+    const PropertyId onMaterial = picture ? picture->pageTexture() : MAIN_TEXTURE;
+    Handle<Texture> texture = onMaterial == MAIN_TEXTURE ? piece.page.texture : nullptr;
+    if (!texture && piece.page.material) {
+        texture = piece.page.material->texture(onMaterial);
+    }
+    return {texture, picture};
+}
+
+Option<int> WorldSkeleton::slotSeenAt(Vector2 worldPoint, SkeletonMesh::Slots slots, bool solid) const {
+    if (solid && _shade.a < SOLID_ALPHA) {
+        return None;
+    }
+    const Vector2 at(transform().worldToLocal() * Vector4(worldPoint, 0, 1));
+    const SkeletonMesh& figure = mesh();
+    const std::span<const SkeletonMesh::Piece> pieces = figure.piecesOf(slots);
+    if (pieces.empty()) {
+        return None;
+    }
+    // Pieces were posed from the skeleton, so it is there already and asking for it makes nothing.
+    const Skeleton& posed = const_cast<WorldSkeleton&>(*this).skeleton();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        if (glm::any(glm::lessThan(at, piece->min)) || glm::any(glm::greaterThan(at, piece->max))) {
+            continue;
+        }
+        const auto [texture, picture] = textureOf(posed, *piece);
+        const std::span<const Vertex> vertices = figure.vertices().subspan(piece->firstVertex, piece->vertexCount);
+        const std::span<const int> indices = figure.indices().subspan(piece->firstIndex, piece->indexCount);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vertex& a = vertices[indices[i]];
+            const Vertex& b = vertices[indices[i + 1]];
+            const Vertex& c = vertices[indices[i + 2]];
+            const Vector2 ab = Vector2(b.position - a.position);
+            const Vector2 ac = Vector2(c.position - a.position);
+            const Vector2 ap = at - Vector2(a.position);
+            const float area = ab.x * ac.y - ab.y * ac.x;
+            if (area == 0) {
+                continue;
+            }
+            // How far along each side the point lies; all within the triangle when none is below 0.
+            const float toB = (ap.x * ac.y - ap.y * ac.x) / area;
+            const float toC = (ab.x * ap.y - ab.y * ap.x) / area;
+            if (toB < 0 || toC < 0 || toB + toC > 1) {
+                continue;
+            }
+            if (solid) {
+                const float alpha = (a.color.a + (b.color.a - a.color.a) * toB + (c.color.a - a.color.a) * toC) / 255.f;
+                if (alpha < SOLID_ALPHA || !texture) {
+                    continue;
+                }
+            }
+            const Vector2 uv = a.uv + (b.uv - a.uv) * toB + (c.uv - a.uv) * toC;
+            const Vector2 onPage = picture ? picture->onPage(uv) : uv;
+            if (!texture || (solid ? texture->isSolidAt(onPage) : texture->isSeenAt(onPage))) {
+                return piece->slot;
+            }
+        }
+    }
+    return None;
+}
+
+void WorldSkeleton::prepareSeenMaps(SkeletonMesh::Slots slots) {
+    const Skeleton& posed = skeleton();
+    Handle<Texture> asked;
+    for (const SkeletonMesh::Piece& piece : mesh().piecesOf(slots)) {
+        if (const Handle<Texture> texture = textureOf(posed, piece).texture; texture && texture != asked) {
+            texture->prepareSeenMap();
+            asked = texture;
+        }
+    }
+}
+
+const Renderer& WorldSkeleton::drawerOf(int slot) const {
+    const SkeletonSegment* drawer = nullptr;
+    for (const Handle<SkeletonSegment>& segment : _segments) {
+        if (segment && segment->_firstIndex <= slot && (!drawer || segment->_firstIndex > drawer->_firstIndex)) {
+            drawer = segment.get();
+        }
+    }
+    if (drawer) {
+        return *drawer;
+    }
+    return *this;
+}
+
+bool WorldSkeleton::hidesAt(Vector2 worldPoint) const {
+    return slotSeenAt(worldPoint, {0, nextCutAfter(-1)}, true).isSome();
 }
 
 void WorldSkeleton::draw(DrawList& list) {
@@ -63,6 +159,10 @@ void SkeletonSegment::onAttached() {
 
 Bounds SkeletonSegment::localBounds() const {
     return _skeleton ? _skeleton->mesh().bounds(slots()) : Bounds();
+}
+
+bool SkeletonSegment::hidesAt(Vector2 worldPoint) const {
+    return _skeleton && _skeleton->isEnabled() && _skeleton->slotSeenAt(worldPoint, slots(), true);
 }
 
 Option<DrawOrder> SkeletonSegment::placeIn(const View& view) {

@@ -5,7 +5,10 @@
 
 namespace dv::engine {
 
+class PictureAttachment;
+class Skeleton;
 class SkeletonSegment;
+class Texture;
 
 /// Shows a skeleton in the world, with its origin at the object's position. It draws the slots that no
 /// `SkeletonSegment` has taken; its bounds are always those of the whole figure.
@@ -22,6 +25,17 @@ public:
     Bounds localBounds() const override { return mesh().bounds({}); }
     void draw(DrawList& list) override;
 
+    /// The frontmost of those slots whose picture is seen at this point of the world, or just beside it, as a finger on
+    /// it should find, by the triangles of the slots and where their pictures are not blank; with `solid`, only where
+    /// the picture is all but opaque. None where none of them is.
+    Option<int> slotSeenAt(Vector2 worldPoint, SkeletonMesh::Slots slots, bool solid) const;
+    /// Has a worker read where the pictures of those slots are seen, and solid, on their pages, unless that is read
+    /// already (`Texture::prepareSeenMap`), so that the first finger that asks `slotSeenAt` need not wait for it.
+    void prepareSeenMaps(SkeletonMesh::Slots slots);
+    /// What draws the slot: this, or the segment that has it.
+    const Renderer& drawerOf(int slot) const;
+    bool hidesAt(Vector2 worldPoint) const override;
+
     /// Multiplies the colour of every slot, its segments' too: white leaves the figure as it is.
     const Color& shade() const { return _shade; }
     void setShade(const Color& shade) { _shade = shade; }
@@ -36,6 +50,13 @@ private:
     void onUpdate() override { advanceUnlessManual(); }
     void onAfterUpdate() override { lateStep(); }
     void onEndOfFrame() override { noteVisibility(isVisible()); }
+
+    /// The texture that a piece's picture is drawn from, null where its page has none, and the picture.
+    struct PieceTexture {
+        Handle<Texture> texture;
+        const PictureAttachment* picture = nullptr;
+    };
+    static PieceTexture textureOf(const Skeleton& posed, const SkeletonMesh::Piece& piece);
 
     /// The slot at which the first segment that starts after `slot` starts.
     int nextCutAfter(int slot) const;
@@ -56,6 +77,7 @@ public:
     Bounds localBounds() const override;
     Option<DrawOrder> placeIn(const View& view) override;
     void draw(DrawList& list) override;
+    bool hidesAt(Vector2 worldPoint) const override;
 
 protected:
     void onAttached() override;

@@ -3,6 +3,8 @@
 #include "core/async/scope_hold.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/drawn_shape.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ray_caster.h"
@@ -11,6 +13,7 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
 #include "game/snapping/object_queries.h"
@@ -58,6 +61,23 @@ bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) 
         collisionWorld().overlapPoint(Vector2(positions.ray.origin), Layers::maskOf(Layers::SURFACE));
     return std::ranges::none_of(under, [](const Handle<Collider>& collider) {
         return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
+    });
+}
+
+/// Whether the picture under a box is seen at the point: drawn there, and not hidden by what is drawn in front of it.
+/// The other pictures of its own thing hide nothing, since a finger on them finds the same thing: her face in front
+/// of her own hair still shows her. Those of another, even one that she wears or holds, do.
+bool isSeenAt(const engine::DrawnShape& shape, const engine::SceneObject& box, Vector2 point) {
+    if (!shape.drawsAt(point)) {
+        return false;
+    }
+    const engine::Renderer* drawer = shape.drawerAt(point);
+    if (!drawer) {
+        return true;
+    }
+    const auto* owner = box.componentInParents<InteractableObjectHolder>();
+    return !engine::renderSystem().isHiddenAt(point, *drawer, [&](const engine::Renderer& other) {
+        return owner && other.sceneObject().componentInParents<InteractableObjectHolder>() == owner;
     });
 }
 
@@ -128,10 +148,11 @@ Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPosition
     std::vector<RayHit> hits = collisionWorld().rayCast(Vector2(ray.origin), Vector2(ray.direction), TOUCH_RAY_LENGTH,
                                                         Layers::TOUCH_RAYCAST_MASK);
     // A box laid over a picture, as over somebody's hair, is touched only where the picture is seen: a finger on a gap
-    // in it, or on the air beside it, goes on to what lies behind, or to the view.
+    // in it, on the air beside it, or on something else drawn in front of it there, goes on to what lies behind, or
+    // to the view.
     std::erase_if(hits, [&](const RayHit& hit) {
         const auto* shape = hit.collider ? hit.collider->sceneObject().component<engine::DrawnShape>() : nullptr;
-        return shape && !shape->drawsAt(Vector2(ray.origin));
+        return shape && !isSeenAt(*shape, hit.collider->sceneObject(), Vector2(ray.origin));
     });
     hits.resize(std::min(hits.size(), MAX_HITS));
     std::ranges::stable_sort(hits, {}, depthOf);

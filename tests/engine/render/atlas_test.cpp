@@ -504,16 +504,18 @@ TEST_F(AtlasTest, APageReadInBandsIsThePageWholeAndDrawsAlikeAtEverySize) {
     }
 }
 
-TEST_F(AtlasTest, WhereAPageIsSeenIsReadOnceOnAWorkerAndAFingerBeforeItIsDoneFindsTheSame) {
-    // Blank but for scattered blots, some a texel wide, so that a map read wrongly or only in part answers otherwise.
+TEST_F(AtlasTest, WhereAPageIsSeenAndSolidIsReadOnceOnAWorkerAndAFingerBeforeItIsDoneFindsTheSame) {
+    // Blank but for scattered blots, some a texel wide and some faint, so that a map read wrongly or only in part
+    // answers otherwise.
     std::mt19937 random(11);
     Image image({300, 170});
     for (int blot = 0; blot < 40; ++blot) {
         const Vector2Int at(static_cast<int>(random() % 300), static_cast<int>(random() % 170));
         const int side = 1 + static_cast<int>(random() % 9);
+        const std::uint8_t alpha = blot % 3 == 0 ? 60 : 200;
         for (int y = at.y; y < std::min(at.y + side, 170); ++y) {
             for (int x = at.x; x < std::min(at.x + side, 300); ++x) {
-                image.pixels()[static_cast<std::size_t>(y) * 300 + x] = {0, 0, 0, 200};
+                image.pixels()[static_cast<std::size_t>(y) * 300 + x] = {0, 0, 0, alpha};
             }
         }
     }
@@ -555,15 +557,26 @@ TEST_F(AtlasTest, WhereAPageIsSeenIsReadOnceOnAWorkerAndAFingerBeforeItIsDoneFin
         if (fails) {
             EXPECT_THROW(page->isSeenAt({0.5f, 0.5f}), std::runtime_error) << "The failure is the finger's to report.";
             EXPECT_EQ(*reads, 2);
+            EXPECT_THROW(page->isSolidAt({0.5f, 0.5f}), std::runtime_error) << "A failed read leaves neither map.";
+            EXPECT_EQ(*reads, 3);
             continue;
+        }
+        // Asked where it is solid first, as the test of what hides a picture may be, it reads the one map of both.
+        int solid = 0;
+        for (const Vector2& uv : points) {
+            ASSERT_EQ(page->isSolidAt(uv), whole->isSolidAt(uv)) << uv.x << ", " << uv.y;
+            solid += whole->isSolidAt(uv);
         }
         int seen = 0;
         for (const Vector2& uv : points) {
             ASSERT_EQ(page->isSeenAt(uv), whole->isSeenAt(uv)) << uv.x << ", " << uv.y;
             seen += whole->isSeenAt(uv);
+            ASSERT_TRUE(!whole->isSolidAt(uv) || whole->isSeenAt(uv)) << uv.x << ", " << uv.y;
         }
         EXPECT_GT(seen, 50);
         EXPECT_LT(seen, static_cast<int>(points.size()) / 2);
+        EXPECT_GT(solid, 20);
+        EXPECT_LT(solid, seen - 10) << "The faint blots are seen but not solid.";
         app().workers().deliverAll();
         EXPECT_EQ(*reads, 1) << "Whichever comes first reads the page, and the other finds it read.";
     }

@@ -117,6 +117,41 @@ TEST_F(SpriteTest, ABoxOverAPictureCountsOnlyWhereItIsSeen) {
     expectSeen("mirrored", {false, true, true, true, false});
 }
 
+// A picture drawn in front of another hides it from a finger where it is all but opaque: on the square of its left
+// half and not beside it, not while it is tinted faint, not once it is drawn behind, and not for an asker who counts
+// it as part of the same thing.
+TEST_F(SpriteTest, APictureInFrontHidesTheOneBehindWhereItIsSolid) {
+    Sprite& round =
+        picture(R"(width="100" height="50" data-pivot="50 50")",
+                R"(<rect width="50" height="50" fill="#000"/><circle cx="75" cy="25" r="25" fill="#000"/>)");
+    Sprite& square = picture(R"(width="100" height="50" data-pivot="50 50")",
+                             R"(<rect width="50" height="50" fill="#000"/><rect x="50" width="50" height="50"
+                                 fill="#000" fill-opacity="0.2"/>)");
+    SceneObject& back =
+        makeObject(R"({"position": [1, 2, 0], "SpriteRenderer": {}, "BoxCollider": {}, "PictureBox": {}})");
+    SceneObject& front = makeObject(R"({"position": [1, 2, -1], "SpriteRenderer": {}})");
+    auto& behind = back.requireComponent<SpriteRenderer>();
+    auto& before = front.requireComponent<SpriteRenderer>();
+    behind.setSprite(&round);
+    before.setSprite(&square);
+    step();
+    const auto& box = back.requireComponent<PictureBox>();
+    const Vector2 onSquare(1 - 0.25f, 2.25f);
+    const Vector2 onRound(1 + 0.25f, 2.25f);
+    EXPECT_EQ(box.drawerAt(onSquare), &behind);
+    EXPECT_EQ(box.drawerAt(Vector2(1 + 0.48f, 2.02f)), nullptr) << "beside the round";
+    EXPECT_TRUE(renderSystem().isHiddenAt(onSquare, behind)) << "under the square";
+    EXPECT_FALSE(renderSystem().isHiddenAt(onRound, behind)) << "under the faint half";
+    EXPECT_FALSE(renderSystem().isHiddenAt(onSquare, before)) << "what is in front is not hidden by what is behind";
+    EXPECT_FALSE(renderSystem().isHiddenAt(onSquare, behind, [&](const Renderer& other) { return &other == &before; }))
+        << "ignored";
+    before.setColor(Color(1, 1, 1, 0.3f));
+    EXPECT_FALSE(renderSystem().isHiddenAt(onSquare, behind)) << "tinted faint";
+    before.setColor(Color::white());
+    front.transform().setPosition(Vector3(1, 2, 1));
+    EXPECT_FALSE(renderSystem().isHiddenAt(onSquare, behind)) << "drawn behind";
+}
+
 TEST_F(SpriteTest, SlicingKeepsTheBordersAndShrinksThemWhenTheyDoNotFit) {
     auto& frame = show(picture(R"(width="40" height="40" data-pivot="0 40" data-slice="10 4 6 14")",
                                R"(<rect width="40" height="40" fill="#000"/>

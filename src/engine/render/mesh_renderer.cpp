@@ -78,6 +78,20 @@ bool MeshRenderer::hidesAt(Vector2 worldPoint) const {
     return false;
 }
 
+void MeshRenderer::prepareHiding() {
+    for (std::size_t submesh = 0; _mesh && submesh < _mesh->submeshCount(); ++submesh) {
+        if (!_mesh->isDrawable(submesh)) {
+            continue;
+        }
+        const Paint look = paint(submesh);
+        const Material& material = look.material ? *look.material : renderSystem().defaultMaterial();
+        // A mesh painted by the channels hides by its triangles alone, and reads no page.
+        if (const Handle<Texture> texture = material.texture(); texture && !material.shader().readsChannels()) {
+            texture->prepareSeenMap();
+        }
+    }
+}
+
 void MeshRenderer::draw(DrawList& list) {
     for (std::size_t submesh = 0; _mesh && submesh < _mesh->submeshCount(); ++submesh) {
         drawMesh(list, *_mesh, submesh, transform().localToWorld(), paint(submesh));

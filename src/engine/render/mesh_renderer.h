@@ -21,6 +21,7 @@ public:
     /// the shader finds its picture by the channels, as a paint chosen for a cloth does, since such triangles are laid
     /// over what the paint covers. Without either, a plain colour, such as a shade laid over a room, hides nothing.
     bool hidesAt(Vector2 worldPoint) const override;
+    void prepareHiding() override;
 
 private:
     Handle<Mesh> _mesh;

@@ -59,16 +59,21 @@ void RenderSystem::remove(Drawable& drawable) {
     drawable._listIndex = Drawable::UNLISTED;
 }
 
-bool RenderSystem::isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
-                              const std::function<bool(const Renderer&)>& ignore) const {
-    // Only what a camera of the screen shows hides anything: a camera that draws into a texture, as for a photo, may
-    // see more.
+std::uint32_t RenderSystem::layersOnScreen() const {
     std::uint32_t shown = 0;
     for (const Handle<Camera>& camera : _cameras) {
         if (camera && !camera->targetTexture()) {
             shown |= camera->cullingMask();
         }
     }
+    return shown;
+}
+
+bool RenderSystem::isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
+                              const std::function<bool(const Renderer&)>& ignore) const {
+    // Only what a camera of the screen shows hides anything: a camera that draws into a texture, as for a photo, may
+    // see more.
+    const std::uint32_t shown = layersOnScreen();
     const DrawOrder behind = drawn.drawOrder();
     for (Drawable* drawable : _drawables) {
         const auto* renderer = dynamic_cast<const Renderer*>(drawable);
@@ -87,6 +92,16 @@ bool RenderSystem::isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
         return true;
     }
     return false;
+}
+
+void RenderSystem::prepareHiding() {
+    const std::uint32_t shown = layersOnScreen();
+    for (Drawable* drawable : _drawables) {
+        if (auto* renderer = dynamic_cast<Renderer*>(drawable);
+            renderer && (shown >> (renderer->sceneObject().layer() & 31) & 1) != 0) {
+            renderer->prepareHiding();
+        }
+    }
 }
 
 void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> listener) {

@@ -53,6 +53,10 @@ public:
     /// pictures of one figure.
     bool isHiddenAt(Vector2 worldPoint, const Renderer& drawn,
                     const std::function<bool(const Renderer&)>& ignore = nullptr) const;
+    /// Has a worker read what `isHiddenAt` will ask of the pages of everything that the screen shows now
+    /// (`Renderer::prepareHiding`), so that the first finger on a picture need not wait for the pages of what is
+    /// drawn in front of it.
+    void prepareHiding();
 
     /// Draws the scene as it is now and gives the screen's pixels, with or without a window.
     Image capture();
@@ -65,6 +69,8 @@ public:
     void releaseSoonWhatIsLeft();
 
 private:
+    /// The layers that some camera of the screen shows.
+    std::uint32_t layersOnScreen() const;
     friend class Camera;
     friend class Renderer;
 

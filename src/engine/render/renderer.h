@@ -61,6 +61,9 @@ public:
     /// Whether it hides what is drawn behind it at this point of the world: where its picture is all but opaque. A
     /// finger there finds it rather than what lies under it. A kind of renderer that cannot tell hides nothing.
     virtual bool hidesAt(Vector2 worldPoint) const { return false; }
+    /// Has a worker read now what `hidesAt` reads of the pages of its pictures, so that the first finger that asks it
+    /// need not wait for them. A kind of renderer that hides nothing has nothing to read.
+    virtual void prepareHiding() {}
 
 protected:
     void onEnable() override;

@@ -57,6 +57,13 @@ bool SpriteRenderer::hidesAt(Vector2 worldPoint) const {
     return _color.a >= SOLID_ALPHA && showsAt(worldPoint, true);
 }
 
+void SpriteRenderer::prepareHiding() {
+    // Only a simple picture is asked where it is solid; its tint may change, so it is read whatever the tint now.
+    if (_sprite && _sprite->texture() && _drawMode == SpriteDrawMode::Simple) {
+        _sprite->texture()->prepareSeenMap();
+    }
+}
+
 Bounds SpriteRenderer::localBounds() const {
     const Sprite* sprite = _sprite.get();
     if (!sprite) {

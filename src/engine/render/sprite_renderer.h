@@ -36,6 +36,7 @@ public:
     /// drawn, but is not known to be solid anywhere.
     bool showsAt(Vector2 worldPoint, bool solid) const;
     bool hidesAt(Vector2 worldPoint) const override;
+    void prepareHiding() override;
 
 private:
     /// In local units. A flip makes the width or the height negative.

@@ -100,9 +100,14 @@ Option<int> WorldSkeleton::slotSeenAt(Vector2 worldPoint, SkeletonMesh::Slots sl
 }
 
 void WorldSkeleton::prepareSeenMaps(SkeletonMesh::Slots slots) {
+    const std::span<const SkeletonMesh::Piece> pieces = mesh().piecesOf(slots);
+    // Without pieces it has not been posed, and may have no rig to ask for its skeleton.
+    if (pieces.empty()) {
+        return;
+    }
     const Skeleton& posed = skeleton();
     Handle<Texture> asked;
-    for (const SkeletonMesh::Piece& piece : mesh().piecesOf(slots)) {
+    for (const SkeletonMesh::Piece& piece : pieces) {
         if (const Handle<Texture> texture = textureOf(posed, piece).texture; texture && texture != asked) {
             texture->prepareSeenMap();
             asked = texture;
@@ -125,6 +130,10 @@ const Renderer& WorldSkeleton::drawerOf(int slot) const {
 
 bool WorldSkeleton::hidesAt(Vector2 worldPoint) const {
     return slotSeenAt(worldPoint, {0, nextCutAfter(-1)}, true).isSome();
+}
+
+void WorldSkeleton::prepareHiding() {
+    prepareSeenMaps({0, nextCutAfter(-1)});
 }
 
 void WorldSkeleton::draw(DrawList& list) {
@@ -163,6 +172,12 @@ Bounds SkeletonSegment::localBounds() const {
 
 bool SkeletonSegment::hidesAt(Vector2 worldPoint) const {
     return _skeleton && _skeleton->isEnabled() && _skeleton->slotSeenAt(worldPoint, slots(), true);
+}
+
+void SkeletonSegment::prepareHiding() {
+    if (_skeleton) {
+        _skeleton->prepareSeenMaps(slots());
+    }
 }
 
 Option<DrawOrder> SkeletonSegment::placeIn(const View& view) {

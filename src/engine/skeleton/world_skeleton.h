@@ -35,6 +35,7 @@ public:
     /// What draws the slot: this, or the segment that has it.
     const Renderer& drawerOf(int slot) const;
     bool hidesAt(Vector2 worldPoint) const override;
+    void prepareHiding() override;
 
     /// Multiplies the colour of every slot, its segments' too: white leaves the figure as it is.
     const Color& shade() const { return _shade; }
@@ -78,6 +79,7 @@ public:
     Option<DrawOrder> placeIn(const View& view) override;
     void draw(DrawList& list) override;
     bool hidesAt(Vector2 worldPoint) const override;
+    void prepareHiding() override;
 
 protected:
     void onAttached() override;

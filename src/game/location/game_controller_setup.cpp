@@ -468,6 +468,9 @@ Task<> GameControllerInit::completeLoading() {
     _mainGameTracker.Track(
         ASync::NextFrame([loadingScreen = _args.loadingScreen] { loadingScreen->SetEnabled(false, "preloader"); }));
     setUpdatesPausedForLoading(false);
+    // A finger on somebody asks what is drawn in front of her whether it hides her there, which reads the pages of its
+    // pictures: they are read on a worker now, a frame on, once everything has been posed, rather than on that finger.
+    _mainGameTracker.Track(ASync::NextFrame([] { renderSystem().prepareHiding(); }));
     _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
     (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
     if (const Handle<ITutorialManager> tutorials = _args.tutorialManager) {

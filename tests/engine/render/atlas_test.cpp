@@ -607,6 +607,21 @@ TEST_F(AtlasTest, APageUnderAPicturesBoxReadsWhereItIsSeenBeforeAFingerComesAndO
     EXPECT_FALSE(boxed.requireComponent<PictureBox>().drawsAt(middle + box.size()));
 }
 
+TEST_F(AtlasTest, ThePagesOfWhatTheScreenShowsAreReadForWhereTheyHideOnlyWhenAsked) {
+    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
+    ASSERT_TRUE(pack());
+    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
+    show(*sofaSprite, {0.3f, 1, 0});
+    step();
+    EXPECT_FALSE(sofaSprite->texture()->hasSeenMap()) << "Drawing it reads nothing of where it is solid.";
+    renderSystem().prepareHiding();
+    EXPECT_TRUE(sofaSprite->texture()->hasSeenMap());
+    EXPECT_FALSE(pouffeSprite->texture()->hasSeenMap()) << "A page that nothing on the screen shows is not read.";
+    app().workers().deliverAll();
+}
+
 TEST_F(AtlasTest, TheIndexGivesThePartOfEachPictureThatIsNotTransparentAsFilteringDrawsIt) {
     // At one and a half texels to the authored pixel, the bar covers texels 12 to 23 of the 60 across, and the top
     // half, rows 30 to 59.

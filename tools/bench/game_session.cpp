@@ -29,7 +29,7 @@ std::string readFile(const fs::path& file) {
 Game::Game(const fs::path& dataFolder, std::shared_ptr<engine::TimeSource> timeSource)
     : application(game::withInstalledContent(
           {.headless = true, .dataFolder = dataFolder, .seed = 1, .timeSource = std::move(timeSource)})),
-      player(drive::gameThingOf) {
+      player(drive::gameThingOf, drive::gamePansAt) {
     drive::markTutorialsAsShown();
     game::launch();
 }

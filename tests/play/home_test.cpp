@@ -5114,10 +5114,7 @@ TEST_F(PeopleTest, HairHiddenUnderTheBlanketOfABedLiftsNobody) {
         stepSeconds(0.3f);
         engine::SceneObject& her = thing(who).sceneObject();
         engine::SceneObject& figure = *her.find("Figure");
-        const engine::Image withHer = engine::renderSystem().capture();
-        figure.setActive(false);
-        const engine::Image withoutHer = engine::renderSystem().capture();
-        figure.setActive(true);
+        const Sighting sight = sightingOf(figure);
         step();
         // The boxes of her hair, on the screen.
         Option<Rect> area;
@@ -5133,7 +5130,7 @@ TEST_F(PeopleTest, HairHiddenUnderTheBlanketOfABedLiftsNobody) {
         const auto unseen = [&](int x, int y) {
             for (int dy = -4; dy <= 4; ++dy) {
                 for (int dx = -4; dx <= 4; ++dx) {
-                    if (withHer.at(x + dx, y + dy) != withoutHer.at(x + dx, y + dy)) {
+                    if (sight.with.at(x + dx, y + dy) != sight.without.at(x + dx, y + dy)) {
                         return false;
                     }
                 }
@@ -5148,8 +5145,9 @@ TEST_F(PeopleTest, HairHiddenUnderTheBlanketOfABedLiftsNobody) {
         };
         const Handle<IDraggable> lifted = thing(who).GetProperty<IDraggable>();
         const engine::Camera& camera = commonArgs().cameraController().MainCamera();
-        for (int y = std::max(int(area->yMin()), 6); y <= std::min(int(area->yMax()), withHer.size().y - 6); y += 2) {
-            for (int x = std::max(int(area->xMin()), 6); x <= std::min(int(area->xMax()), withHer.size().x - 6);
+        for (int y = std::max(int(area->yMin()), 6); y <= std::min(int(area->yMax()), sight.with.size().y - 6);
+             y += 2) {
+            for (int x = std::max(int(area->xMin()), 6); x <= std::min(int(area->xMax()), sight.with.size().x - 6);
                  x += 2) {
                 const auto here = engine::collisionWorld().overlapPoint(XY(camera.screenToWorld(Vector2(x, y))));
                 if (std::ranges::none_of(here, isHers) || !unseen(x, y) ||

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "core/math/triangle.h"
 #include "core/types/type_builder.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
@@ -42,20 +43,13 @@ bool MeshRenderer::hidesAt(Vector2 worldPoint) const {
         const std::span<const int> indices = _mesh->triangles(submesh);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const std::array corners{indices[i], indices[i + 1], indices[i + 2]};
-            const Vector2 a(positions[corners[0]]);
-            const Vector2 ab = Vector2(positions[corners[1]]) - a;
-            const Vector2 ac = Vector2(positions[corners[2]]) - a;
-            const Vector2 ap = at - a;
-            const float area = ab.x * ac.y - ab.y * ac.x;
-            if (area == 0) {
+            const Vector2 weights = TriangleWeights(Vector2(positions[corners[0]]), Vector2(positions[corners[1]]),
+                                                    Vector2(positions[corners[2]]), at);
+            if (!IsWithinTriangle(weights)) {
                 continue;
             }
-            // How far along each side the point lies; all within the triangle when none is below 0.
-            const float toB = (ap.x * ac.y - ap.y * ac.x) / area;
-            const float toC = (ab.x * ap.y - ab.y * ap.x) / area;
-            if (toB < 0 || toC < 0 || toB + toC > 1) {
-                continue;
-            }
+            const float toB = weights.x;
+            const float toC = weights.y;
             const auto along = [&](auto value) {
                 return value(corners[0]) + (value(corners[1]) - value(corners[0])) * toB +
                        (value(corners[2]) - value(corners[0])) * toC;

@@ -1,5 +1,6 @@
 #include "engine/skeleton/world_skeleton.h"
 
+#include "core/math/triangle.h"
 #include "core/types/type_builder.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -70,19 +71,12 @@ Option<int> WorldSkeleton::slotSeenAt(Vector2 worldPoint, SkeletonMesh::Slots sl
             const Vertex& a = vertices[indices[i]];
             const Vertex& b = vertices[indices[i + 1]];
             const Vertex& c = vertices[indices[i + 2]];
-            const Vector2 ab = Vector2(b.position - a.position);
-            const Vector2 ac = Vector2(c.position - a.position);
-            const Vector2 ap = at - Vector2(a.position);
-            const float area = ab.x * ac.y - ab.y * ac.x;
-            if (area == 0) {
+            const Vector2 weights = TriangleWeights(Vector2(a.position), Vector2(b.position), Vector2(c.position), at);
+            if (!IsWithinTriangle(weights)) {
                 continue;
             }
-            // How far along each side the point lies; all within the triangle when none is below 0.
-            const float toB = (ap.x * ac.y - ap.y * ac.x) / area;
-            const float toC = (ab.x * ap.y - ab.y * ap.x) / area;
-            if (toB < 0 || toC < 0 || toB + toC > 1) {
-                continue;
-            }
+            const float toB = weights.x;
+            const float toC = weights.y;
             if (solid) {
                 const float alpha = (a.color.a + (b.color.a - a.color.a) * toB + (c.color.a - a.color.a) * toC) / 255.f;
                 if (alpha < SOLID_ALPHA || !texture) {

@@ -268,6 +268,10 @@ bool InteractableObjectBaseInit::TryToPickUpIDraggableForRoomEditor(IDraggable& 
         if (!editor || !editor->isOpen().value()) {
             return;
         }
+        // Shrinking away as it waited, it was let go of for good: lifted now, it would go on being held once gone.
+        if (!draggable || !draggable->IsInteractable()) {
+            return;
+        }
         PickUp pickUp = request;
         pickUp.raycastHits = hits;
         EmitDragEvent(Vector2(pickUp.ray.origin), pickUp.fingerIdx);

@@ -3,6 +3,7 @@
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_part.h"
 #include "game/saving/record_json.h"
+#include "game/saving/spawning.h"
 #include "support/game/finger_test.h"
 #include "support/services/services_test.h"
 
@@ -21,7 +22,7 @@ public:
     RxVal<bool> isOpen() const override { return open; }
     bool isInDebugMode() const override { return false; }
     bool showTrashCanInRoomEditor() const override { return false; }
-    bool isInCatalogue(const TemplateAddress&) const override { return false; }
+    bool isInCatalogue(const TemplateAddress&) const override { return inCatalogue; }
     void ClickedAssetInScene(InteractableObjectBaseInit&) override {}
     // A switch asks the editor nothing of its catalogue or its paint.
     const RoomEditorAssets& currentAssets() const override { throw std::logic_error("no catalogue"); }
@@ -30,6 +31,7 @@ public:
     }
 
     RxRef<bool> open;
+    bool inCatalogue = false;
 };
 
 class ClickablesTest : public test::FingerTest {
@@ -172,6 +174,32 @@ TEST_F(ClickablesTest, TheRoomEditorNeverCostsThePlayersState) {
     const auto read = [](const char* text) { return SerializedInteractableConverter::ReadJson(Json::parse(text)); };
     EXPECT_EQ(SerializedInteractableConverter::WriteJson(read(R"({"t":11,"tgl":{"t":6,"tgl":true}})")).write(), record);
     EXPECT_THROW(read(R"({"t":11,"tgl":{"t":24,"f":true}})"), JsonError);
+}
+
+TEST_F(ClickablesTest, AThingPressedInTheRoomEditorThatStartsToShrinkAwayIsNeverLiftedNorLeftHeld) {
+    open();
+    const auto editor = makeOwned<OpenableEditor>();
+    editor->inCatalogue = true;
+    editor->open.setValue(true);
+    const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation =
+        editor.handle();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {0, GROUND_Y});
+    const Handle<InteractableObjectBaseInit> going(&toy);
+    const RxVal<PickedUpObjects> held = commonArgs().initParameters->pickedUpObjectsRx;
+
+    // Pressed, it lifts only after a moment; thrown away before that, it shrinks for a quarter of a second.
+    player.down(0, "toy");
+    stepSeconds(0.05f);
+    Spawning::Destroy(toy, resolver(), Spawning::DeletePurpose::ForceDestroy, 0.25f);
+    stepSeconds(0.15f);
+    EXPECT_TRUE(going);
+    EXPECT_TRUE(held.value().empty()) << "What is going is not lifted any more.";
+    stepSeconds(0.3f);
+    EXPECT_FALSE(going);
+    EXPECT_TRUE(held.value().empty());
+    player.up(0);
+    step();
+    const_cast<InteractableObjectInitParameters&>(*commonArgs().initParameters).roomEditorStateForThisLocation = {};
 }
 
 TEST_F(ClickablesTest, AShortPressClicksAndALongOneLifts) {

@@ -300,6 +300,7 @@ private:
     std::shared_ptr<RoomEditorItemsLayoutLinks> _itemsLayoutLinks;
     Handle<RoomEditorPaintEffectInit> _paintEffectInit;
 
+    void build(RoomEditorUI& backing, RoomEditorSceneData& args, const PostLoadInitCommonArgs& commonArgs);
     void SetupPresetsPopup();
     void SetupColorButtons();
     void SetupExpandButton();

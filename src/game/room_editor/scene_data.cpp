@@ -187,7 +187,13 @@ Handle<RoomEditorUIInit> RoomEditorSceneData::LoadAndShow(Transform& uiParent) {
         Log::Error("UIManager: the room editor's template `" + address.addressStr() + "` could not be loaded.");
         return {};
     }
-    return Handle<RoomEditorUIInit>(&screenTemplate->Show(uiParent, *this, **commonArgs));
+    try {
+        return Handle<RoomEditorUIInit>(&screenTemplate->Show(uiParent, *this, **commonArgs));
+    } catch (...) {
+        Log::Error("UIManager: the room editor could not be opened.");
+        Log::Exception(std::current_exception());
+        return {};
+    }
 }
 
 const kit::ObjectPool<RawImage>& RoomEditorSceneData::rawImagesPool() {

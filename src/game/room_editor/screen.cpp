@@ -113,7 +113,14 @@ RoomEditorUIInit& RoomEditorUI::Show(Transform& uiParent, RoomEditorSceneData& a
         }
     });
 
-    copy._init = makeOwned<RoomEditorUIInit>(copy, tracker, closePromise, args, commonArgs);
+    try {
+        copy._init = makeOwned<RoomEditorUIInit>(copy, tracker, closePromise, args, commonArgs);
+    } catch (...) {
+        // A screen that could not be built leaves nothing of itself in the scene.
+        tracker.Dispose();
+        copy.sceneObject().destroy();
+        throw;
+    }
     return *copy._init;
 }
 
@@ -125,6 +132,18 @@ RoomEditorUIInit::RoomEditorUIInit(RoomEditorUI& backing, IDisposableTracker tra
       _args(&args),
       _commonArgs(&commonArgs),
       _previouslyOpenedCategory(kit::PrefVal::String(PREVIOUSLY_OPENED_CATEGORY_KEY, "")) {
+    try {
+        build(backing, args, commonArgs);
+    } catch (...) {
+        // What was set up so far ends while its parts are still here: a catalogue list that went on drawing its
+        // pictures each frame would do so on a list that is gone.
+        _tracker.Dispose();
+        throw;
+    }
+}
+
+void RoomEditorUIInit::build(RoomEditorUI& backing, RoomEditorSceneData& args,
+                             const PostLoadInitCommonArgs& commonArgs) {
     const RoomEditorScreenParts& parts = roomEditorScreenParts();
     // Tracked before anything else, so that it is the first thing to go when the editor closes.
     _tracker.Track([commonArgs = _commonArgs] { TakeAwayPaintItems(commonArgs); });

@@ -21,6 +21,7 @@
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/pref_val.h"
+#include "kit/scheduling/async.h"
 #include "kit/tweening/flow_tween_manager.h"
 #include "support/game/location_test.h"
 #include "support/services/services_test.h"
@@ -169,6 +170,32 @@ TEST_F(RoomEditorScreenTest, OpeningPublishesTheEditorAndClosingEndsItOnceBefore
     EXPECT_TRUE(copy);
     stepSeconds(1);
     EXPECT_FALSE(copy);
+}
+
+TEST_F(RoomEditorScreenTest, AScreenThatFailsAsItIsBuiltLogsAnErrorAndLeavesNothingRunningBehindIt) {
+    auto frames = std::make_shared<int>(0);
+    roomEditorScreenParts().createItemsLayout = [this, frames](RoomEditorUIInit& screen) {
+        // As the catalogue list draws its pictures, on the screen's tracker.
+        kit::ASync::onUpdate().Subscribe(screen.tracker(), [frames] { ++*frames; });
+        return std::shared_ptr<RoomEditorItemsLayoutLinks>(&_links, [](RoomEditorItemsLayoutLinks*) {});
+    };
+    roomEditorScreenParts().setupSelectedItemButtons = [](RoomEditorUIInit&) {
+        throw std::runtime_error("A destroyed object was used");
+    };
+    EXPECT_TRUE(_data->LoadAndShow(_screenParent->transform()).isEmpty());
+    EXPECT_FALSE(_data->isOpen().value());
+    stepSeconds(0.5f);
+    EXPECT_EQ(log.take("the room editor could not be opened"), 1);
+    EXPECT_EQ(log.take("A destroyed object was used"), 1);
+    EXPECT_EQ(*frames, 0);
+    EXPECT_EQ(_screenParent->childCount(), 0);
+
+    // The next try, with nothing broken, opens as ever.
+    roomEditorScreenParts().setupSelectedItemButtons = {};
+    EXPECT_FALSE(_data->LoadAndShow(_screenParent->transform()).isEmpty());
+    step();
+    EXPECT_GT(*frames, 0);
+    EXPECT_TRUE(_data->isOpen().value());
 }
 
 TEST_F(RoomEditorScreenTest, APlayedTweenTellsItsEndInTheNextFrameAndKeepsNoListenerAfterwards) {

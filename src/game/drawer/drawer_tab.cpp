@@ -54,9 +54,11 @@ void setPlace(const DrawerItem& item, const Option<LocationInTab>& location) {
     const bool isInside = location.isSome();
     // What it carries leaves the drawer before it does: what its leaving sets off, as a gravity chamber whose area it
     // lies in taking it in and letting go of all that it holds, finds that out of the drawer too.
+    // The list goes down from the root, each thing before what it carries; backwards, each thing leaves after what it
+    // carries, so nothing is let go while something it carries is still nested on it, and the root leaves last.
     std::vector<Handle<Init>> objects = item.nestedItemsToDisable;
     if (!isInside) {
-        std::ranges::stable_partition(objects, [&](const Handle<Init>& object) { return object != item.root; });
+        std::ranges::reverse(objects);
     }
     for (const Handle<Init>& object : objects) {
         if (!object) {

@@ -123,6 +123,32 @@ TEST_F(DrawerTest, ARiderComesAlongIntoTheSharedFileAndASceneObjectStaysOut) {
     EXPECT_FALSE(object("b").shouldBlockInteractions());
 }
 
+// A gravity chamber whose area the drawer lies in takes in what leaves it and lets go of all that is on it: what is
+// carried must be out before what carries it, or a thing still nested on another is let go.
+TEST_F(DrawerTest, WhatAThingCarriesLeavesTheDrawerBeforeItFromTheTopDown) {
+    open("{}");
+    spawn("a", {-4, GROUND_Y});
+    spawn("b", {-2, GROUND_Y});
+    spawn("c", {0, GROUND_Y});
+    dragOnto("b", "a");
+    dragOnto("c", "b");
+    putIn("a", 0);
+    ASSERT_THAT(row(), ElementsAre("a"));
+    std::vector<std::string> leaving;
+    for (const std::string name : {"a", "b", "c"}) {
+        object(name).maybeSpecialLocationRx().Subscribe(object(name).sceneObjectTracker(),
+                                                        [&leaving, name](const Option<ItemPositionRuntime>& place) {
+                                                            if (!place) {
+                                                                leaving.push_back(name);
+                                                            }
+                                                        });
+    }
+    toggle();
+    drag("a", {-3, ABOVE_DRAWER_Y});
+    EXPECT_THAT(leaving, ElementsAre("c", "b", "a"));
+    EXPECT_EQ(holderObjectOf(object("c")).get(), &object("b"));
+}
+
 /// A location dressed as the game dresses its characters. Its close logs that it missed an object, which is no concern
 /// of these tests.
 class DrawerWithPeopleTest : public DrawerTest {

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "support/engine/ui_test.h"
 
 #include <filesystem>
@@ -287,6 +288,23 @@ TEST_F(ScriptTest, UntilWaitsForAButtonToComeWithinReach) {
     play("until Play");
     EXPECT_EQ(clocks().frame(), 7);
     EXPECT_THROW(player.until("Splash", 5), PlayError);
+}
+
+// A map as wide as five screens of 200, which slides sideways by a finger across the middle, as the house map does.
+TEST_F(ScriptTest, TheMapSlidesByAShareOfTheScreenUntilAButtonPastEitherSideIsInReach) {
+    auto& map = addPanel(*canvas, "Map", {0, 0, 200, 200}).sceneObject().addComponent<ScrollView>();
+    map.setContent(addRect(map, "Houses", {0, 0, 1000, 200}));
+    map.setScrollsVertically(false);
+    for (const auto& [name, x] : {std::pair("Home", 20.f), {"Workshop", 620.f}}) {
+        addPanel(*map.content(), name, {x, 150, 30, 30}).sceneObject().addComponent<Button>();
+    }
+    const float home = player.place("Home")->x;
+    player.untilOnMap("Workshop");
+    EXPECT_TRUE(player.reach("Workshop"));
+    EXPECT_LT(player.place("Home")->x, home - 400) << "The map slid.";
+    player.untilOnMap("Home");
+    EXPECT_TRUE(player.reach("Home"));
+    EXPECT_FALSE(player.reach("Workshop"));
 }
 
 TEST_F(ScriptTest, AFailureNamesItsLineAndCause) {

@@ -96,7 +96,7 @@ protected:
     void putToBed() {
         showMap();
         visit("ClinicWards");
-        lookAt(8, 700);
+        lookAt(8, 20);
         stepSeconds(1);
         carryByHead(MIDWIFE, partOf("DeliveryBed", "Sleeper"));
         stepSeconds(2);

@@ -354,10 +354,7 @@ TEST_F(GamesTest, BlocksFloatingInTheGravityChamberComeBackWhereTheyWereAndTurne
     for (const std::string_view when : {"after a restart", "after a second restart"}) {
         restart();
         showMap();
-        for (int slides = 0; slides < 4 && !player.reach("WorkshopGroundFloor"); ++slides) {
-            player.drag(Vector2(990, 360), Vector2(290, 360));
-            player.wait(30);
-        }
+        player.untilOnMap("WorkshopGroundFloor");
         player.tap("WorkshopGroundFloor");
         // Until a frame after the loading, nothing moves them; after it, they float on from there.
         int loadedFor = -1;

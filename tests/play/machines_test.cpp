@@ -157,7 +157,7 @@ protected:
 TEST_F(MachinesTest, AnaIsWeighedOnTheClinicsScalesAndStillStandsThereAfterARestart) {
     showMap();
     visit("ClinicGroundFloor");
-    lookAt(-2.5f, 700);
+    lookAt(-2.5f, 20);
     EXPECT_EQ(readout(), "0");
     carryByHead("ana", partOf("ExaminationScales", "Plate/Stand"));
     ASSERT_EQ(placeOf("ana"), "ExaminationScales");
@@ -179,7 +179,7 @@ TEST_F(MachinesTest, TheCafesTillIsInSightOverWhatStandsBeforeTheCounterAndPrice
     showMap();
     visit("ClinicGroundFloor");
     Init& till = thing("Till");
-    lookAt(till.position2D().x, 700);
+    lookAt(till.position2D().x, 20);
     stepSeconds(1);
     // The picture of the till's keys and of its scanner is the same with and without the cart that stands before
     // the counter.
@@ -238,7 +238,7 @@ TEST_F(MachinesTest, WhatTheNextThingOnTheTillsScannerKnocksOffLandsClearOfIt) {
     };
     showMap();
     visit("ClinicGroundFloor");
-    lookAt(thing("Till").position2D().x, 700);
+    lookAt(thing("Till").position2D().x, 20);
     stepSeconds(1);
     drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
     ASSERT_EQ(placeOf("clinic_cupcake"), "Till");
@@ -262,7 +262,7 @@ TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) 
     const auto price = [] { return thing("Till").sceneObject().find("Price")->component<engine::TextMesh>()->text(); };
     showMap();
     visit("ClinicGroundFloor");
-    lookAt(thing("Till").position2D().x, 700);
+    lookAt(thing("Till").position2D().x, 20);
     stepSeconds(1);
     EXPECT_EQ(price(), "") << "Nothing has been priced yet.";
     drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
@@ -278,7 +278,7 @@ TEST_F(MachinesTest, TheCupcakeLeftOnTheTillsScannerIsStillPricedAfterARestart) 
     EXPECT_THAT(price(), testing::MatchesRegex("[0-8]\\.[0-8]9"));
     // Taken off and put back, it is priced as before.
     const std::string shown = price();
-    lookAt(thing("Till").position2D().x, 700);
+    lookAt(thing("Till").position2D().x, 20);
     drop("clinic_cupcake", thing("Till").position2D() + Vector2(2.5f, 0.5f));
     ASSERT_NE(placeOf("clinic_cupcake"), "Till");
     drop("clinic_cupcake", partOf("Till", "Scanner/Top"));
@@ -598,7 +598,7 @@ TEST_F(MachinesTest, EachDisplaysTextLiesOnItsScreenAndInItsMiddle) {
 TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6, 700);
+    lookAt(-6, 20);
     stepSeconds(1);
     const Vector2 belt = partOf("PackingMachine", "Belt");
     drop("chamber_block_sky", belt + Vector2(0, -0.3f));
@@ -643,7 +643,7 @@ TEST_F(MachinesTest, TwoBlocksArePackedIntoABoxThatKeepsThemAfterARestart) {
 TEST_F(MachinesTest, TwoFingersCarryTwoBlocksIntoThePackingMachineAtOnce) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6, 700);
+    lookAt(-6, 20);
     stepSeconds(1);
     const float view = cameraX();
     const Vector2 belt = partOf("PackingMachine", "Belt");
@@ -680,7 +680,7 @@ TEST_F(MachinesTest, TwoFingersCarryTwoBlocksIntoThePackingMachineAtOnce) {
 TEST_F(MachinesTest, ABlockLetGoInFrontOfThePackingMachinesFootStaysOnTheFloorThere) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6, 700);
+    lookAt(-6, 20);
     stepSeconds(1);
     const Vector2 foot = thing("PackingMachine").position2D();
     // Held low, the block hovers in front of the machine's body, well below its belt; it falls to the floor, which
@@ -696,7 +696,7 @@ TEST_F(MachinesTest, ABlockLetGoInFrontOfThePackingMachinesFootStaysOnTheFloorTh
 TEST_F(MachinesTest, ABlockLetGoInFrontOfAnotherBlocksFootFallsToTheFloorAndOneLetGoOverItStacksOnIt) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6, 700);
+    lookAt(-6, 20);
     stepSeconds(1);
     const Vector2 below = middleOf(thing("chamber_block_coral"));
     // Held low in front of the block that stands on the floor, over its lower half only, the block falls to the floor
@@ -725,7 +725,7 @@ TEST_F(MachinesTest, ABlockLetGoInFrontOfAnotherBlocksFootFallsToTheFloorAndOneL
 TEST_F(MachinesTest, BlocksLetGoOverABlockGoOnItAsTheyAreSeenAndNoneEndsInAnothersPlace) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6, 700);
+    lookAt(-6, 20);
     stepSeconds(1);
     const float x = thing("chamber_block_coral").position2D().x;
     std::string top = "chamber_block_coral";
@@ -761,7 +761,7 @@ TEST_F(MachinesTest, WhatIsLetGoOverAWorkshopMachinesBodyLandsInFrontOfIt) {
     for (const Case& each :
          {Case{"PackingMachine", "chamber_block_sky", -5}, Case{"TicketMachine", "chamber_block_sun", -5},
           Case{"SodaFountain", "foosball_boot", 8}, Case{"JuiceMachine", "foosball_boot", 8}}) {
-        lookAt(each.view, 700);
+        lookAt(each.view, 20);
         stepSeconds(1);
         const Init& machine = thing(each.machine);
         const Vector2 foot = machine.position2D();
@@ -790,7 +790,7 @@ TEST_F(MachinesTest, ABallLetGoOverSomebodysShinsInTheWorkshopLandsInSight) {
             player.tap("FloorUp");
             ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
         }
-        lookAt(at.x, 700);
+        lookAt(at.x, 20);
         stepSeconds(1);
         const Handle<InteractableObjectHolderInit> made =
             Spawning::Spawn(Vector3(at, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
@@ -827,7 +827,7 @@ TEST_F(MachinesTest, ABallLetGoOverTheShinsOfSomebodyOnTheWagonLandsInFrontOfHer
     showMap();
     visit("WorkshopGroundFloor");
     const float x = thing("Transporter").position2D().x;
-    lookAt(x, 700);
+    lookAt(x, 20);
     stepSeconds(1);
     const Handle<InteractableObjectHolderInit> made =
         Spawning::Spawn(Vector3(x, -1.2f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
@@ -859,7 +859,7 @@ TEST_F(MachinesTest, SomebodyLetGoOverTheWagonRidesInItOnlyWithHerFeetBehindItsS
     showMap();
     visit("WorkshopGroundFloor");
     const float x = thing("Transporter").position2D().x;
-    lookAt(x, 700);
+    lookAt(x, 20);
     stepSeconds(1);
     engine::SceneObject* wagon = thing("Transporter").sceneObject().find("Road/wagon");
     ASSERT_NE(wagon, nullptr);
@@ -903,7 +903,7 @@ TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEach
             ASSERT_TRUE(stepUntil([] { return !commonArgs().floorManager->isChangingFloor(); }));
         }
         const Init& it = thing(machine);
-        lookAt(it.position2D().x, 700);
+        lookAt(it.position2D().x, 20);
         stepSeconds(1);
         std::vector<std::string> names;
         for (const char* kind : {"playroom/ball", "playroom/spinning_top", "playroom/wooden_egg"}) {
@@ -1344,7 +1344,7 @@ TEST_F(MachinesTest, ThePulseHeadbandLetGoOverAGrownUpsHeadGoesOnItThoughHisHand
 TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6.5f, 700);
+    lookAt(-6.5f, 20);
     stepSeconds(1);
     const Vector2 top = partOf("ConveyorBelt", "Top");
     drop("chamber_block_leaf", top + Vector2(-0.6f, 0.5f));
@@ -1415,7 +1415,7 @@ TEST_F(MachinesTest, ABlockLetGoOnTheBeltsLegsLandsOnTheFloorInSight) {
 TEST_F(MachinesTest, APackedBoxHeldLowOverTheBeltLandsOnTheBelt) {
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-6.5f, 700);
+    lookAt(-6.5f, 20);
     stepSeconds(1);
     const Vector2 belt = partOf("PackingMachine", "Belt");
     drop("chamber_block_sky", belt + Vector2(0, -0.3f));
@@ -1459,7 +1459,7 @@ TEST_F(MachinesTest, APackedBoxHeldLowOverTheBeltLandsOnTheBelt) {
 TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACotAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(5, 700);
+    lookAt(5, 20);
     stepSeconds(1);
     const Door& door = *thing("DeliveryDoor").GetProperty<Door>();
     carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
@@ -1498,7 +1498,7 @@ TEST_F(MachinesTest, TheExpectingMumHasHerBabyInTheDeliveryRoomAndItSleepsInACot
 TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(10, 700);
+    lookAt(10, 20);
     stepSeconds(1);
     carryByHead("midwife", Vector2(9.1f, -3.1f + 7.8f));
     const auto germs = [] { return thing("TestingMachine").sceneObject().find("Screen/Germs")->isActiveSelf(); };
@@ -1521,7 +1521,7 @@ TEST_F(MachinesTest, TheSampleShowsItsGermsInTheTestingMachineAndStaysThereAfter
 TEST_F(MachinesTest, TheTestingMachineIsSeenWholeAndATapMakesItsScreenJumpAndHum) {
     showMap();
     visit("ClinicWards");
-    lookAt(10, 700);
+    lookAt(10, 20);
     stepSeconds(1);
     Init& machine = thing("TestingMachine");
     const Vector2 middle = machine.position2D() + Vector2(0, machine.currentSortingData().collisionSize().y / 2);
@@ -1561,7 +1561,7 @@ TEST_F(MachinesTest, TheTestingMachineIsSeenWholeAndATapMakesItsScreenJumpAndHum
 TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
     showMap();
     visit("ClinicWards");
-    lookAt(-10, 700);
+    lookAt(-10, 20);
     stepSeconds(1);
     const auto monitorOn = [] { return thing("DripStand").sceneObject().find("Monitor/On")->isActiveSelf(); };
     const auto pulse = [] {
@@ -1604,7 +1604,7 @@ TEST_F(MachinesTest, TheDripStandsNeedleOnTheNurseFillsTheBagAndShowsHerPulse) {
 TEST_F(MachinesTest, TheDripStandCarriedAcrossTheWardIsFoundThereAfterARestart) {
     showMap();
     visit("ClinicWards");
-    lookAt(-8, 700);
+    lookAt(-8, 20);
     stepSeconds(1);
     const Vector2 authored = thing("DripStand").position2D();
     ASSERT_TRUE(player.reach("DripStand")) << "x " << cameraX();
@@ -1637,7 +1637,7 @@ TEST_F(MachinesTest, TheDripStandCarriedAcrossTheWardIsFoundThereAfterARestart) 
 TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
     showMap();
     visit("ClinicWards");
-    lookAt(5, 700);
+    lookAt(5, 20);
     stepSeconds(1);
     carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     ASSERT_EQ(placeOf("mum"), "DeliveryBed/Sleeper");
@@ -1650,7 +1650,7 @@ TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
     leave();
 
     visit("ClinicWards");
-    lookAt(5, 700);
+    lookAt(5, 20);
     stepSeconds(2);
     EXPECT_TRUE(thing("DeliveryDoor").GetProperty<Door>()->isBlocked())
         << "Still expecting on the bed: it starts again.";
@@ -1663,7 +1663,7 @@ TEST_F(MachinesTest, LeavingDuringADeliveryEndsItAndItGoesOnAtTheNextVisit) {
 TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
     showMap();
     visit("ClinicWards");
-    lookAt(5, 700);
+    lookAt(5, 20);
     stepSeconds(1);
     carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     stepSeconds(4);
@@ -1678,7 +1678,7 @@ TEST_F(MachinesTest, AMotherWhoIsGoneEndsTheDeliveryWithTheDoorOpen) {
 TEST_F(MachinesTest, ABirthThatGivesNoBabyEndsWithTheDoorUnlockedAndOpen) {
     showMap();
     visit("ClinicWards");
-    lookAt(5, 700);
+    lookAt(5, 20);
     stepSeconds(1);
     carryByHead("mum", partOf("DeliveryBed", "Sleeper"));
     stepSeconds(4);

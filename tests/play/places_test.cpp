@@ -67,7 +67,7 @@ protected:
     const Init& theMidwifeAtTheNurserysEnd() {
         showMap();
         visit("ClinicWards");
-        lookAt(12, 700, 8);
+        lookAt(12, 20, 8);
         stepSeconds(1);
         return thing("midwife");
     }
@@ -260,7 +260,7 @@ TEST_F(PlacesTest, TheWorkshopsInventorRidesTheLiftUpstairsAndIsFoundThereAfterA
     dropFromHigh("inventor", -4.5f, 0);
     EXPECT_EQ(placeOf("inventor"), "LabGround");
 
-    lookAt(0, 700);
+    lookAt(0, 20);
     carry("inventor", {0, -0.6f});
     ASSERT_EQ(placeOf("inventor"), "Cabin");
     player.tap("FloorUp");
@@ -423,7 +423,7 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     static constexpr float SHELF_TOP = 0.56f;
     showMap();
     visit("WorkshopGroundFloor");
-    lookAt(-7.6f, 700);
+    lookAt(-7.6f, 20);
 
     // Let go over the bench, a block stands on its top where it was let go, in front of the bench.
     carryByFoot("chamber_block_sky", {-13, BENCH_TOP + 0.4f});
@@ -438,7 +438,7 @@ TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFl
     EXPECT_LT(thing("chamber_block_sun").position2D().y, -1.8f);
 
     // The shelf over the foosball table takes the boot on its board.
-    lookAt(7.6f, 700);
+    lookAt(7.6f, 20);
     carryByFoot("foosball_boot", {12.6f, SHELF_TOP + 0.5f});
     EXPECT_EQ(placeOf("foosball_boot"), "LabShelf");
     EXPECT_NEAR(thing("foosball_boot").position2D().x, 12.6f, 0.1f);

@@ -154,7 +154,7 @@ protected:
     void lookAtTheEnd(float end) {
         float was = cameraX();
         for (int pan = 0; pan < 12; ++pan) {
-            lookAt(end, 710, 1);
+            lookAt(end, 10, 1);
             if (std::abs(cameraX() - std::exchange(was, cameraX())) < 0.01f) {
                 return;
             }

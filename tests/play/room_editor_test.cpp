@@ -1462,8 +1462,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWallWindowsPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-/// The same, on screens as wide as the view's pans take for granted.
-class NewHousesWideWallWindowsPlayTest : public NewHousesWallWindowsPlayTest {
+/// The same on the upper floor, where a child puts up a lift opening between the right room's windows or deletes both
+/// rooms' walls, on every shape of screen.
+class NewHousesUpstairsWindowsPlayTest : public NewHousesWallWindowsPlayTest {
 protected:
     static constexpr const char* UPSTAIRS = "NewHouseUpstairs";
 
@@ -1541,7 +1542,7 @@ protected:
 // A lift opening that a child has put between the windows of the upper floor's right room is kept clear as the walls
 // close up: when the left room's wall is deleted, its windows are given the right room's wall, and none of them comes
 // to hang in front of the opening, nor after a restart.
-TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
+TEST_P(NewHousesUpstairsWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAnOpeningOnTheNextWall) {
     const std::string id = putUpAnOpeningBetweenTheRightRoomsWindows();
     ASSERT_FALSE(id.empty());
     {
@@ -1571,7 +1572,7 @@ TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsOfAWallTakenAwayHangClearOfAn
 
 // The right room's wall narrowed with the opening between its windows: the window on the far side of the opening keeps
 // to the wall's end as it comes closer, but not in front of the opening, which it stood clear of, nor after a restart.
-TEST_P(NewHousesWideWallWindowsPlayTest, AWindowOfAWallNarrowedKeepsClearOfAnOpeningBesideIt) {
+TEST_P(NewHousesUpstairsWindowsPlayTest, AWindowOfAWallNarrowedKeepsClearOfAnOpeningBesideIt) {
     const std::string id = putUpAnOpeningBetweenTheRightRoomsWindows();
     ASSERT_FALSE(id.empty());
     tapCategory(3);
@@ -1601,10 +1602,14 @@ TEST_P(NewHousesWideWallWindowsPlayTest, AWindowOfAWallNarrowedKeepsClearOfAnOpe
     ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
 }
 
+/// The same with both rooms' walls deleted, on screens of 16:9 and wider: on one of 4:3, once a narrow wall left is
+/// widened, the panel of the wall beside it shows in place of its own, and no finger reaches its width button again.
+class NewHousesWideUpstairsWindowsPlayTest : public NewHousesUpstairsWindowsPlayTest {};
+
 // With the walls of both the upper floor's rooms deleted, no wall is left that a window fits on: rather than hang over
 // one another or off the walls, the windows are put away, and so they are after a restart. The divider widened makes
 // room again, and windows come back onto it, also after a restart.
-TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
+TEST_P(NewHousesWideUpstairsWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
     const std::string floor = UPSTAIRS;
     showMap();
     visit(floor);
@@ -1675,8 +1680,16 @@ TEST_P(NewHousesWideWallWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePu
     EXPECT_EQ(shownWindows(1), back) << "after a restart";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWideWallWindowsPlayTest,
-                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1680, 720)),
+// 4:3 and 16:9 at two sizes each, and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesUpstairsWindowsPlayTest,
+                         ::testing::Values(Vector2Int(800, 600), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1920, 1080), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWideUpstairsWindowsPlayTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1920, 1080), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

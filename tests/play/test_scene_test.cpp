@@ -141,7 +141,7 @@ TEST_F(TestScenePlayTest, TheViewPansAlongTheClothingRowToItsLastHanger) {
     ASSERT_TRUE(last);
     const float x = last->position2D().x;
     EXPECT_NEAR(x, 999, 0.01f);
-    lookAt(x, 710, 150);
+    lookAt(x, 10, 150);
     EXPECT_NEAR(cameraX(), x, 0.5f);
     const Vector2 at = screen(last->position2D());
     EXPECT_GT(at.x, 0);

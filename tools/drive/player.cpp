@@ -155,7 +155,10 @@ void Player::until(const std::string& name, int mostFrames) {
 }
 
 void Player::untilOnMap(const std::string& name, int mostFrames) {
-    constexpr int MOST_SLIDES = 4;
+    // On the narrowest screens the farthest house is some slides away.
+    constexpr int MOST_SLIDES = 8;
+    // A slide that brings the button no nearer than this has met the map's end.
+    constexpr float STILL = 1;
     for (int frame = 0; !place(name); ++frame) {
         requireRunning();
         if (frame >= mostFrames) {
@@ -163,12 +166,20 @@ void Player::untilOnMap(const std::string& name, int mostFrames) {
         }
         wait(1);
     }
-    // The houses past the screen's edge come into view as the map slides towards them.
+    // The houses past the screen's edge come into view as the map slides towards them, by a finger that crosses the
+    // middle of the screen, each way of it by the same share of the screen's width on every screen: 350 pixels on one
+    // 1280 wide.
+    const Vector2 middle = Vector2(screen().size()) / 2.f;
+    const float sweep = middle.x * (350.f / 640);
     for (int slides = 0; slides < MOST_SLIDES && !reach(name); ++slides) {
-        const Option<Vector2> at = place(name);
-        const float towards = at && at->x < 0 ? 1.f : -1.f;
-        drag(Vector2(640 - towards * 350, 360), Vector2(640 + towards * 350, 360));
+        const Option<Vector2> before = place(name);
+        const float towards = before && before->x < 0 ? 1.f : -1.f;
+        drag(middle - Vector2(towards * sweep, 0), middle + Vector2(towards * sweep, 0));
         wait(30);
+        const Option<Vector2> after = place(name);
+        if (before && after && std::abs(after->x - before->x) < STILL) {
+            break;
+        }
     }
     until(name, mostFrames);
 }

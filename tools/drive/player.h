@@ -33,7 +33,7 @@ public:
     /// Waits until there is an active object of that name and, if it has anything touchable, a finger can reach it.
     void until(const std::string& name, int mostFrames = PATIENCE_FRAMES);
     /// For a button of the house map, which slides sideways: waits until the button is there, and slides the map
-    /// until a finger can reach it.
+    /// until a finger can reach it, or the map's end, on a screen of any size.
     void untilOnMap(const std::string& name, int mostFrames = PATIENCE_FRAMES);
 
     void tap(const Target& target);

@@ -39,15 +39,7 @@ void PlayTest::showMap() {
 }
 
 void PlayTest::visit(const std::string& floorButton) {
-    // The map slides sideways to the houses that do not fit on the screen, by a finger that stays on a narrow one.
-    const Vector2 middle = Vector2(engine::screen().size()) / 2.f;
-    const float reach = std::min(350.f, middle.x * 0.7f);
-    for (int slides = 0; slides < 4 && !player.reach(floorButton); ++slides) {
-        const Option<Vector2> place = player.place(floorButton);
-        const float towards = place && place->x < 0 ? 1.f : -1.f;
-        player.drag(middle - Vector2(towards * reach, 0), middle + Vector2(towards * reach, 0));
-        player.wait(30);
-    }
+    player.untilOnMap(floorButton);
     player.tap(floorButton);
     player.until("BackToMap");
 }
@@ -144,11 +136,18 @@ Vector2 PlayTest::touchPointOf(game::InteractableObjectBaseInit& thing, std::str
     throw std::runtime_error(format("The {} of {} is out of reach.", part, thing.sceneObject().name()));
 }
 
-void PlayTest::lookAt(float x, float fingerY, int pans) {
+void PlayTest::lookAt(float x, float belowTop, int pans) {
+    const Vector2 size(engine::screen().size());
+    const float y = size.y - belowTop;
+    // As far as 400 pixels each way of the middle on a screen 1280 wide, and the same share of any other, which keeps
+    // the finger clear of the sides, where the game would hold the view.
+    const float most = size.x * (400.f / 1280);
     const auto left = [x] { return x - cameraX(); };
     for (int pan = 0; pan < pans && std::abs(left()) > 0.5f; ++pan) {
-        const float half = std::clamp(left() * 50, -400.f, 400.f);
-        player.drag(Vector2(640 + half, fingerY), Vector2(640 - half, fingerY));
+        // The view follows the finger, at as many pixels to a unit of the world as the camera shows now.
+        const float unit = screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x;
+        const float half = std::clamp(left() * unit / 2, -most, most);
+        player.drag(Vector2(size.x / 2 + half, y), Vector2(size.x / 2 - half, y));
     }
 }
 

@@ -30,7 +30,7 @@ protected:
     /// From the launch to the map, past the privacy popup of a first start.
     void showMap();
     /// From the map to a floor, such as "HomeGroundFloor" or "ClinicWards", until it can be played. The map is slid
-    /// sideways first if that floor's house is off the screen.
+    /// sideways first, on a screen of any size, if that floor's house is off it.
     void visit(const std::string& floorButton);
     /// Back to the map, which saves.
     void leave();
@@ -72,9 +72,9 @@ protected:
     /// is still down.
     Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);
 
-    /// Pans by dragging along the screen at that height until x is in the middle, or the pans run out. The default
-    /// is a finger along the ceiling, where nothing is in the way.
-    void lookAt(float x, float fingerY = 710, int pans = 4);
+    /// Pans by dragging along the screen, that many pixels below its top, until x is in the middle, or the pans run
+    /// out; on a screen of any size. The default is a finger along the ceiling, where nothing is in the way.
+    void lookAt(float x, float belowTop = 10, int pans = 4);
     /// Carries somebody by the head until the hips are at `to`, lets go, and waits while they settle.
     void carryByHead(std::string_view id, Vector2 to, float settleSeconds = 2);
 

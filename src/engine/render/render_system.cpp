@@ -104,6 +104,15 @@ void RenderSystem::prepareHiding() {
     }
 }
 
+void RenderSystem::prepareHiding(const SceneObject& root) {
+    const std::uint32_t shown = layersOnScreen();
+    for (Renderer* renderer : root.componentsInChildren<Renderer>()) {
+        if (renderer->isActiveAndEnabled() && (shown >> (renderer->sceneObject().layer() & 31) & 1) != 0) {
+            renderer->prepareHiding();
+        }
+    }
+}
+
 void RenderSystem::onBeforeRender(AnyHandle owner, std::function<void(Camera&)> listener) {
     _beforeRender.push_back({owner, std::move(listener)});
 }

@@ -13,6 +13,7 @@ namespace dv::engine {
 class Image;
 class Renderer;
 class RenderTexture;
+class SceneObject;
 class Shader;
 
 /// What drawing the last picture took.
@@ -57,6 +58,9 @@ public:
     /// (`Renderer::prepareHiding`), so that the first finger on a picture need not wait for the pages of what is
     /// drawn in front of it.
     void prepareHiding();
+    /// The same for what is drawn under one object that a camera of the screen shows, such as a thing that comes after
+    /// the screen's pages were asked for.
+    void prepareHiding(const SceneObject& root);
 
     /// Draws the scene as it is now and gives the screen's pixels, with or without a window.
     Image capture();

@@ -245,6 +245,8 @@ private:
     /// behind them. Empty when the location has none.
     Handle<InteractableObjectBaseInit> SpawnParallax(const PostLoadInitCommonArgs& commonArgs) const;
     Task<> completeLoading();
+    /// Has the pages of what comes into the open location read for where they hide what is behind them.
+    void prepareHidingOfArrivals();
     void replaceShadersOfObjects() const;
     /// Opens the menu on the character and emotion set that the location was opened for, if they are there.
     void openEmotionsMenu(HudEmotionsMenu& emotionsMenu, const OpenEmotionMenuAndSetCategory& request,

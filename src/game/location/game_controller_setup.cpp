@@ -453,6 +453,43 @@ Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObject
     _areObjectsMade = true;
 }
 
+void GameControllerInit::prepareHidingOfArrivals() {
+    // What comes once the location is open, from the catalogue, a delivery or a car that brings somebody, has the pages
+    // of its pictures read on a worker too, as what was there at the opening had, so that the first finger on it, or on
+    // somebody behind it, need not wait for them. That is done once it has been shown for a frame, and so posed: a
+    // visitor comes into the car while it is away, and a delivery's goods are made out of sight, both switched off
+    // until the view comes near.
+    struct Arrival {
+        Handle<InteractableObjectBaseInit> thing;
+        Option<int> shownSince;
+    };
+    const auto arrivals = std::make_shared<std::vector<Arrival>>();
+    (*commonArgsFtr().value())
+        ->resolver->objectWasAdded()
+        .Subscribe(_mainGameTracker,
+                   [arrivals](const Handle<InteractableObjectBaseInit>& thing) { arrivals->push_back({thing, None}); });
+    ASync::onUpdate().Subscribe(_mainGameTracker, [arrivals] {
+        const int frame = clocks().frame();
+        std::erase_if(*arrivals, [frame](Arrival& arrival) {
+            if (!arrival.thing || arrival.thing->wasDestroyed()) {
+                return true;
+            }
+            if (!arrival.thing->sceneObject().isActiveInHierarchy()) {
+                arrival.shownSince = None;
+                return false;
+            }
+            if (!arrival.shownSince) {
+                arrival.shownSince = frame;
+            }
+            if (*arrival.shownSince >= frame) {
+                return false;
+            }
+            renderSystem().prepareHiding(arrival.thing->sceneObject());
+            return true;
+        });
+    });
+}
+
 Task<> GameControllerInit::completeLoading() {
     replaceShadersOfObjects();
     try {
@@ -471,6 +508,7 @@ Task<> GameControllerInit::completeLoading() {
     // A finger on somebody asks what is drawn in front of her whether it hides her there, which reads the pages of its
     // pictures: they are read on a worker now, a frame on, once everything has been posed, rather than on that finger.
     _mainGameTracker.Track(ASync::NextFrame([] { renderSystem().prepareHiding(); }));
+    prepareHidingOfArrivals();
     _loadingIsCompletePromise.TryComplete(*commonArgsFtr().value());
     (_args.eventSystem ? _args.eventSystem : _backing->_eventSystem)->setEnabled(true);
     if (const Handle<ITutorialManager> tutorials = _args.tutorialManager) {

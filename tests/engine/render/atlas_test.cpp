@@ -622,6 +622,28 @@ TEST_F(AtlasTest, ThePagesOfWhatTheScreenShowsAreReadForWhereTheyHideOnlyWhenAsk
     app().workers().deliverAll();
 }
 
+TEST_F(AtlasTest, ThePagesOfOneThingAreReadForWhereTheyHideWhenAskedForItAloneOnLayersTheScreenShows) {
+    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
+    ASSERT_TRUE(pack());
+    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
+    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
+    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
+    show(*sofaSprite, {0.3f, 1, 0});
+    SpriteRenderer& come = show(*pouffeSprite, {0.6f, 1, 0});
+    // On a layer that no camera of the screen draws, as for a picture taken apart, it hides nothing.
+    SceneObject& apart = makeObject(R"({"position": [0.6, 1], "SpriteRenderer": {}})");
+    apart.requireComponent<SpriteRenderer>().setSprite(sofaSprite.get());
+    apart.setLayer(31);
+    camera->setCullingMask(~(1u << 31));
+    step();
+    renderSystem().prepareHiding(apart);
+    EXPECT_FALSE(sofaSprite->texture()->hasSeenMap());
+    renderSystem().prepareHiding(come.sceneObject());
+    EXPECT_TRUE(pouffeSprite->texture()->hasSeenMap());
+    EXPECT_FALSE(sofaSprite->texture()->hasSeenMap()) << "Only the thing asked for has its page read.";
+    app().workers().deliverAll();
+}
+
 TEST_F(AtlasTest, TheIndexGivesThePartOfEachPictureThatIsNotTransparentAsFilteringDrawsIt) {
     // At one and a half texels to the authored pixel, the bar covers texels 12 to 23 of the 60 across, and the top
     // half, rows 30 to 59.

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace dv::test {
 namespace {
@@ -79,6 +80,23 @@ protected:
         return {write("bedroom/pouffe.svg", plainPicture(20, "#f0f")),
                 write("bedroom/bed.svg", plainPicture(20, "#00f")),
                 write("living_room/sofa.svg", plainPicture(20, "#f00"))};
+    }
+
+    // The pouffe and the sofa packed on pages of their own, and the sofa shown.
+    struct PouffeAndSofa {
+        Owned<Sprite> pouffe, sofa;
+    };
+    PouffeAndSofa packThePouffeAndShowTheSofa() {
+        const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
+        if (!pack()) {
+            throw std::runtime_error("The pictures did not pack.");
+        }
+        PouffeAndSofa shown{Sprite::fromSvg(pouffe, "bedroom/pouffe"), Sprite::fromSvg(sofa, "living_room/sofa")};
+        if (shown.pouffe->texture() == shown.sofa->texture()) {
+            throw std::runtime_error("The pouffe and the sofa were packed on one page.");
+        }
+        show(*shown.sofa, {0.3f, 1, 0});
+        return shown;
     }
 };
 
@@ -588,12 +606,7 @@ TEST_F(AtlasTest, WhereAPageIsSeenAndSolidIsReadOnceOnAWorkerAndAFingerBeforeItI
 }
 
 TEST_F(AtlasTest, APageUnderAPicturesBoxReadsWhereItIsSeenBeforeAFingerComesAndOtherPagesDoNot) {
-    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
-    ASSERT_TRUE(pack());
-    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
-    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
-    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
-    show(*sofaSprite, {0.3f, 1, 0});
+    const auto [pouffeSprite, sofaSprite] = packThePouffeAndShowTheSofa();
     SceneObject& boxed =
         makeObject(R"({"position": [0.6, 1], "SpriteRenderer": {}, "BoxCollider": {}, "PictureBox": {}})");
     boxed.requireComponent<SpriteRenderer>().setSprite(pouffeSprite.get());
@@ -608,12 +621,7 @@ TEST_F(AtlasTest, APageUnderAPicturesBoxReadsWhereItIsSeenBeforeAFingerComesAndO
 }
 
 TEST_F(AtlasTest, ThePagesOfWhatTheScreenShowsAreReadForWhereTheyHideOnlyWhenAsked) {
-    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
-    ASSERT_TRUE(pack());
-    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
-    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
-    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
-    show(*sofaSprite, {0.3f, 1, 0});
+    const auto [pouffeSprite, sofaSprite] = packThePouffeAndShowTheSofa();
     step();
     EXPECT_FALSE(sofaSprite->texture()->hasSeenMap()) << "Drawing it reads nothing of where it is solid.";
     renderSystem().prepareHiding();
@@ -623,12 +631,7 @@ TEST_F(AtlasTest, ThePagesOfWhatTheScreenShowsAreReadForWhereTheyHideOnlyWhenAsk
 }
 
 TEST_F(AtlasTest, ThePagesOfOneThingAreReadForWhereTheyHideWhenAskedForItAloneOnLayersTheScreenShows) {
-    const auto [pouffe, bed, sofa] = writeThePouffeTheBedAndTheSofa();
-    ASSERT_TRUE(pack());
-    const Owned<Sprite> pouffeSprite = Sprite::fromSvg(pouffe, "bedroom/pouffe");
-    const Owned<Sprite> sofaSprite = Sprite::fromSvg(sofa, "living_room/sofa");
-    ASSERT_NE(pouffeSprite->texture(), sofaSprite->texture());
-    show(*sofaSprite, {0.3f, 1, 0});
+    const auto [pouffeSprite, sofaSprite] = packThePouffeAndShowTheSofa();
     SpriteRenderer& come = show(*pouffeSprite, {0.6f, 1, 0});
     // On a layer that no camera of the screen draws, as for a picture taken apart, it hides nothing.
     SceneObject& apart = makeObject(R"({"position": [0.6, 1], "SpriteRenderer": {}})");

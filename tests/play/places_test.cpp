@@ -815,6 +815,49 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
     });
 }
 
+// As each place begins, nobody stands where she hides more than half of a thing on the floor behind her: the
+// nursery's wheelchair stood right behind the midwife at the floor's end, where only its handle and a wheel showed
+// beside her skirt.
+TEST_F(PlacesTest, AsEachPlaceBeginsNobodyStandsBeforeAThingOnTheFloorAndHidesMostOfIt) {
+    showMap();
+    for (const auto& [floor, grounds] :
+         {std::pair<const char*, std::vector<const char*>>{"ClinicWards", {"WardsGround", "GroundFloorGround"}},
+          {"HomeGroundFloor", {"GroundFloorGround", "FirstFloorGround", "AtticGround"}},
+          {"NewHouseGroundFloor", {"NewHouseGroundGround", "NewHouseUpstairsGround"}},
+          {"GardenLawn", {"LawnGround"}},
+          {"WorkshopGroundFloor", {"LabGround", "UpstairsLabGround"}}}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        stepSeconds(1);
+        for (const char* ground : grounds) {
+            const LyingObjects lying = thing(ground).GetProperty<ISurface>()->snappedObjects();
+            for (const Handle<Init>& object : lying) {
+                if (!object || !object->objectId().AsSpawnableObjectId() || object->isCharacter()) {
+                    continue;
+                }
+                const Bounds own = object->currentSortingData().ToBounds(object->transform());
+                std::vector<Bounds> people;
+                std::vector<std::string> names;
+                for (const Handle<Init>& other : lying) {
+                    if (!other || !other->isCharacter() ||
+                        other->transform().position().z >= object->transform().position().z) {
+                        continue;
+                    }
+                    const Bounds before = other->currentSortingData().ToBounds(other->transform());
+                    if (shownOf(own, before) < 1) {
+                        people.push_back(before);
+                        names.push_back(nameOf(*other));
+                    }
+                }
+                EXPECT_GE(shownOf(own, people), 0.5f)
+                    << ground << ": " << nameOf(*object) << " at " << format("{}", object->position2D()) << " behind "
+                    << format("{}", fmt::join(names, ", "));
+            }
+        }
+        leave();
+    }
+}
+
 // The teddy by the pink bed as the Clinic begins leaves the bubble of a sick patient lying in that bed in sight: on the
 // bed's blanket it lay as high as the bubble beside her face, and was drawn over it.
 TEST_F(PlacesTest, TheTeddyByThePinkBedLeavesTheBubbleOfASickPatientLyingThereInSight) {

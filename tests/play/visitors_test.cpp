@@ -53,6 +53,7 @@
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
+#include "kit/buttons/ui_button.h"
 #include "support/game/near.h"
 #include "support/game/old_saves.h"
 #include "support/game/play_test.h"
@@ -73,6 +74,8 @@ using S = VisitorVehicleState;
 
 constexpr auto ZOE = "characters/child%zoe";
 constexpr auto SUITCASE = "visitors/suitcase%zoe_suitcase";
+/// Where a neighbour sits down on a seat.
+constexpr auto KENJI_SEAT = "Figure/Root/rig_Pelvis/Seat";
 /// The ambulance's own tools, and the hook on its wall that each hangs from.
 constexpr std::pair<const char*, const char*> KIT_HOOKS[] = {{"AmbulanceDefibrillator", "DefibrillatorHook"},
                                                              {"AmbulanceMask", "MaskHook"}};
@@ -338,6 +341,58 @@ protected:
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
     static TruckController::State truckState() { return truck().state().value().state; }
+    /// The name of what holds a thing, or "nothing".
+    static std::string holderOf(const Init& object) {
+        const auto holder = holderObjectOf(object);
+        return holder ? holder->sceneObject().name() : "nothing";
+    }
+    /// A neighbour from the garden, dropped onto the floor of the open location there.
+    static Init& bringKenji(Vector2 at) {
+        const Handle<InteractableObjectHolderInit> kenji =
+            Spawning::Spawn(Vector3(at, 0), TemplateAddress{"neighbours/kenji"}, commonArgs(), {.fall = true});
+        if (!kenji) {
+            throw std::runtime_error("Kenji was not brought.");
+        }
+        return kenji->interactableInit();
+    }
+    /// Where a part of a thing is.
+    static Vector2 pointOf(const Init& object, std::string_view path) {
+        return Vector2(Handle(object.sceneObject().find(path))->transform().position());
+    }
+    /// This finger takes what lies at `from` and carries it until `part` is at `to`, and holds it there.
+    void pull(int finger, Vector2 from, const std::function<Vector2()>& part, Vector2 to) {
+        player.down(finger, screen(from));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            from += (to - part()) * 0.15f;
+            player.move(finger, screen(from));
+        }
+        step(15);
+    }
+    /// With the vehicle standing and Zoe in its seat, one finger lifts her out, a second puts Kenji into her place and
+    /// lets him go, and the first lets her go beside the car.
+    void seatKenjiInZoesPlace(Init& car, Init& kenji, const char* seat) {
+        const Vector2 hips = pointOf(thing(ZOE), "Hips");
+        const Vector2 beside = car.position2D() + Vector2(3.6f, 0.1f);
+        pull(
+            0, pointOf(thing(ZOE), "Figure/Head/Grip") + Vector2(0, 0.25f), [] { return pointOf(thing(ZOE), "Hips"); },
+            beside + Vector2(0, 1.5f));
+        pull(1, pointOf(kenji, "Whole"), [&] { return pointOf(kenji, KENJI_SEAT); }, hips);
+        player.up(1);
+        stepSeconds(1);
+        ASSERT_EQ(holderOf(kenji), seat);
+        player.move(0, screen(beside));
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+        ASSERT_EQ(holderOf(ZOE), "nothing");
+    }
+    /// How the vehicle's screen button looks: none is its normal look.
+    static Option<kit::UIButton::StateOverride> lookOfGo(std::string_view vehicle) {
+        return Handle(thing(vehicle).sceneObject().find("Car/Screen/Go"))
+            ->requireComponent<kit::UIButton>()
+            .currentStateOverride();
+    }
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / (name + ".png"));
@@ -508,6 +563,61 @@ TEST_F(VisitorsTest, AVisitorTappedInTheTaxiStaysInItsSeatAndTheTaxiStandsOn) {
     stepSeconds(4);
     EXPECT_EQ(taxiState(), S::ArrivedFull);
     EXPECT_EQ(holderOf(SUITCASE), "Trunk");
+}
+
+// A neighbour put into the taxi's seat in place of its visitor is seated in it as she was: the taxi stands full with
+// him, its screen does not offer to send it away, and a press on it is ignored, where it looked inviting and the press
+// only said that somebody still sat there. Lifted out, he is aboard while the finger holds him, and once he is let go
+// beside it the taxi leaves.
+TEST_F(VisitorsTest, ANeighbourInTheTaxisSeatKeepsItStandingFullUntilHeIsTakenOut) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    Init& car = thing("Taxi");
+    const float stop = car.position2D().x;
+    carry(thing(SUITCASE), {stop + 3, -3.1f}, 0.5f);
+    ASSERT_EQ(holderOf(SUITCASE), "nothing");
+    Init& kenji = bringKenji({stop + 6, -2.5f});
+    stepSeconds(2);
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    foldEmotionsMenu();
+    ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Seat"));
+    stepSeconds(3);
+    shot("taxi_with_a_neighbour");
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    EXPECT_EQ(lookOfGo("Taxi"), Some(kit::UIButton::StateOverride::Disabled));
+    player.tap("Taxi/Car/Screen/Go");
+    stepSeconds(1);
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    EXPECT_EQ(holderOf(kenji), "Seat");
+
+    // The reception opened again finds the taxi standing with him, as one left full.
+    const std::string id = kenji.objectId().AsSpawnableObjectId()->v;
+    leave();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 60));
+    stepSeconds(2);
+    EXPECT_EQ(taxiState(), S::ArrivedFull);
+    ASSERT_EQ(holderOf(id), "Seat");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    if (Handle(thing("Taxi").sceneObject().find("Car/Front/Door"))->isActiveSelf()) {
+        player.tap("Taxi/Car/CharacterDoor/Leaf");
+        stepSeconds(0.5f);
+    }
+    foldEmotionsMenu();
+    shot("taxi_with_a_neighbour_again");
+
+    const Vector2 beside = thing("Taxi").position2D() + Vector2(3.6f, 0.1f);
+    Init& again = thing(id);
+    pull(0, pointOf(again, "Whole"), [&] { return pointOf(again, KENJI_SEAT); }, beside + Vector2(0, 1.5f));
+    stepSeconds(2);
+    EXPECT_EQ(holderOf(again), "nothing");
+    EXPECT_EQ(taxiState(), S::ArrivedFull) << "He is aboard while the finger holds him.";
+    player.move(0, screen(beside));
+    step(15);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 60));
+    stepSeconds(1);
+    EXPECT_EQ(holderOf(again), "nothing");
 }
 
 // A child and a grown-up that the taxi brings each sit in it with their feet inside the car: its shut door hides them
@@ -1586,6 +1696,49 @@ TEST_F(VisitorsTest, APatientTappedInTheAmbulancesBedStaysThereAndTheAmbulanceWi
     stepSeconds(3);
     EXPECT_EQ(holderOf(ZOE), "Bed");
     EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+}
+
+// A neighbour put into the ambulance's bed in place of its patient is its patient as she was: it stands with him, its
+// screen does not offer to send it away and a press on it is ignored, where it took the bed for empty and drove him
+// away and back for ever. Once he is out it fetches the next patient.
+TEST_F(VisitorsTest, ANeighbourInTheAmbulancesBedKeepsItStandingUntilHeIsTakenOut) {
+    Init& car = waitInTheWardsForTheAmbulanceWithZoe();
+    foldEmotionsMenu();
+    Init& kenji = bringKenji(car.position2D() + Vector2(5, 0.5f));
+    stepSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Bed"));
+    stepSeconds(5);
+    shot("ambulance_with_a_neighbour");
+    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+    EXPECT_EQ(holderOf(kenji), "Bed");
+    EXPECT_EQ(lookOfGo("Ambulance"), Some(kit::UIButton::StateOverride::Disabled));
+    player.tap("Ambulance/Car/Screen/Go");
+    stepSeconds(1);
+    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+    EXPECT_EQ(holderOf(kenji), "Bed");
+
+    // The wards opened again find him in the bed of the ambulance, which drives in with him once more, and stands.
+    const std::string id = kenji.objectId().AsSpawnableObjectId()->v;
+    leave();
+    visit("ClinicWards");
+    lookAt(thing("Ambulance").position2D().x + 2);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull; }, 60 * 60));
+    stepSeconds(5);
+    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
+    ASSERT_EQ(holderOf(id), "Bed");
+    EXPECT_EQ(patientInBed(), "");
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    foldEmotionsMenu();
+
+    Init& again = thing(id);
+    const Vector2 beside = thing("Ambulance").position2D() + Vector2(3.6f, 0.1f);
+    pull(0, pointOf(again, "Whole"), [&] { return pointOf(again, KENJI_SEAT); }, beside);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::DrivingOut; }, 60));
+    EXPECT_EQ(holderOf(again), "nothing");
+    ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    EXPECT_NE(patientInBed(), ZOE);
+    EXPECT_EQ(holderOf(again), "nothing");
 }
 
 // Behind the taxi's shut door its visitor can be neither tapped nor lifted out; with the door open she can.

@@ -155,9 +155,9 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
             BlockWhatItHoldsWithIt(*shelf, DRIVING, tracker);
         }
     }
-    const RxVal<Handle<SpineCharacter>> patient = bedHolder
-                                                      ? VisitorVehicle::Passenger(*bedHolder, sceneObjectTracker())
-                                                      : RxVal<Handle<SpineCharacter>>(RxRef<Handle<SpineCharacter>>());
+    using Lying = Handle<InteractableObjectBaseInit>;
+    const RxVal<Lying> patient =
+        bedHolder ? VisitorVehicle::Passenger(*bedHolder, sceneObjectTracker()) : RxVal<Lying>(RxRef<Lying>());
     const RxVal<VisitorVehicleState> number = _state.Map([](const AmbulanceState& state) { return state.state; });
     VisitorVehicle::SetUpScreen(*this, commonArgs,
                                 {.buttons = _backing->_screenButtons,
@@ -173,11 +173,12 @@ void AmbulanceControllerInit::SetupStateChange(const PostLoadInitCommonArgs& com
     VisitorVehicle::UpdateCullingWhileMoving(*this, commonArgs, number, bedHolder);
     VisitorVehicle::EnableWiresWhileArrived(*this, commonArgs, number);
 
-    // The bed: whether a patient lies in it settles where the ambulance is.
+    // The bed: whether a patient lies in it settles where the ambulance is. Anybody in it is its patient, a neighbour
+    // too: taken for an empty bed, she would ride away and back in it for ever.
     const auto isInitial = std::make_shared<bool>(true);
-    Zip(_state, patient, [](const AmbulanceState& state, const Handle<SpineCharacter>& lying) {
+    Zip(_state, patient, [](const AmbulanceState& state, const Lying& lying) {
         return std::pair(state, lying);
-    }).Subscribe(tracker, [self, isInitial](const std::pair<AmbulanceState, Handle<SpineCharacter>>& now) {
+    }).Subscribe(tracker, [self, isInitial](const std::pair<AmbulanceState, Lying>& now) {
         if (!self || !self->_commonArgs) {
             return;
         }

@@ -98,9 +98,9 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     const Handle<TaxiControllerInit> self(*this);
     const Handle<SnapperHolder> seatHolder = seat();
     const Handle<SnapperHolder> trunkHolder = trunk();
-    const RxVal<Handle<SpineCharacter>> seated = seatHolder
-                                                     ? VisitorVehicle::Passenger(*seatHolder, sceneObjectTracker())
-                                                     : RxVal<Handle<SpineCharacter>>(RxRef<Handle<SpineCharacter>>());
+    using Seated = Handle<InteractableObjectBaseInit>;
+    const RxVal<Seated> seated =
+        seatHolder ? VisitorVehicle::Passenger(*seatHolder, sceneObjectTracker()) : RxVal<Seated>(RxRef<Seated>());
     const RxVal<VisitorVehicleState> number = _state.Map([](const TaxiState& state) { return state.state; });
     VisitorVehicle::SetUpScreen(*this, commonArgs,
                                 {.buttons = _backing->_screenButtons,
@@ -116,37 +116,35 @@ void TaxiControllerInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     VisitorVehicle::UpdateCullingWhileMoving(*this, commonArgs, number, seatHolder);
     VisitorVehicle::ListRayCaster(_backing->_orderMomDeliveryUI->sceneObject(), commonArgs, sceneObjectTracker());
 
-    // The seat: a visitor sat down, got up, or left her luggage behind.
+    // The seat: a visitor sat down, got up, or left her luggage behind. A neighbour put into the seat is a visitor as
+    // much as the one it brought: the taxi stands full with her until she is taken out.
     if (seatHolder && trunkHolder) {
         const RxVal<bool> trunkNotEmpty =
             trunkHolder->currentlySnapped().Map([](const SnappedList& list) { return !list.empty(); });
-        Zip(_state, seated, trunkNotEmpty,
-            [](const TaxiState& state, const Handle<SpineCharacter>& character, bool luggage) {
-                return std::tuple(state, character, luggage);
-            })
-            .Subscribe(sceneObjectTracker(), [self](const std::tuple<TaxiState, Handle<SpineCharacter>, bool>& now) {
-                const auto& [state, character, luggage] = now;
-                if (!self) {
-                    return;
-                }
-                // A taxi that is empty by its state while it is away from its stop, as one restored from a record of
-                // an arrived empty taxi with somebody in its seat or luggage in its trunk, drives in at once first:
-                // standing full where it was built, out of sight, it would never be emptied, nor leave.
-                if ((character || luggage) && state.state == S::ArrivedEmpty && !self->_parked.value()) {
-                    TaxiState in = self->newState(S::DrivingIn);
-                    in.isImmediate = true;
-                    self->setState(std::move(in));
-                } else if (character && state.state == S::ArrivedEmpty) {
-                    self->setState(TaxiState::shared(S::ArrivedFull));
-                } else if (!character && state.state == S::ArrivedFull) {
-                    self->setState(TaxiState::shared(S::ArrivedEmpty));
-                } else if (!character && state.state == S::ArrivedEmpty && luggage) {
-                    TaxiState waiting = self->newState(S::WaitingForLuggageToBeEmpty);
-                    waiting.willLeaveAt =
-                        nowTicks() + static_cast<std::int64_t>(LUGGAGE_WAIT_SECONDS * TICKS_PER_SECOND);
-                    self->setState(std::move(waiting));
-                }
-            });
+        Zip(_state, seated, trunkNotEmpty, [](const TaxiState& state, const Seated& character, bool luggage) {
+            return std::tuple(state, character, luggage);
+        }).Subscribe(sceneObjectTracker(), [self](const std::tuple<TaxiState, Seated, bool>& now) {
+            const auto& [state, character, luggage] = now;
+            if (!self) {
+                return;
+            }
+            // A taxi that is empty by its state while it is away from its stop, as one restored from a record of
+            // an arrived empty taxi with somebody in its seat or luggage in its trunk, drives in at once first:
+            // standing full where it was built, out of sight, it would never be emptied, nor leave.
+            if ((character || luggage) && state.state == S::ArrivedEmpty && !self->_parked.value()) {
+                TaxiState in = self->newState(S::DrivingIn);
+                in.isImmediate = true;
+                self->setState(std::move(in));
+            } else if (character && state.state == S::ArrivedEmpty) {
+                self->setState(TaxiState::shared(S::ArrivedFull));
+            } else if (!character && state.state == S::ArrivedFull) {
+                self->setState(TaxiState::shared(S::ArrivedEmpty));
+            } else if (!character && state.state == S::ArrivedEmpty && luggage) {
+                TaxiState waiting = self->newState(S::WaitingForLuggageToBeEmpty);
+                waiting.willLeaveAt = nowTicks() + static_cast<std::int64_t>(LUGGAGE_WAIT_SECONDS * TICKS_PER_SECOND);
+                self->setState(std::move(waiting));
+            }
+        });
     }
 
     // A taxi without a record starts once the location has loaded, as leaving.

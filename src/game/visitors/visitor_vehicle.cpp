@@ -106,8 +106,8 @@ void SpawnCharacter(const PostLoadInitCommonArgs& commonArgs, SnapperHolder& cha
     }
 }
 
-Look ScreenButtonLook(bool nextVisitorExists, bool characterSeated, VisitorVehicleState state) {
-    if (characterSeated) {
+Look ScreenButtonLook(bool nextVisitorExists, bool seatTaken, VisitorVehicleState state) {
+    if (seatTaken) {
         return Override::Disabled;
     }
     switch (state) {
@@ -170,10 +170,11 @@ void SetUpScreen(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs&
             ListRayCaster(canvas->sceneObject(), commonArgs, tracker);
         }
     }
-    const RxVal<Look> look = Zip(nextVisitorExists(commonArgs), args.seated, args.state,
-                                 [](bool next, const Handle<SpineCharacter>& seated, VisitorVehicleState state) {
-                                     return ScreenButtonLook(next, static_cast<bool>(seated), state);
-                                 });
+    const RxVal<Look> look =
+        Zip(nextVisitorExists(commonArgs), args.seated, args.state,
+            [](bool next, const Handle<InteractableObjectBaseInit>& seated, VisitorVehicleState state) {
+                return ScreenButtonLook(next, static_cast<bool>(seated), state);
+            });
     // The inviting look comes 2 seconds after the one before it; every other look at once.
     const RxRef<Look> delayed(Look{});
     const auto pending = std::make_shared<DisposableTracker>();
@@ -242,17 +243,27 @@ RxVal<bool> nextVisitorExists(const PostLoadInitCommonArgs& commonArgs) {
         });
 }
 
-RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tracker) {
-    const RxRef<Handle<SpineCharacter>> passenger;
-    const RxVal<Handle<SpineCharacter>> seated = seat.GetSnappedSpineCharacterRx();
+RxVal<Handle<InteractableObjectBaseInit>> Passenger(SnapperHolder& seat, const ITracker& tracker) {
+    using Seated = Handle<InteractableObjectBaseInit>;
+    const RxRef<Seated> passenger;
+    // The first that the seat holds, whatever she is drawn as: the press of the screen's buttons finds her by the same
+    // list, and a seat that only looked for dolls took a neighbour in it for nobody.
+    const RxVal<Seated> seated = seat.currentlySnapped().Map([](const SnappedList& snapped) {
+        for (const SnappedState& state : snapped) {
+            if (state.isAlive()) {
+                return Seated(state.holderData.snapperObject);
+            }
+        }
+        return Seated();
+    });
     // While the one that a finger lifted out is held.
     const DisposableTracker held;
     tracker.Track(held);
-    seated.Subscribe(tracker, [passenger, seated, held](const Handle<SpineCharacter>& now) {
+    seated.Subscribe(tracker, [passenger, seated, held](const Seated& now) {
         held.Dispose();
-        const Handle<SpineCharacter> before = passenger.value();
+        const Seated before = passenger.value();
         const Handle<IDraggable> draggable =
-            before && !now && !before->init().wasDestroyed() ? before->init().GetProperty<IDraggable>() : nullptr;
+            before && !now && !before->wasDestroyed() ? before->GetProperty<IDraggable>() : nullptr;
         if (!draggable || !draggable->IsDragged()) {
             passenger.setValue(now);
             return;
@@ -260,7 +271,7 @@ RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tra
         // The finger's let-go puts her back or elsewhere, and by the frame after it she is where it put her.
         ASync::OnUpdateTracked(
             [passenger, seated, before, draggable] {
-                if (before && !before->init().wasDestroyed() && draggable && draggable->IsDragged()) {
+                if (before && !before->wasDestroyed() && draggable && draggable->IsDragged()) {
                     return true;
                 }
                 passenger.setValue(seated.value());

@@ -92,7 +92,7 @@ void SpawnCharacter(const PostLoadInitCommonArgs& commonArgs, SnapperHolder& cha
                     const PatientsInit::ActionToSpawn& actionToSpawnNextCharacter);
 
 /// How the screen's buttons look in a state: none is their normal look.
-Option<kit::UIButton::StateOverride> ScreenButtonLook(bool nextVisitorExists, bool characterSeated,
+Option<kit::UIButton::StateOverride> ScreenButtonLook(bool nextVisitorExists, bool seatTaken,
                                                       VisitorVehicleState state);
 
 struct ScreenArgs {
@@ -100,7 +100,8 @@ struct ScreenArgs {
     std::vector<Handle<Canvas>> canvases;
     Handle<AudioContainer> buttonEnableSound;
     RxVal<VisitorVehicleState> state;
-    RxVal<Handle<SpineCharacter>> seated;
+    /// Whoever sits in the seat: see `Passenger`.
+    RxVal<Handle<InteractableObjectBaseInit>> seated;
     std::function<void()> onPress;
 };
 
@@ -120,9 +121,10 @@ bool isStanding(VisitorVehicleState state);
 /// A world canvas's ray caster takes fingers before the world while `tracker` lasts.
 void ListRayCaster(SceneObject& canvasObject, const PostLoadInitCommonArgs& commonArgs, const ITracker& tracker);
 
-/// Who sits in the seat. She is still aboard while a finger that lifted her out holds her, and only leaves it once she
-/// is let go elsewhere: a tap, which lifts her and lets her go in her place, takes nobody out.
-RxVal<Handle<SpineCharacter>> Passenger(SnapperHolder& seat, const ITracker& tracker);
+/// Who sits in the seat: a doll or a neighbour alike, anybody whom the seat holds and a press of the screen would find
+/// there. She is still aboard while a finger that lifted her out holds her, and only leaves it once she is let go
+/// elsewhere: a tap, which lifts her and lets her go in her place, takes nobody out.
+RxVal<Handle<InteractableObjectBaseInit>> Passenger(SnapperHolder& seat, const ITracker& tracker);
 
 /// Takes a thing out of the vehicle and lets it fall onto the floor beside the car, on its bonnet's side: the floor is
 /// kept clear under a standing car, and the cars drive in from the end of the floor behind them. It flies there from

@@ -393,6 +393,16 @@ protected:
             ->requireComponent<kit::UIButton>()
             .currentStateOverride();
     }
+    /// A vehicle standing full with him aboard shows Go as not to be pressed, and a press leaves it as it was.
+    void expectAPressOfGoIgnoredWith(std::string_view vehicle, S (*state)(), Init& aboard, std::string_view place) {
+        EXPECT_EQ(state(), S::ArrivedFull);
+        EXPECT_EQ(holderOf(aboard), place);
+        EXPECT_EQ(lookOfGo(vehicle), Some(kit::UIButton::StateOverride::Disabled));
+        player.tap(std::string(vehicle) + "/Car/Screen/Go");
+        stepSeconds(1);
+        EXPECT_EQ(state(), S::ArrivedFull);
+        EXPECT_EQ(holderOf(aboard), place);
+    }
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / (name + ".png"));
@@ -583,12 +593,7 @@ TEST_F(VisitorsTest, ANeighbourInTheTaxisSeatKeepsItStandingFullUntilHeIsTakenOu
     ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Seat"));
     stepSeconds(3);
     shot("taxi_with_a_neighbour");
-    EXPECT_EQ(taxiState(), S::ArrivedFull);
-    EXPECT_EQ(lookOfGo("Taxi"), Some(kit::UIButton::StateOverride::Disabled));
-    player.tap("Taxi/Car/Screen/Go");
-    stepSeconds(1);
-    EXPECT_EQ(taxiState(), S::ArrivedFull);
-    EXPECT_EQ(holderOf(kenji), "Seat");
+    expectAPressOfGoIgnoredWith("Taxi", taxiState, kenji, "Seat");
 
     // The reception opened again finds the taxi standing with him, as one left full.
     const std::string id = kenji.objectId().AsSpawnableObjectId()->v;
@@ -1709,13 +1714,7 @@ TEST_F(VisitorsTest, ANeighbourInTheAmbulancesBedKeepsItStandingUntilHeIsTakenOu
     ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Bed"));
     stepSeconds(5);
     shot("ambulance_with_a_neighbour");
-    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
-    EXPECT_EQ(holderOf(kenji), "Bed");
-    EXPECT_EQ(lookOfGo("Ambulance"), Some(kit::UIButton::StateOverride::Disabled));
-    player.tap("Ambulance/Car/Screen/Go");
-    stepSeconds(1);
-    EXPECT_EQ(ambulanceState(), S::ArrivedFull);
-    EXPECT_EQ(holderOf(kenji), "Bed");
+    expectAPressOfGoIgnoredWith("Ambulance", ambulanceState, kenji, "Bed");
 
     // The wards opened again find him in the bed of the ambulance, which drives in with him once more, and stands.
     const std::string id = kenji.objectId().AsSpawnableObjectId()->v;

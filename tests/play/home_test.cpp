@@ -2362,6 +2362,28 @@ TEST_F(PeopleTest, SomebodyTakenFromTheOpenDrawerAndLetGoOverTheStoveStandsAtIts
     shot("at_the_stoves_foot");
 }
 
+// The toy box's open lid stands up behind the box, higher than the box itself: a baby let go over it, who is no toy
+// for the box to take, stood on the floor behind the box with all of her hidden behind the lid.
+TEST_F(PeopleTest, ABabyLetGoOverTheOpenToyBoxStandsWhereSheIsSeen) {
+    open("HomeAttic", -7.6f);
+    const Vector2 box = thing("ToyBox").position2D();
+    const auto spawned =
+        Spawning::Spawn(Vector3(box.x + 2.6f, box.y - 0.4f, 0), {"characters/baby"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    stepSeconds(1);
+    const std::string who = nameOf(spawned->interactableInit());
+    for (const float height : {1.5f, 1.9f, 2.4f}) {
+        SCOPED_TRACE(height);
+        move(who, box + Vector2(0, height));
+        foldEmotionsMenu();
+        stepSeconds(0.3f);
+        EXPECT_NE(placeOf(who), "ToyBox/Inside");
+        const Sighting sight = sightingOf(*thing(who).sceneObject().find("Figure"));
+        EXPECT_TRUE(sight.isSeenAt(partOf(who, "Figure/Head/Grip"))) << "Her face is hidden.";
+        shot(format("baby_over_the_toy_box_{:.1f}", height));
+    }
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

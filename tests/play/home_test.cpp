@@ -445,6 +445,20 @@ TEST_F(HomeTest, AToyHeldOverTheToyBoxsOpenLidGoesIn) {
     EXPECT_THAT(ownersOf("ball2"), ::testing::ElementsAre("ToyBox/Inside"));
 }
 
+// A carried duck rides above its finger, so one held over the tub's water lets the finger go above the rim, where a
+// child lets it drop in. Had the tub taken only what reached down to its rim, the duck would have fallen past it to the
+// floor in front; the shelf over the tub still takes what is let go on it.
+TEST_F(HomeTest, ADuckHeldOverTheBathsWaterGoesInAndOneHeldOverTheShelfAboveItStaysThere) {
+    open("HomeFirstFloor", 11.5f);
+    const Vector2 bath = thing("Bath").position2D();
+    for (const float x : {-1.0f, 0.2f, 0.7f}) {
+        carry("rubber_duck", bath + Vector2(x, 2.3f));
+        EXPECT_EQ(placeOf("rubber_duck"), "Bath/Toys") << x;
+    }
+    carry("rubber_duck", middleOf("BathroomShelf") + Vector2(0, 0.45f));
+    EXPECT_EQ(placeOf("rubber_duck"), "BathroomShelf/Top") << "It went from the shelf into the tub.";
+}
+
 // A toy tapped where it lies in the toy box gives its click and stays in the box, also when a second finger taps it
 // while the first carries another toy: it is in no other holder and on no surface then, and a restart finds it in
 // the box alone. A thing that answers a tap is let go after it as if it had been carried, and had it been made to fall

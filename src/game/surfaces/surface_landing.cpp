@@ -703,14 +703,121 @@ bool Surface::bans(const InteractableObjectBaseInit& init) const {
     return SnapTypes::TryInteractSnapTypes(banned, snapper->snapTypeTables()).isSome();
 }
 
-Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
-                                                        Vector2 hitPoint, InteractableObjectBaseInit& objInit,
-                                                        Option<Vector3> startPos,
-                                                        bool allowPlacingOutsideCollidersForCutouts,
-                                                        const InteractableObjectBaseInit* mindingOnly,
-                                                        std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu) {
+namespace {
+
+/// What a fall is looked for: a thing that lands, or one that a car that has driven in puts out from behind its body.
+/// The put-out looks at the thing as it lies, at its own size, and lays it where it goes itself.
+enum class Fall {
+    Landing,
+    PutOut,
+};
+
+/// Where a thing lands on the surface, as `Surface::TypicalFallForObject` tells it.
+Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
+                                 InteractableObjectBaseInit& objInit, Option<Vector3> startPos,
+                                 bool allowPlacingOutsideCollidersForCutouts,
+                                 const InteractableObjectBaseInit* mindingOnly,
+                                 std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu, Fall fall);
+
+/// Where a thing lying with its pivot at `at` falls to, looked for from there, as the put-out looks for it.
+Option<Vector2> putOutFall(const ISurface& surface, SurfaceForwarder& forwarder, InteractableObjectBaseInit& thing,
+                           Vector2 at, const InteractableObjectBaseInit* only = nullptr,
+                           std::span<const MinMaxVector2> apart = {}) {
+    return fallOn(surface, forwarder, at + fallOffsetOf(thing), thing, Vector3(at, 0), true, only, apart, false,
+                  Fall::PutOut)
+        .Map([](const PartialFallResult& fall) { return fall.resultTransformWorldPos; });
+}
+
+/// What `standing` never puts out from behind it: itself and what it carries, what brings cut-outs itself, carpets, and
+/// a fixed piece that no finger can take, as the chair behind the Clinic's reception desk or a ward's bed that reaches
+/// into where the ambulance parks, which stands where the floor was built with it, and the car parks in front of it.
+/// Put out, such a piece has no fall of its own to go anywhere: the floor would list it where it does not stand.
+bool isLeftWhereItLies(const InteractableObjectBaseInit& standing, const InteractableObjectBaseInit& thing) {
+    return thing.wasDestroyed() || &thing == &standing || IsParentOf(&standing.transform(), &thing.transform()) ||
+           thing.GetProperty<IBringsCutouts>() ||
+           thing.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet || !thing.GetProperty<IDraggable>();
+}
+
+/// Whether the footprint of `thing`, with its pivot at `at`, reaches into the width of `standing`'s box.
+bool reachesAcross(const InteractableObjectBaseInit& standing, const InteractableObjectBaseInit& thing, Vector2 at) {
+    const MinMaxVector2 body = boxOf(standing);
+    const MinMaxFloat across = footprintAt(thing, at.x);
+    return across.max > body.min.x + OVERLAP_TOLERANCE && across.min < body.max.x - OVERLAP_TOLERANCE;
+}
+
+/// Whether `thing`, with its pivot at `at`, meets the floor within the height of `standing`'s box: behind the front of
+/// what stands there, and no further back than its top.
+bool meetsTheFloorBehind(const InteractableObjectBaseInit& standing, const InteractableObjectBaseInit& thing,
+                         Vector2 at) {
+    const MinMaxVector2 body = boxOf(standing);
+    const float contact = at.y + fallOffsetOf(thing).y;
+    return contact >= body.min.y && contact <= body.max.y;
+}
+
+/// Whether `standing`, come to stand on the surface, puts `thing` out from behind its body, where the thing lies with
+/// its pivot at `at` and reaches in behind its front.
+bool putsOut(const ISurface& surface, SurfaceForwarder& forwarder, const InteractableObjectBaseInit& standing,
+             InteractableObjectBaseInit& thing, Vector2 at) {
+    // What already stands clear of `standing`, and in sight of it, stays where it lies, however the others lie around
+    // it: they may have come since, each landing where it kept this one in sight, or have been put out beside it
+    // together with it, and a place looked for among them all could lie elsewhere, as it would each time that the
+    // location opens with `standing` there.
+    const Option<Vector2> clearOfIt = putOutFall(surface, forwarder, thing, at, &standing);
+    if (clearOfIt && glm::distance(*clearOfIt, at) <= STILL_IN_PLACE) {
+        return false;
+    }
+    // The place that the floor's cut-outs leave it nearest to where it lies. Where they leave it none, as on a floor
+    // crowded beside the car, it still comes out, to where it stands clear of `standing`: left behind the car, it would
+    // be out of a finger's reach for as long as the car stood there, and come out only when the location next opened
+    // with the car parked, and found room.
+    const Option<Vector2> fall = putOutFall(surface, forwarder, thing, at);
+    return (fall && glm::distance(*fall, at) > STILL_IN_PLACE) || (!fall && clearOfIt);
+}
+
+/// Where `standing` puts `thing` out that lies with its pivot at `at`: clear of all of `standing`, and not only of its
+/// foot, and of `apart`, the boxes of what it put out before it; with no room left among what lies there, minding only
+/// `standing` and those, and then only `standing`. None where even that leaves it no place.
+Option<Vector2> placeOutFromBehind(const ISurface& surface, SurfaceForwarder& forwarder,
+                                   const InteractableObjectBaseInit& standing, InteractableObjectBaseInit& thing,
+                                   Vector2 at, std::span<const MinMaxVector2> apart) {
+    Option<Vector2> place = putOutFall(surface, forwarder, thing, at, nullptr, apart);
+    if (!place) {
+        place = putOutFall(surface, forwarder, thing, at, &standing, apart);
+    }
+    if (!place) {
+        place = putOutFall(surface, forwarder, thing, at, &standing);
+    }
+    return place;
+}
+
+/// Where `thing`, landing on the surface with its pivot at `at`, comes to lie once each car parked there, which its
+/// spot lying on the surface brings, has put it out from behind its body, as the car does each time that it drives in.
+Vector2 whereTheParkedLeaveIt(const ISurface& surface, SurfaceForwarder& forwarder, InteractableObjectBaseInit& thing,
+                              Vector2 at) {
+    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+        const auto bringer = lying ? lying->GetProperty<IBringsCutouts>() : nullptr;
+        for (const Handle<InteractableObjectBaseInit>& standing :
+             bringer ? bringer->broughtCutoutObjects() : std::vector<Handle<InteractableObjectBaseInit>>()) {
+            if (!standing || standing->wasDestroyed() || isLeftWhereItLies(*standing, thing) ||
+                !reachesAcross(*standing, thing, at) || !meetsTheFloorBehind(*standing, thing, at) ||
+                !putsOut(surface, forwarder, *standing, thing, at)) {
+                continue;
+            }
+            const std::array body{boxOf(*standing)};
+            at = placeOutFromBehind(surface, forwarder, *standing, thing, at, body).GetOrElse(at);
+        }
+    }
+    return at;
+}
+
+/// Where a thing lands on the surface, as `Surface::TypicalFallForObject` tells it.
+Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
+                                 InteractableObjectBaseInit& objInit, Option<Vector3> startPos,
+                                 bool allowPlacingOutsideCollidersForCutouts,
+                                 const InteractableObjectBaseInit* mindingOnly,
+                                 std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu, Fall fall) {
     if (!surface.hasCutouts()) {
-        PartialFallResult fall = FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
+        PartialFallResult fall = Surface::FallIgnoringCutouts(surfaceForwarder, hitPoint, objInit);
         if (!raiseAboveTheVehiclesFront(surface, objInit, fall.resultTransformWorldPos)) {
             return None;
         }
@@ -742,8 +849,8 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
     if (rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
         rules.clampYWp->min = std::numeric_limits<float>::lowest();
     }
-    // It is fitted at the size that it has in the finger, and is about to shrink back.
-    const auto draggable = objInit.GetProperty<IDraggable>();
+    // A thing that lands is fitted at the size that it has in the finger, and is about to shrink back.
+    const auto draggable = fall == Fall::Landing ? objInit.GetProperty<IDraggable>() : nullptr;
     const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
     // A thing let go where one may stand behind another lands where it is seen among all that lies there. So does a
     // piece of furniture that the room editor moves: it may stand behind another, but not vanish behind what stands in
@@ -801,7 +908,26 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
             place = seen;
         }
     }
+    // Where no place in sight is found near it either, the free place that it takes may still reach in behind a parked
+    // truck's body. It lands where the truck would put it out from there when it next drives in, as it does each time
+    // that the location opens with it there, rather than move on then, as if across the restart.
+    if (fall == Fall::Landing && rules.isInSight && !rules.isInSight(*place)) {
+        const Vector2 landed = *place + shrinking;
+        place = *place - landed + whereTheParkedLeaveIt(surface, surfaceForwarder, objInit, landed);
+    }
     return PartialFallResult{Handle(surfaceForwarder), *place + shrinking, false};
+}
+
+} // namespace
+
+Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
+                                                        Vector2 hitPoint, InteractableObjectBaseInit& objInit,
+                                                        Option<Vector3> startPos,
+                                                        bool allowPlacingOutsideCollidersForCutouts,
+                                                        const InteractableObjectBaseInit* mindingOnly,
+                                                        std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu) {
+    return fallOn(surface, surfaceForwarder, hitPoint, objInit, startPos, allowPlacingOutsideCollidersForCutouts,
+                  mindingOnly, apartFrom, mindsTheMenu, Fall::Landing);
 }
 
 float Surface::SlideEndWithRoom(const ISurface& surface, InteractableObjectBaseInit& objInit, Vector2 landing,
@@ -890,85 +1016,39 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     if (!hasCutouts() || !forwarder || standing.wasDestroyed()) {
         return;
     }
-    const SortingData& body = standing.currentSortingData();
-    const Vector2 middle = body.WorldPosForCollisionCenter2D(standing.transform());
-    const Vector2 half = body.collisionSize2D() / 2.f;
     std::vector<Handle<InteractableObjectBaseInit>> moving;
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
-        // A fixed piece that no finger can take, as the chair behind the Clinic's reception desk or a ward's bed that
-        // reaches into where the ambulance parks, stands where the floor was built with it, and the car parks in front
-        // of it. Put out, it has no fall of its own to go anywhere: the floor would list it where it does not stand.
-        if (!thing || thing->wasDestroyed() || thing.get() == &standing ||
-            IsParentOf(&standing.transform(), &thing->transform()) || thing->GetProperty<IBringsCutouts>() ||
-            thing->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
-            !thing->GetProperty<IDraggable>()) {
-            continue;
-        }
-        const auto reachesIn = [&] {
-            const MinMaxFloat across = footprintAt(*thing, thing->position2D().x);
-            return across.max > middle.x - half.x + OVERLAP_TOLERANCE &&
-                   across.min < middle.x + half.x - OVERLAP_TOLERANCE;
-        };
-        if (!reachesIn()) {
+        if (!thing || isLeftWhereItLies(standing, *thing) || !reachesAcross(standing, *thing, thing->position2D())) {
             continue;
         }
         // What is still on its way down there, let go as the truck drove in, lies where its fall was aimed.
         if (const auto draggable = thing->GetProperty<IDraggable>()) {
             draggable->TryCompleteFall();
         }
-        // Where it meets the floor, behind the front of what stands there, and reaching into its width.
-        const Vector2 contact = thing->position2D() + fallOffsetOf(*thing);
-        if (thing->wasDestroyed() || !thing->IsSnappedToSurface() || !reachesIn() || contact.y < middle.y - half.y ||
-            contact.y > middle.y + half.y) {
-            continue;
-        }
-        // What already stands clear of `standing`, and in sight of it, stays where it lies, however the others lie
-        // around it: they may have come since, each landing where it kept this one in sight, or have been put out
-        // beside it together with it, and a place looked for among them all could lie elsewhere, as it would each
-        // time that the location opens with `standing` there.
-        const Option<PartialFallResult> clearOfIt =
-            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, &standing);
-        if (clearOfIt && glm::distance(clearOfIt->resultTransformWorldPos, thing->position2D()) <= STILL_IN_PLACE) {
-            continue;
-        }
-        // The place that the floor's cut-outs leave it nearest to where it lies. Where they leave it none, as on a
-        // floor crowded beside the car, it still comes out, to where it stands clear of `standing`: left behind the
-        // car, it would be out of a finger's reach for as long as the car stood there, and come out only when the
-        // location next opened with the car parked, and found room.
-        const Option<PartialFallResult> fall =
-            TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true);
-        if ((fall && glm::distance(fall->resultTransformWorldPos, thing->position2D()) > STILL_IN_PLACE) ||
-            (!fall && clearOfIt)) {
+        if (!thing->wasDestroyed() && thing->IsSnappedToSurface() &&
+            reachesAcross(standing, *thing, thing->position2D()) &&
+            meetsTheFloorBehind(standing, *thing, thing->position2D()) &&
+            putsOut(*this, *forwarder, standing, *thing, thing->position2D())) {
             moving.push_back(thing);
         }
     }
     // One after another, each beside those put out before it: each place is looked for while the others still lie
     // behind `standing`, where they are neither in its way nor in its sight, and so is the landing of each fall. Each
-    // goes clear of all of `standing` as well, and not only of its foot: a sun hat put out just in front of the
-    // truck's foot lay over its front wheel, as if it hung there. With no room left among what lies there, it minds
-    // only `standing` and what was put out before it, and then only `standing`.
+    // goes clear of all of `standing` as well: a sun hat put out just in front of the truck's foot lay over its front
+    // wheel, as if it hung there.
     std::vector<MinMaxVector2> putOut{boxOf(standing)};
     for (const Handle<InteractableObjectBaseInit>& thing : moving) {
         if (!thing || thing->wasDestroyed()) {
             continue;
         }
-        const Vector2 contact = thing->position2D() + fallOffsetOf(*thing);
-        const auto fallMinding = [&](const InteractableObjectBaseInit* only, std::span<const MinMaxVector2> apart) {
-            return TypicalFallForObject(*this, *forwarder, contact, *thing, thing->position3D(), true, only, apart);
-        };
-        Option<PartialFallResult> fall = fallMinding(nullptr, putOut);
-        if (!fall) {
-            fall = fallMinding(&standing, putOut);
-        }
-        if (!fall) {
-            fall = fallMinding(&standing, {});
-        }
+        const Option<Vector2> fall =
+            placeOutFromBehind(*this, *forwarder, standing, *thing, thing->position2D(), putOut);
         if (!fall) {
             continue;
         }
-        const Vector2 place = fall->resultTransformWorldPos;
+        const Vector2 place = *fall;
         const MinMaxVector2 box = boxOf(*thing);
         const Vector2 by = place - thing->position2D();
         putOut.push_back({box.min + by, box.max + by});

@@ -5,6 +5,7 @@
 #include "engine/storage/data_folder.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_parts.h"
+#include "game/hud/emotions_menu_hooks.h"
 #include "game/room_editor/room_parts.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
@@ -17,6 +18,7 @@
 #include "support/game/location_test.h"
 #include "support/game/near.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace dv::test {
@@ -50,6 +52,17 @@ public:
     Owned<InteractableObjectBaseInit> Initialize(const InteractableObjectArgs& args) override {
         return makeOwned<Init>(*this, args);
     }
+};
+
+/// The emotions menu with its strip open over the screen, where a test lays it.
+class OpenStrip final : public HudEmotionsMenu {
+public:
+    explicit OpenStrip(std::function<Rect()> strip) : _strip(std::move(strip)) {}
+    void TryOpeningMenu(const Handle<SpineCharacter>&, const Option<std::string>&) override {}
+    std::vector<Rect> partsOnScreen() const override { return {_strip()}; }
+
+private:
+    std::function<Rect()> _strip;
 };
 
 class SurfacesTest : public LocationTest {
@@ -121,6 +134,14 @@ protected:
         }
         EXPECT_TRUE(near(again->position2D(), landed)) << again->position2D().x << " after " << landed.x;
         return *again;
+    }
+
+    /// "wide", a drawn toy wider than it is high, which keeps its size in the finger.
+    void addWideToy() {
+        addTemplate("wide", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+            "surfaceCutoutsBehavior": "RegularItem", "properties": {"Draggable": {"scaleOnPickupOverride": 1}},
+            "sortingData": {"size": [2.4, 0.5, 0.1], "centerOffset": [0, 0.25, 0], "bottomAreaYSize": 0.2}}},
+            "children": {"Picture": {"MeshRenderer": {}}}})");
     }
 
     /// A new one of `address` put on the room's ground at `at`, rather than where it would fall.
@@ -665,10 +686,7 @@ TEST_F(SurfacesTest, AToyFlungTowardsAParkedTruckStopsWhereItStaysAcrossARestart
 // behind the truck's body, most of it hidden. It lands where it is seen instead, beyond the screen, since that is where
 // the truck would put it out when it next drives in, as it does each time that the location opens with it there.
 TEST_F(SurfacesTest, AToyLetGoOverAParkedTruckLandsWhereTheTruckLeavesItAcrossARestart) {
-    addTemplate("wide", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
-        "surfaceCutoutsBehavior": "RegularItem", "properties": {"Draggable": {"scaleOnPickupOverride": 1}},
-        "sortingData": {"size": [2.4, 0.5, 0.1], "centerOffset": [0, 0.25, 0], "bottomAreaYSize": 0.2}}},
-        "children": {"Picture": {"MeshRenderer": {}}}})");
+    addWideToy();
     addFurniture("screen", "RegularItem", {5, 3}, true);
     ParkedTruck::parksAsTheLocationOpens = true;
     auto& truck = openWithATruckAndItsSpot(1.5f, -3.4f, true, "", 12.5f);
@@ -691,6 +709,48 @@ TEST_F(SurfacesTest, AToyLetGoOverAParkedTruckLandsWhereTheTruckLeavesItAcrossAR
     const Bounds box = toy.currentSortingData().ToBounds(toy.transform());
     // At least half of it shows beside the screen, whose left side is at x 6.
     EXPECT_GE(6 - box.min().x, box.size().x / 2) << "it lies behind the truck or the screen, at " << landed.x;
+
+    expectTheTruckAndARestartLeaveIt(truck, toy, landed);
+}
+
+// The emotions menu's strip lies open over the whole floor, and a wide toy is let go high over a parked truck: nowhere
+// is it seen, and the free place nearest to where it was let go lies behind the truck's body. The truck, which minds no
+// menu, would put it out from there the next time that it drives in, as it does each time that the location opens with
+// it there; so it lands where the truck would leave it, clear of its body, and stays there when the truck drives in
+// again and after a restart.
+TEST_F(SurfacesTest, AToyLetGoOverAParkedTruckUnderTheOpenStripLandsWhereTheTruckLeavesIt) {
+    addWideToy();
+    RegisterHudEmotionsMenu([this](const HudEmotionsMenu::Args&) {
+        return std::make_unique<OpenStrip>([this] {
+            const Vector2 a = screen({-20, -3.6f});
+            const Vector2 b = screen({20, -1.4f});
+            return Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+        });
+    });
+    ParkedTruck::parksAsTheLocationOpens = true;
+    auto& truck = openWithATruckAndItsSpot(1.5f, GROUND_Y, true);
+    settle();
+    InteractableObjectBaseInit& toy = spawn("wide", {-4, GROUND_Y});
+    lookAt(0);
+    // A finger's, which minds the menu.
+    const Vector2 finger = screen(toy.currentSortingData().WorldPosForCollisionCenter2D(toy.transform()));
+    player.down(0, finger);
+    step(15);
+    const Vector2 to = screen({1.4f, 0.5f});
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(finger, to, static_cast<float>(frame) / 20));
+    }
+    step(15);
+    player.up(0);
+    settle();
+    const Vector2 landed = toy.position2D();
+    EXPECT_TRUE(toy.IsSnappedToSurface());
+    const Bounds box = toy.currentSortingData().ToBounds(toy.transform());
+    const Bounds body = truck.currentSortingData().ToBounds(truck.transform());
+    // Clear of the truck's body: beside it, or in front of it.
+    EXPECT_TRUE(box.min().x >= body.max().x - 0.05f || box.max().x <= body.min().x + 0.05f ||
+                box.max().y <= body.min().y + 0.05f)
+        << "it lies behind the truck, at " << landed.x << ", " << landed.y;
 
     expectTheTruckAndARestartLeaveIt(truck, toy, landed);
 }

@@ -35,7 +35,12 @@ void Body::onDestroy() {
 }
 
 void Body::tellColliders() {
-    for (Collider* collider : sceneObject().components<Collider>()) {
+    const SceneObject& object = sceneObject();
+    if (std::exchange(_collidersRevision, object.componentsRevision()) != object.componentsRevision()) {
+        _colliders = object.components<Collider>();
+    }
+    // A collider leaves the list only together with its memory, and that changes the revision first.
+    for (Collider* collider : _colliders) {
         collider->markPartnersChanged();
     }
 }

@@ -1,7 +1,9 @@
 #include "engine/collision/collider.h"
 
 #include "core/types/type_builder.h"
+#include "engine/collision/body.h"
 #include "engine/collision/collision_world.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
 namespace dv::engine {
@@ -49,6 +51,14 @@ const WorldShape& Collider::shape() const {
         _shape = buildShape();
     }
     return *_shape;
+}
+
+const Body* Collider::body() const {
+    const SceneObject& object = sceneObject();
+    if (std::exchange(_bodyRevision, object.componentsRevision()) != object.componentsRevision()) {
+        _body = object.component<Body>();
+    }
+    return _body;
 }
 
 Collider::Contact* Collider::contactWith(const Collider& other) {

@@ -4,7 +4,11 @@
 #include "engine/collision/world_shape.h"
 #include "engine/scene/component.h"
 
+#include <limits>
+
 namespace dv::engine {
+
+class Body;
 
 /// An area that follows its transform. While it is enabled and active, queries find it and it has trigger contacts:
 /// see `CollisionWorld`. Its own measurements work at any time, and are right at once after a change.
@@ -26,6 +30,9 @@ public:
     bool contains(Vector2 worldPoint) const;
     /// The point itself when it is inside.
     Vector2 closestPoint(Vector2 worldPoint) const;
+
+    /// The body of its object, if it has one.
+    const Body* body() const;
 
 protected:
     virtual WorldShape buildShape() const = 0;
@@ -63,6 +70,9 @@ private:
     Vector2 _offset;
 
     mutable std::optional<WorldShape> _shape;
+    /// Found again only once its object's components have changed, as the physics asks for it at every contact.
+    mutable const Body* _body = nullptr;
+    mutable std::uint64_t _bodyRevision = std::numeric_limits<std::uint64_t>::max();
 
     // What the collision world knows of this collider.
     bool _isInWorld = false;

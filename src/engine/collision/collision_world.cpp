@@ -25,7 +25,7 @@ bool isOnLayers(const Collider& collider, std::uint32_t layerMask) {
 }
 
 bool isSimulated(const Collider& collider) {
-    const Body* body = collider.sceneObject().component<Body>();
+    const Body* body = collider.body();
     return !body || body->isSimulated();
 }
 

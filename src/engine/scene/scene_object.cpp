@@ -127,6 +127,7 @@ Component& SceneObject::addComponent(Owned<Component> component) {
     Component* added = component.get();
     added->_object = this;
     _components.push_back(std::move(component));
+    ++_componentsRevision;
     if (_scene) {
         applyActivity({&added, 1});
     }
@@ -193,6 +194,7 @@ void SceneObject::removeComponent(Component& component) {
         component.watchTransform(false);
         component._object = nullptr;
         std::erase_if(_components, [&](const auto& owned) { return owned.get() == &component; });
+        ++_componentsRevision;
     }
 }
 
@@ -259,6 +261,7 @@ void SceneObject::onExpire() {
     }
     std::exchange(_children, {});
     std::exchange(_components, {});
+    ++_componentsRevision;
 }
 
 } // namespace dv::engine

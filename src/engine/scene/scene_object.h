@@ -103,6 +103,9 @@ public:
 
     /// In the order they were added; the transform is the first.
     std::span<const Owned<Component>> allComponents() const { return _components; }
+    /// Changes whenever a component is added or removed, so that a component that keeps what it found among its
+    /// siblings knows when to look again.
+    std::uint64_t componentsRevision() const { return _componentsRevision; }
 
     template <class T>
     T* component() const {
@@ -214,6 +217,7 @@ private:
     SceneObject* _parent = nullptr;
     Transform* _transform = nullptr;
     std::vector<Owned<Component>> _components;
+    std::uint64_t _componentsRevision = 0;
     std::vector<Owned<SceneObject>> _children;
     std::optional<CancellationSource> _lifetime;
     int _layer = 0;

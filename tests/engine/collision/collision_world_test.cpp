@@ -148,6 +148,30 @@ TEST_F(Collision, LayersTriggersAndBodiesFilterContacts) {
     EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
 }
 
+TEST_F(Collision, ABodyAndItsCollidersFollowComponentsThatComeAndGo) {
+    collisionWorld().setLayerMatrix(LayerMatrix().allow(1, 1));
+    auto& a = place("a", {}, 1);
+    auto& b = place("b", {}, 1);
+    auto& passive = a.sceneObject().addComponent<Body>();
+    passive.setSimulated(false);
+    b.sceneObject().addComponent<Body>().setSimulated(false);
+    EXPECT_THAT(heard(), IsEmpty()) << "two passive bodies never meet";
+
+    // A collider that comes after the body last told its colliders is told too.
+    auto& second = a.sceneObject().addComponent<CircleCollider>();
+    EXPECT_THAT(heard(), IsEmpty());
+    passive.setSimulated(true);
+    EXPECT_THAT(heard(), testing::UnorderedElementsAre("a+b", "a+b", "b+a", "b+a"));
+
+    // One that has gone is not, and a collider whose body has gone is simulated as if it never had one.
+    second.destroyNow();
+    EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
+    passive.setSimulated(false);
+    EXPECT_THAT(heard(), ElementsAre("a-b", "b-a"));
+    passive.destroyNow();
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+}
+
 TEST_F(Collision, AChangeOfLayerMidContactKeepsEndsOrBeginsItAsTheLayersMeet) {
     collisionWorld().setLayerMatrix(LayerMatrix().allow(1, 1).allow(1, 2).allow(3, 3));
     place("a", {}, 1);

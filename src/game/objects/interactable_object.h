@@ -312,7 +312,15 @@ private:
     void DynamicallySpawnTrashcanCollider();
     void FinishTriggersSetup(const PostLoadInitCommonArgs& commonArgs);
     void reportContact(const Handle<TriggerForwarder>& own, const TriggerEventData& event);
-    void updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles);
+    /// A collider, its roles, and its layer if that is already known.
+    struct Placing {
+        Handle<TriggerForwarder> forwarder;
+        TriggerForwarderType roles;
+        Option<int> layer;
+    };
+
+    /// Works out the layer unless it is given.
+    void updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles, Option<int> layer);
     int restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const;
     /// Whether a collider of it may leave the layer it has with nothing dragged while that is dragged.
     bool mayReactTo(const DraggedObjectsState* dragged) const;

@@ -1,6 +1,7 @@
 // An object's colliders: finding them, reporting their contacts, and keeping out of the physics all that cannot matter
 // to the present drag.
 
+#include "core/collections/pooled.h"
 #include "core/values/unmatched_case.h"
 #include "engine/collision/body.h"
 #include "engine/collision/box_collider.h"
@@ -258,40 +259,45 @@ void InteractableObjectBaseInit::CollidersStateChange() {
             _collidersSettled = false;
         }
     }
-    // A pick-up asks every object of the location, and most keep all their colliders where they are.
-    const auto stays = [this](const Handle<TriggerForwarder>& forwarder, TriggerForwarderType roles) {
-        if (!forwarder) {
-            return true;
+    // Each collider's layer is worked out once, from the table as it is now, and the colliders are then moved from this
+    // list: moving one must not change what the loop walks. A pick-up asks a crowd of objects, and most of them keep
+    // all their colliders where they are.
+    Pooled<std::vector<Placing>> placings;
+    bool allStay = _isVisible && wasVisible;
+    for (const auto& [forwarder, roles] : _triggerForwarders) {
+        Placing& placing = placings->emplace_back(Placing{forwarder, roles, None});
+        if (!forwarder || !_isVisible) {
+            continue;
         }
-        // A surface that is not yet known as one must first be noted.
+        // A surface that is not yet known as one must first be noted, and its layer is worked out then.
         const bool isSurface = isKnownSurface(_surfaceForwarders, *forwarder);
         if (forwarder->layer() == Layers::SURFACE && !isSurface) {
-            return false;
+            allStay = false;
+            continue;
         }
         try {
             const int layer = layerOf(_draggedState, isSurface, [&] { return restingLayer(*forwarder, roles); });
-            return forwarder->layer() == layer &&
-                   forwarder->isRigidBodySimulated() == (layer != Layers::NO_INTERACTION);
+            placing.layer = layer;
+            allStay = allStay && forwarder->layer() == layer &&
+                      forwarder->isRigidBodySimulated() == (layer != Layers::NO_INTERACTION);
         } catch (...) {
             // The change below reports what failed, collider by collider.
-            return false;
+            allStay = false;
         }
-    };
-    if (_isVisible && wasVisible &&
-        std::ranges::all_of(_triggerForwarders, [&](const auto& entry) { return stays(entry.first, entry.second); })) {
+    }
+    if (allStay) {
         return;
     }
-    // A change of layer ends contacts at once, and their handlers may change the table.
-    for (const auto& [forwarder, roles] : TriggerRoles(_triggerForwarders)) {
-        if (!forwarder) {
+    for (const Placing& placing : *placings) {
+        if (!placing.forwarder) {
             continue;
         }
         _placingColliders = true;
         try {
             if (_isVisible) {
-                updateLayer(*forwarder, roles);
+                updateLayer(*placing.forwarder, placing.roles, placing.layer);
             } else {
-                forwarder->SetRigidBodySimulated(false);
+                placing.forwarder->SetRigidBodySimulated(false);
             }
         } catch (...) {
             _collidersSettled = false;
@@ -301,12 +307,14 @@ void InteractableObjectBaseInit::CollidersStateChange() {
     }
 }
 
-void InteractableObjectBaseInit::updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles) {
+void InteractableObjectBaseInit::updateLayer(TriggerForwarder& forwarder, TriggerForwarderType roles,
+                                             Option<int> layerFound) {
     if (forwarder.layer() == Layers::SURFACE && !isKnownSurface(_surfaceForwarders, forwarder)) {
         _surfaceForwarders.emplace_back(forwarder);
     }
-    const int layer = layerOf(_draggedState, isKnownSurface(_surfaceForwarders, forwarder),
-                              [&] { return restingLayer(forwarder, roles); });
+    const int layer = layerFound ? *layerFound
+                                 : layerOf(_draggedState, isKnownSurface(_surfaceForwarders, forwarder),
+                                           [&] { return restingLayer(forwarder, roles); });
     forwarder.SetRigidBodySimulated(layer != Layers::NO_INTERACTION);
     forwarder.setLayer(layer);
 }

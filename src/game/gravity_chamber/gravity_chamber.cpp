@@ -20,6 +20,7 @@
 #include "game/neighbours/character.h"
 #include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/default_snap_types.h"
@@ -190,6 +191,15 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         });
     area.PostLoad();
     CollidersStateChange();
+    // What is to go, eaten or thrown away, leaves the glass at once and does not fall. Let go only once it had shrunk
+    // on its way to a mouth out of the area, it landed on the ground below, and went from there with the ground still
+    // listing it.
+    commonArgs.resolver->preObjectDestroy().Subscribe(sceneObjectTracker(),
+                                                      [self](const Handle<InteractableObjectBaseInit>& going) {
+                                                          if (self && going) {
+                                                              self->letGoOfWhatGoes(going);
+                                                          }
+                                                      });
     // What falls by itself out of sight, as what a floor leaves in the air does when the floor is shown, is switched
     // off where it lands, and the area would meet it only when it came into view, or the location loaded again: till
     // then it would lie on the ground inside, and be saved there.
@@ -249,7 +259,7 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
         return;
     }
     const Handle<IDraggable> draggable = other->GetProperty<IDraggable>();
-    if (!draggable) {
+    if (!draggable || isGoing(*other)) {
         return;
     }
     // A person is where her body is. Her hands and head swing with what she plays, a dance or a wave, and would take
@@ -352,7 +362,7 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
 
 void GravityChamberInit::takeIn(const Handle<InteractableObjectBaseInit>& init) {
     const Handle<IDraggable> draggable = init ? init->GetProperty<IDraggable>() : nullptr;
-    if (!draggable || objs.contains(init) || isWornHeadgear(*init)) {
+    if (!draggable || objs.contains(init) || isWornHeadgear(*init) || isGoing(*init)) {
         return;
     }
     // Made before it is stored, as when the area meets it.
@@ -367,6 +377,34 @@ void GravityChamberInit::removeEntry(const Handle<InteractableObjectBaseInit>& i
         gone.reset();
     }
     stopDrawIn(init);
+}
+
+bool GravityChamberInit::isGoing(const InteractableObjectBaseInit& init) const {
+    return _commonArgs && _commonArgs->resolver && _commonArgs->resolver->IsAnnouncedForDestruction(init);
+}
+
+void GravityChamberInit::letGoOfWhatGoes(const Handle<InteractableObjectBaseInit>& init) {
+    // What floats in a chamber that goes itself goes with it, where it floats.
+    if (isGoing(*this)) {
+        return;
+    }
+    const Option<ItemPositionRuntime> place = init->maybeSpecialLocationRx().value();
+    const bool floatsHere = place && _chamberId && place->AsGravityChamberId() == _chamberId;
+    if (!floatsHere && !objs.contains(init) && !runningSuckInAnimations.contains(init) && !_contacts.contains(init)) {
+        return;
+    }
+    // Without its place here its entry ends without letting it fall, and it shrinks from the size that it floated at.
+    if (floatsHere) {
+        init->maybeSpecialLocationRx().setValue(None);
+    }
+    _fits.erase(init);
+    _restoredSmall.erase(init);
+    _contacts.erase(init);
+    removeEntry(init);
+    // Restored afloat, it may go before the area has met it.
+    if (init->getTransform() && init->transform().parent() == _backing->_2dObjectsParent.get()) {
+        SetParentAdvanced(init->transform(), nullptr);
+    }
 }
 
 const GravityChamberInit::Entry* GravityChamberInit::entryOf(const Handle<InteractableObjectBaseInit>& init) const {

@@ -144,6 +144,10 @@ private:
     /// Lets it float here, as the area does when it meets it.
     void takeIn(const Handle<InteractableObjectBaseInit>& init);
     void removeEntry(const Handle<InteractableObjectBaseInit>& init);
+    /// Announced to go: it is taken in no more.
+    bool isGoing(const InteractableObjectBaseInit& init) const;
+    /// Takes what is to go out of the chamber where it is, without letting it fall.
+    void letGoOfWhatGoes(const Handle<InteractableObjectBaseInit>& init);
     void UnsnapEverything(InteractableObjectBaseInit& entering);
     void startDrawIn(const Handle<InteractableObjectBaseInit>& init);
     void stopDrawIn(const Handle<InteractableObjectBaseInit>& init);

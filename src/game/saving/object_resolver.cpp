@@ -197,6 +197,10 @@ void ObjectResolver::PreObjectDestroy(InteractableObjectBaseInit& init) {
     _preObjectDestroy.Push(init);
 }
 
+bool ObjectResolver::IsAnnouncedForDestruction(const InteractableObjectBaseInit& init) const {
+    return TryGetObjectById(init.objectId()) == &init && _announcedForDestruction.contains(init.objectId());
+}
+
 // The object may have died with its scene object already, so nothing here goes through its handles.
 void ObjectResolver::DeleteObject(InteractableObjectBaseInit& init) {
     if (!_initToHolder.contains(init)) {

@@ -122,6 +122,8 @@ public:
     bool AddNested(InteractableObjectHolderInit& holderInit);
     /// Announces that the object is about to go. It is in no save from now on.
     void PreObjectDestroy(InteractableObjectBaseInit& init);
+    /// Whether the object has been announced to go and is not gone yet, as food is while it shrinks in a mouth.
+    bool IsAnnouncedForDestruction(const InteractableObjectBaseInit& init) const;
     /// Forgets the object and ends what it runs; its scene object is left to the caller. May be repeated. A scene
     /// object stays gone after the next load.
     void DeleteObject(InteractableObjectBaseInit& init);

@@ -11,6 +11,7 @@
 #include "game/actions/world/drop_beside.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
+#include "game/clothing/body_part.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
@@ -22,6 +23,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/neighbours/character.h"
 #include "game/poses/character_runtime.h"
+#include "game/poses/mouth_supports.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -341,6 +343,51 @@ TEST_F(GravityChamberTest, AFloatingThingThatAPersonTakesOutStaysInHerHandAndDoe
     EXPECT_FALSE(chamber().entryOf(block));
     EXPECT_EQ(character.itemsInHands().size(), 1U);
     EXPECT_FALSE(block.IsSnappedToSurface());
+}
+
+// A doll beside the glass eats an apple that floats in it, thrown in or loaded there: the apple leaves the chamber for
+// her mouth and shrinks away there, and lands on nothing on its way, where it would go still lying on the ground.
+TEST_F(GravityChamberTest, FoodEatenAsItFloatsGoesToTheMouthAndLandsOnNothingOnItsWay) {
+    clothesSettingsAddress = "test/doll/settings/clothes";
+    openChamber();
+    spawn("test/doll", {3.2f, GROUND_Y});
+    spawn("food/apple", {-4, GROUND_Y});
+    settle();
+    throwIn(object("apple"));
+    stepSeconds(1);
+    ASSERT_TRUE(floats(object("apple")));
+    for (const bool afterLoading : {false, true}) {
+        SCOPED_TRACE(afterLoading ? "just loaded" : "floating");
+        if (afterLoading) {
+            spawn("food/apple", {-4, GROUND_Y});
+            settle();
+            throwIn(object("apple"));
+            stepSeconds(1);
+            ASSERT_TRUE(floats(object("apple")));
+            save();
+            reopen();
+            ASSERT_EQ(
+                object("apple").maybeSpecialLocationRx().value().FlatMap(&ItemPositionRuntime::AsGravityChamberId),
+                chamber().chamberId());
+        }
+        const Handle<InteractableObjectBaseInit> apple(object("apple"));
+        SpineCharacter& doll = *object("doll").GetProperty<SpineCharacter>();
+        const auto mouth =
+            std::ranges::find_if(doll.bodyParts(), [](const auto& part) { return static_cast<bool>(part->eating()); });
+        ASSERT_NE(mouth, doll.bodyParts().end());
+        (*mouth)->eating()->StartEating(*apple, commonArgs(), doll);
+        EXPECT_FALSE(chamber().entryOf(apple));
+        EXPECT_FALSE(apple->hasSpecialLocation());
+        bool landed = false;
+        ASSERT_TRUE(stepUntil([&] {
+            landed = landed || (apple && apple->IsSnappedToSurface());
+            return !apple || apple->wasDestroyed();
+        }));
+        EXPECT_FALSE(landed);
+        step(5);
+        EXPECT_TRUE(objects("apple").empty());
+        EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+    }
 }
 
 /// A location dressed as the game dresses its characters. It has no transporter, and the characters' save at its end

@@ -216,6 +216,21 @@ std::function<void()> hoverHandler(const IResolvedSnapTypePair& pair,
     };
 }
 
+/// Ends the drag of what a finger holds and frees the finger, which moves it no further and lets go of nothing.
+void takeFromTheFinger(InteractableObjectBaseInit& object, IDraggable& draggable) {
+    if (object.isPartOfRoomEditor()) {
+        object.EndInteractionIDraggableForRoomEditor(draggable, true);
+    } else {
+        draggable.EndInteraction(true);
+    }
+    if (const auto& free = object.initParameters().removeDraggedObject) {
+        free(draggable);
+    }
+    if (const auto listener = object.GetProperty<ITouchListener>()) {
+        listener->Touching(false);
+    }
+}
+
 } // namespace
 
 Option<ResolvedInteractions> TryResolveCustomSnapper(const TriggerEvaluation& triggerEvaluation,
@@ -296,6 +311,13 @@ OnReleaseResult TrySnappingSnapperToHolder(ICustomSnapperHolder& snapperHolder, 
     }
     if (!proof) {
         return OnReleaseResult::ShouldDrop;
+    }
+    // What the code puts into a holder while a finger carries it, as a newborn whom a finger took up as she was born
+    // goes into her cot, is taken from the finger: let go, it fell from the holder onto what lay below, and belonged to
+    // both.
+    if (const auto draggable = object.GetProperty<IDraggable>();
+        draggable && !options.isUserAction && draggable->IsDragged()) {
+        takeFromTheFinger(object, *draggable);
     }
     snapperHolder.SnapSomethingOnIt(
         HolderData::CreateAndSetState(snapperHolder, snapper, object, resolvedPairInitial, true),

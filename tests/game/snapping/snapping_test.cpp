@@ -486,6 +486,33 @@ TEST_F(SnappingTest, BlacklistsAndBlocksStopAFingerButNotTheCode) {
     EXPECT_FALSE(hover("bun", "Lenient")) << "It is snapped already.";
 }
 
+// A holder that takes what a finger holds, as a delivery room puts a newborn whom a finger has just taken up into her
+// cot, takes it from the finger: the finger carries it no further, and letting go drops it nowhere else.
+TEST_F(SnappingTest, WhatTheCodeSnapsOutOfAFingerStaysInTheHolderWhenTheFingerLetsGo) {
+    fixed("Cot", 2, holder());
+    toy("baby", -2);
+    begin();
+    const Vector2 at = object("baby").position2D() + Vector2(0, 0.3f);
+    player.down(0, screen(at));
+    step(15);
+    for (int i = 1; i <= 5; ++i) {
+        player.move(0, screen(at + Vector2(0.2f * static_cast<float>(i), 0)));
+        step(1);
+    }
+    ASSERT_TRUE(property<IDraggable>("baby").IsDragged());
+    ASSERT_TRUE(snap("baby", "Cot", {.isImmediate = true}));
+    EXPECT_FALSE(property<IDraggable>("baby").IsDragged());
+    for (int i = 1; i <= 10; ++i) {
+        player.move(0, screen(at + Vector2(1 + 0.3f * static_cast<float>(i), 1)));
+        step(1);
+    }
+    player.up(0);
+    settle();
+    EXPECT_EQ(held("Cot"), Names{"baby"});
+    EXPECT_FALSE(object("baby").IsSnappedToSurface());
+    expectAt("baby", 2, 1);
+}
+
 TEST_F(SnappingTest, NothingSnapsOntoItselfOrWhatItCarries) {
     plate("bottom", -4);
     plate("middle", -2);

@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 namespace dv::game {
 namespace {
@@ -213,6 +214,32 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
     EXPECT_GT(overTheBed, 0.15f);
     EXPECT_LT(overTheBed, 0.3f);
     EXPECT_TRUE(neighbour("nia").IsHandDisabledBySnapperHolder(CharacterTouchType::LeftHand));
+    // Her hands lie behind her head: within her face's outline, above her chin, and drawn behind it, rather than held
+    // up in front of her chin.
+    {
+        const auto order = [](const engine::Renderer& renderer) {
+            return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                     renderer.serial()};
+        };
+        std::map<std::string, const engine::Renderer*> parts;
+        for (const engine::Renderer* renderer : thing("nia").sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (renderer->isVisible()) {
+                parts.emplace(renderer->sceneObject().name(), renderer);
+            }
+        }
+        ASSERT_TRUE(parts.contains("Face"));
+        const engine::Renderer& faceShown = *parts.at("Face");
+        const Rect head = faceShown.bounds().rect();
+        for (const char* hand : {"body_RArm3", "body_LArm3"}) {
+            SCOPED_TRACE(hand);
+            ASSERT_TRUE(parts.contains(hand));
+            const Rect shown = parts.at(hand)->bounds().rect();
+            EXPECT_GT(shown.xMin(), head.xMin());
+            EXPECT_LT(shown.xMax(), head.xMax());
+            EXPECT_GT(shown.center().y, head.yMin() + 0.15f * head.height) << "above her chin";
+            EXPECT_TRUE(order(*parts.at(hand)).isBehind(order(faceShown))) << "behind her head";
+        }
+    }
     picture("lying");
 
     // Into the drawer, to Home, and out of the drawer into the kitchen.

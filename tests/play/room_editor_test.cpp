@@ -1602,14 +1602,10 @@ TEST_P(NewHousesUpstairsWindowsPlayTest, AWindowOfAWallNarrowedKeepsClearOfAnOpe
     ASSERT_NO_FATAL_FAILURE(clearOfTheOpening(id));
 }
 
-/// The same with both rooms' walls deleted, on screens of 16:9 and wider: on one of 4:3, once a narrow wall left is
-/// widened, the panel of the wall beside it shows in place of its own, and no finger reaches its width button again.
-class NewHousesWideUpstairsWindowsPlayTest : public NewHousesUpstairsWindowsPlayTest {};
-
 // With the walls of both the upper floor's rooms deleted, no wall is left that a window fits on: rather than hang over
 // one another or off the walls, the windows are put away, and so they are after a restart. The divider widened makes
 // room again, and windows come back onto it, also after a restart.
-TEST_P(NewHousesWideUpstairsWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
+TEST_P(NewHousesUpstairsWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePutAwayRatherThanHungOverEachOther) {
     const std::string floor = UPSTAIRS;
     showMap();
     visit(floor);
@@ -1684,12 +1680,6 @@ TEST_P(NewHousesWideUpstairsWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForA
 INSTANTIATE_TEST_SUITE_P(Screens, NewHousesUpstairsWindowsPlayTest,
                          ::testing::Values(Vector2Int(800, 600), Vector2Int(1024, 768), Vector2Int(1280, 720),
                                            Vector2Int(1920, 1080), Vector2Int(1680, 720)),
-                         [](const testing::TestParamInfo<Vector2Int>& info) {
-                             return format("{}x{}", info.param.x, info.param.y);
-                         });
-
-INSTANTIATE_TEST_SUITE_P(Screens, NewHousesWideUpstairsWindowsPlayTest,
-                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1920, 1080), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

@@ -50,6 +50,8 @@ constexpr auto NO_BASEBOARD_TEXT = "no baseboard";
 constexpr float HEIGHT_DRAG_MIN_PIXELS = 0.1f;
 /// The least height that a drag leaves a wall with, as its width has.
 constexpr float MIN_DRAGGED_HEIGHT = RoomEditorWall::MIN_WIDTH;
+/// How far along the floor the view may go, in world units, and still stand where it stood.
+constexpr float VIEW_AT_REST = 1e-3f;
 
 const Color DISABLED_OVERLAY{0.09f, 0.09f, 0.09f, 1};
 const Color EDGE_WALL_OVERLAY{0.47f, 0.47f, 0.47f, 1};
@@ -465,6 +467,9 @@ std::vector<Option<Vector2>> RoomEditorWallCanvas::PlacePanels(const std::vector
     std::vector<std::size_t> byNearness(panels.size());
     std::iota(byNearness.begin(), byNearness.end(), 0);
     std::ranges::stable_sort(byNearness, [&](std::size_t a, std::size_t b) {
+        if (panels[a].comesFirst != panels[b].comesFirst) {
+            return panels[a].comesFirst;
+        }
         return rooms[a].nearness != rooms[b].nearness ? rooms[a].nearness < rooms[b].nearness
                                                       : rooms[a].seen > rooms[b].seen;
     });
@@ -492,11 +497,19 @@ std::vector<Option<Vector2>> RoomEditorWallCanvas::PlacePanels(const std::vector
 
 void RoomEditorWallCanvas::PlaceFloorsPanels(const PostLoadInitCommonArgs& commonArgs) {
     const auto panels = panelsOfTheFloor(commonArgs);
-    // A finger that drags a wall's width or height keeps every panel where it is until it lets go.
+    const float viewAt = commonArgs.cameraController().transform().position().x;
+    // A finger that drags a wall's width or height keeps every panel where it is until it lets go. Its panel then
+    // stays before the others until the view moves: on a screen with room for one panel, a wall widened away from
+    // the focus would otherwise give its place to the thin wall beside it, whose middle lies nearer the focus, and
+    // the finger would lose the button it was dragging.
     for (const auto& [wall, canvas] : panels) {
         for (const Handle<kit::UIButton>& held :
              {canvas->_uiButtonForMovingLeftRight, canvas->_uiButtonForChangingHeight}) {
             if (held && held->startedHoldingAt().value()) {
+                for (const auto& [other, otherCanvas] : panels) {
+                    otherCanvas->_draggedWithTheViewAt = None;
+                }
+                canvas->_draggedWithTheViewAt = Some(viewAt);
                 return;
             }
         }
@@ -511,6 +524,10 @@ void RoomEditorWallCanvas::PlaceFloorsPanels(const PostLoadInitCommonArgs& commo
         canvas->transform().setLocalPosition(canvas->_ownLocalPosition);
         const Handle<UiRect> rect = canvas->sceneObject().component<UiRect>();
         WallPanelOnScreen place{.panel = rect ? screenRectOf(*rect) : Rect()};
+        if (canvas->_draggedWithTheViewAt && std::abs(*canvas->_draggedWithTheViewAt - viewAt) > VIEW_AT_REST) {
+            canvas->_draggedWithTheViewAt = None;
+        }
+        place.comesFirst = canvas->_draggedWithTheViewAt.isSome();
         if (wall->width() > 0) {
             place.wallLeft = camera.worldToScreen(wall->leftSideTopTr().position()).x;
             place.wallRight = camera.worldToScreen(wall->rightSideTopTr().position()).x;

@@ -72,6 +72,9 @@ struct WallPanelOnScreen {
     /// Where the wall begins and ends across the screen.
     float wallLeft = 0;
     float wallRight = 0;
+    /// The panel of the wall whose width or height a finger has dragged last, with the view where it was then: it
+    /// comes first, so that a wall made wider than it was keeps its panel in place of the one beside it.
+    bool comesFirst = false;
 };
 
 /// The in-scene panel of a straight wall, shown while walls are edited. Through it the player switches the wall on or
@@ -115,8 +118,8 @@ public:
 
     /// Where the panels of a floor's walls stand on a screen of that size, wholly on it, clear of what the HUD and the
     /// editor show there (`inTheWay`) and of each other, each still over its wall: how far each moves from its own
-    /// place, or None for one that has no room and is hidden. Where not all of them fit, those whose walls' parts on
-    /// the screen have their middles nearest to `focusX` come first.
+    /// place, or None for one that has no room and is hidden. Where not all of them fit, one that `comesFirst` does,
+    /// and then those whose walls' parts on the screen have their middles nearest to `focusX`.
     static std::vector<Option<Vector2>> PlacePanels(const std::vector<WallPanelOnScreen>& panels, Vector2 screenSize,
                                                     const std::vector<Rect>& inTheWay, float focusX);
 
@@ -162,6 +165,9 @@ private:
     Handle<RayCaster> _uiGraphicRaycaster;
     /// Where it stands on its wall when nothing is in its way.
     Vector3 _ownLocalPosition{0};
+    /// Where the view stood along the floor when a finger last dragged the wall's width or height with it, until the
+    /// view moves.
+    Option<float> _draggedWithTheViewAt;
 };
 
 /// A labelled button in the room, on a part that the editor places: a switch of one of its settings, or a handle that

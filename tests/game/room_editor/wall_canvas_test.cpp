@@ -525,6 +525,22 @@ TEST(WallPanelsOnScreen, PanelsStandApartAndThoseNearestTheFocusComeFirstWhereNo
         }
     }
 
+    // A wall widened away from the focus on a screen with room for one panel: the thin wall beside it, whose middle
+    // now lies nearer the focus, takes the place until the widened wall's panel comes first, as it does once a
+    // finger has dragged its width, with the view still where it was.
+    const std::vector<WallPanelOnScreen> widened{panel(100, 276, 301), panel(300, 387, 662)};
+    for (const bool dragged : {false, true}) {
+        std::vector<WallPanelOnScreen> these = widened;
+        these[1].comesFirst = dragged;
+        const std::vector<Option<Vector2>> moves = RoomEditorWallCanvas::PlacePanels(these, SCREEN, CORNERS, 354);
+        EXPECT_EQ(moves[0].isSome(), !dragged) << "the thin wall's panel, with the wider one dragged: " << dragged;
+        ASSERT_EQ(moves[1].isSome(), dragged) << "the wider wall's panel, with it dragged: " << dragged;
+        if (dragged) {
+            const Rect shown = moved(these[1], *moves[1]);
+            EXPECT_GT(std::min(shown.xMax(), 662.f) - std::max(shown.xMin(), 387.f), 0) << "over its wall";
+        }
+    }
+
     // A bar along the top of the screen's middle, as Home's gift bar is, is passed below.
     const std::vector<Rect> withBar{{500, 598, 272, 96}};
     const Option<Vector2> below =

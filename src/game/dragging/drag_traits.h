@@ -2,6 +2,8 @@
 
 // What another property of a dragged object implements to have a say in the drag or the fall.
 
+#include "game/forward.h"
+
 namespace dv::game {
 
 /// Hears that its object has come down from a fall, as food does that may leave a stain. The object lies on its surface
@@ -17,6 +19,8 @@ class IHasDefaultRotation {
 public:
     virtual ~IHasDefaultRotation() = default;
     virtual bool HasDefaultRotation() const = 0;
+    /// Whether that rotation is the one of this transform itself, and not only of a part of the object inside it.
+    virtual bool SetsRotationOf(const Transform& transform) const = 0;
 };
 
 /// May hold its object rigid, so that a stack which stands on that does not sway.

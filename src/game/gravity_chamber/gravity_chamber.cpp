@@ -293,8 +293,11 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     if (event.triggerEnter || stillInside) {
         return;
     }
+    // Turned upright, unless its states turn it themselves. States that turn only a part of it, as a cup's tilt for
+    // pouring, would leave it lying on its side at the angle it floated at, until a load stood it upright again, into
+    // the area perhaps, where it would be taken in.
     const Handle<IHasDefaultRotation> rotation = other->GetProperty<IHasDefaultRotation>();
-    if (!rotation || !rotation->HasDefaultRotation()) {
+    if (!rotation || !rotation->HasDefaultRotation() || !rotation->SetsRotationOf(other->transform())) {
         tweenLocalRotation(other->transform(), {}, ROTATE_BACK_SECONDS).linkTo(other->sceneObject());
     }
     removeEntry(other);

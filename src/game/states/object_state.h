@@ -102,6 +102,8 @@ public:
     void CallActionOnAllRequirements(const std::function<void(IRequirement&, int pair, int index)>& action) const;
 
     virtual bool rotatesObject() const { return false; }
+    /// Whether this is the transform that it turns.
+    virtual bool rotates(const Transform& transform) const { return false; }
     /// For the kind that chooses the object's footprint: the tag of that pair, or of the default state.
     virtual Option<std::string> sortingTagAt(const Option<int>& index) { return None; }
 

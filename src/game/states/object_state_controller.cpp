@@ -181,6 +181,10 @@ bool ObjectStateController::HasDefaultRotation() const {
     return std::ranges::any_of(_states, [](const auto& state) { return state->rotatesObject(); });
 }
 
+bool ObjectStateController::SetsRotationOf(const Transform& transform) const {
+    return std::ranges::any_of(_states, [&](const auto& state) { return state->rotates(transform); });
+}
+
 IObjectState* ObjectStateController::sortingDataChanger() const {
     const auto found =
         std::ranges::find_if(_states, [](const auto& state) { return state->sortingTagAt(None).isSome(); });

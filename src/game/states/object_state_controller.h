@@ -61,6 +61,7 @@ public:
     void OnUnHover(const IObjectLocation& draggedObject) override;
     const std::set<InteractableObjectHolderRef>& itemsToCheckForHover() const override;
     bool HasDefaultRotation() const override;
+    bool SetsRotationOf(const Transform& transform) const override;
     bool HasSortingDataChanger() const override { return sortingDataChanger() != nullptr; }
     void OverrideRotationIfPresent(Handle<ObjectRotationSettings> settings) override;
     Option<SortingData> GetCustomSortingDataForSnapping(const ISnapperSnapType* snapType,

@@ -219,6 +219,7 @@ public:
     }
 
     bool rotatesObject() const final { return true; }
+    bool rotates(const Transform& transform) const final { return _rotatingRoot.get() == &transform; }
 
 private:
     /// Empty leaves it as it is.

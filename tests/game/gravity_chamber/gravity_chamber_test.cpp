@@ -142,6 +142,63 @@ TEST_F(GravityChamberTest, AThingDraggedOutTurnsUprightAndFalls) {
     EXPECT_LT(first->position2D().y, -1.5f) << "It fell to the ground.";
 }
 
+// A cup's states turn only its tilt for pouring. Carried out of the chamber over its top after floating on its side,
+// it is stood upright like anything else, and so lies as a load brings it back: one let go away from the chamber stays
+// there upright, and one carried along the chamber's foot, which reaches into the glass's area standing, is taken in
+// at once, and is not left lying on its side below the area, to be taken in only once a load stands it upright.
+TEST_F(GravityChamberTest, ACupCarriedOutStandsUprightAndIsTakenInAtItsFootAsAfterALoad) {
+    openChamber();
+    const std::array<Vector2, 2> letGoes{Vector2(4, -2.5f), Vector2(0.4f, -3.4f)};
+    std::vector<Handle<InteractableObjectBaseInit>> cups;
+    for (const float x : {-5.f, -4.f}) {
+        cups.push_back(spawn("kitchen/cup_sun", {x, GROUND_Y}));
+    }
+    settle();
+    for (std::size_t i = 0; i < cups.size(); ++i) {
+        InteractableObjectBaseInit& cup = *cups[i];
+        SCOPED_TRACE(ToString(letGoes[i]));
+        throwIn(cup);
+        ASSERT_TRUE(floats(cup));
+        chamber().entryOf(cups[i])->proxy()->transform().setLocalEulerAngles({0, 0, 100});
+        step(5);
+        ASSERT_GT(std::abs(DeltaAngle(cup.transform().eulerAngles().z, 0)), 45) << "It floats on its side.";
+
+        // Out over the top, down beside the chamber and along the ground.
+        Vector2 finger = XY(cup.transform().transformPoint(cup.currentSortingData().localCollisionCenterOffset()));
+        player.down(0, screen(finger));
+        step(15);
+        const Vector2 letGo = letGoes[i];
+        for (const Vector2& to : {Vector2(finger.x, 1.5f), Vector2(3, 1.5f), Vector2(3, letGo.y), letGo}) {
+            const Vector2 from = finger;
+            for (int frame = 1; frame <= 30; ++frame) {
+                finger = from + (to - from) * (static_cast<float>(frame) / 30);
+                player.move(0, screen(finger));
+                step(1);
+            }
+        }
+        step(20);
+        player.up(0);
+        ASSERT_TRUE(stepUntil([&] { return !cup.GetProperty<IDraggable>()->isFalling(); }, 120));
+        step(20);
+    }
+    InteractableObjectBaseInit& lying = *cups[0];
+    EXPECT_NEAR(DeltaAngle(lying.transform().eulerAngles().z, 0), 0, 0.5f);
+    EXPECT_FALSE(floats(lying));
+    EXPECT_TRUE(lying.IsSnappedToSurface());
+    EXPECT_TRUE(floats(*cups[1])) << "It is at " << ToString(cups[1]->position2D());
+    const Vector2 place = lying.position2D();
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("cup_sun").size(), 2U);
+    for (const auto& again : objects("cup_sun")) {
+        const bool lies = near(again->position2D(), place, 0.01f);
+        EXPECT_EQ(floats(*again), !lies) << "It is at " << ToString(again->position2D());
+        EXPECT_EQ(bool(again->IsSnappedToSurface()), lies);
+    }
+}
+
 TEST_F(GravityChamberTest, TheStickPushesWithTheFifthPowerAndKeepsItsDirectionAndTheFloatersTheirPlaces) {
     openChamber();
     chamber().joystick().SetDataFromSave({0.5f, 0});

@@ -229,6 +229,8 @@ TEST_F(StatesTest, ItTurnsTheShortWayUnlessOverriddenOrWeightless) {
     openLamp(state("Rotate", R"("rotatingRoot": "Part")", ON, R"("turns/left")", R"("turns/right")"));
     const auto angle = [this] { return DeltaAngle(0, part().localEulerAngles().z); };
     EXPECT_TRUE(states().HasDefaultRotation());
+    EXPECT_TRUE(states().SetsRotationOf(part()));
+    EXPECT_FALSE(states().SetsRotationOf(sceneObject("Lamp").transform())) << "Only its part turns.";
     EXPECT_NEAR(angle(), -10, 0.01f);
     switchTo(true);
     stepSeconds(0.75f);

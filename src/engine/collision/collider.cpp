@@ -41,6 +41,10 @@ Vector2 Collider::closestPoint(Vector2 worldPoint) const {
     return shape().closestPoint(worldPoint);
 }
 
+bool Collider::overlaps(const Collider& other) const {
+    return shape().overlaps(other.shape());
+}
+
 Vector2 Collider::toWorld(Vector2 point) const {
     return Vector2(transform().transformPoint(Vector3(point + _offset, 0)));
 }

@@ -30,6 +30,8 @@ public:
     bool contains(Vector2 worldPoint) const;
     /// The point itself when it is inside.
     Vector2 closestPoint(Vector2 worldPoint) const;
+    /// Whether the two areas meet where they are now, whatever their layers and whether or not they are in the world.
+    bool overlaps(const Collider& other) const;
 
     /// The body of its object, if it has one.
     const Body* body() const;

@@ -3,6 +3,7 @@
 #include "core/math/random.h"
 #include "core/types/type_builder.h"
 #include "engine/assets/instantiate.h"
+#include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
@@ -20,6 +21,7 @@
 #include "game/neighbours/character.h"
 #include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/layers.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -29,6 +31,7 @@
 #include "game/snapping/visit.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/touch/interactions.h"
+#include "game/touch/layer_rules.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"
@@ -262,11 +265,7 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
     if (!draggable || isGoing(*other)) {
         return;
     }
-    // A person is where her body is. Her hands and head swing with what she plays, a dance or a wave, and would take
-    // in one who only stands beside the glass, or drop one who floats.
-    if (const Handle<SpineCharacter> person = other->GetProperty<SpineCharacter>();
-        person && event.otherForwarder &&
-        event.otherForwarder->sceneObject().isWithin(person->animationTransform().sceneObject())) {
+    if (event.otherForwarder && !countsForArea(*other, *event.otherForwarder)) {
         return;
     }
     // Another figure meets the area with its hands, head and body apart: it is inside while any of them is, and leaves
@@ -301,6 +300,38 @@ void GravityChamberInit::onTrigger(const TriggerEventData& event) {
         tweenLocalRotation(other->transform(), {}, ROTATE_BACK_SECONDS).linkTo(other->sceneObject());
     }
     removeEntry(other);
+}
+
+bool GravityChamberInit::countsForArea(InteractableObjectBaseInit& object, const TriggerForwarder& forwarder) const {
+    // A person is where her body is. Her hands and head swing with what she plays, a dance or a wave, and would take
+    // in one who only stands beside the glass, or drop one who floats.
+    const Handle<SpineCharacter> person = object.GetProperty<SpineCharacter>();
+    return !person || !forwarder.sceneObject().isWithin(person->animationTransform().sceneObject());
+}
+
+bool GravityChamberInit::meetsArea(InteractableObjectBaseInit& object) const {
+    const Handle<Collider>& area = _backing->_triggerForwarder->cachedCollider();
+    if (!area) {
+        return false;
+    }
+    const std::uint32_t partners = gameLayerMatrix().partnersOf(area->sceneObject().layer());
+    const auto isSwitchedOn = [&object](const Collider& collider) {
+        // Up to the object itself, which may be switched off for being out of sight.
+        for (const SceneObject* at = &collider.sceneObject(); at && at != &object.sceneObject();) {
+            if (!at->isActiveSelf()) {
+                return false;
+            }
+            const Transform* parent = at->transform().parent();
+            at = parent ? &parent->sceneObject() : nullptr;
+        }
+        return collider.isEnabled();
+    };
+    return std::ranges::any_of(object.triggerForwarders(), [&](const auto& entry) {
+        const Handle<TriggerForwarder>& forwarder = entry.first;
+        const Handle<Collider> collider = forwarder ? forwarder->cachedCollider() : Handle<Collider>();
+        return collider && forwarder->parentObject() == &object && Layers::CheckLayer(forwarder->layer(), partners) &&
+               countsForArea(object, *forwarder) && isSwitchedOn(*collider) && collider->overlaps(*area);
+    });
 }
 
 const SceneObject* GravityChamberInit::hiddenFloor() const {
@@ -351,8 +382,10 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
             return;
         }
     }
-    const Vector3 centre = init.transform().transformPoint(init.currentSortingData().localCollisionCenterOffset());
-    if (!inUnitBounds(_backing->_boundsTr->inverseTransformPoint(centre))) {
+    // Taken in as the area takes in what lands in sight: when any of it that counts meets the area. It is taken in as
+    // well when a load brings it back, or when it comes into sight, so a rule of its own here, as its middle being in
+    // the glass, would leave lying on the ground inside what only reaches into the area until then.
+    if (!meetsArea(init)) {
         return;
     }
     if (hidden) {

@@ -136,6 +136,10 @@ public:
 
 private:
     void onTrigger(const TriggerEventData& event);
+    /// Whether the area takes in the object when it meets this collider of it.
+    bool countsForArea(InteractableObjectBaseInit& object, const TriggerForwarder& forwarder) const;
+    /// Whether the area meets the object where it lies now, as it will once its colliders are in the world again.
+    bool meetsArea(InteractableObjectBaseInit& object) const;
     /// Switches on what has landed inside while out of sight, so that the area meets it; on a hidden floor, whose
     /// colliders are out of the world, takes it in itself.
     void wakeIfLandedInside(InteractableObjectBaseInit& init);

@@ -270,6 +270,12 @@ TEST_F(Collision, MeasurementsFollowTheTransformEvenWhileInactive) {
     box.sceneObject().setActive(false);
     box.transform().setPosition({});
     EXPECT_EQ(box.closestPoint({5, 5}), Vector2(0, 1));
+    // It now covers x from -4 to 0 and y from -1 to 1.
+    auto& touching = place<CircleCollider>("touching", {0.4f, 0.9f, 0}, 7);
+    EXPECT_TRUE(box.overlaps(touching));
+    EXPECT_TRUE(touching.overlaps(box));
+    touching.transform().setPosition({0.6f, 0, 0});
+    EXPECT_FALSE(box.overlaps(touching));
 
     auto& circle = place<CircleCollider>("circle", {});
     circle.transform().setLocalScale({1, -4, 1});

@@ -287,26 +287,41 @@ TEST_F(GravityChamberTest, APlaceGivenToWhatLeavesTheDrawerAsItLeavesIsKeptAndSa
     EXPECT_TRUE(toy.GetPosition().AsGravityChamberId());
 }
 
+// Out of sight, what lands there is taken in as what lands in sight is, and as a load takes it in: when it meets the
+// area, also with no more than its top edge at the chamber's foot.
 TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoading) {
     openChamber();
-    InteractableObjectBaseInit& toy = spawn("test/toy", {-4, GROUND_Y});
+    // The area reaches down to y = -2.81 between x = -1.45 and 1.45; a toy is 1 by 1, its pivot at its bottom's middle.
+    const std::array<Vector2, 3> landings{Vector2(0, -1.9f), Vector2(0.5f, -3.35f), Vector2(2.1f, -3.35f)};
+    std::vector<Handle<InteractableObjectBaseInit>> toys;
+    for (std::size_t i = 0; i < landings.size(); ++i) {
+        toys.push_back(spawn("test/toy", {-6 + static_cast<float>(i), GROUND_Y}));
+    }
     settle();
     lookAt(40);
     EXPECT_TRUE(object("Chamber").sceneObject().isActiveInHierarchy()) << "Out of sight, it still runs.";
     // A thing that falls by itself, as what a floor leaves in the air does when the floor is shown, lands there.
-    SnappingExts::UnsnapThisFromEverything(toy, true, true);
-    toy.getTransform().SetPosition2D({0, -1.9f});
-    toy.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+    for (std::size_t i = 0; i < toys.size(); ++i) {
+        SnappingExts::UnsnapThisFromEverything(*toys[i], true, true);
+        toys[i]->getTransform().SetPosition2D(landings[i]);
+        toys[i]->TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+    }
     step(5);
-    EXPECT_TRUE(floats(toy)) << "It does not lie on the ground inside.";
-    EXPECT_FALSE(toy.IsSnappedToSurface());
+    // Only the one beside the area lies on the ground, and floating ones stay within the walls, well away from it.
+    const auto expectTakenIn = [&](const std::vector<Handle<InteractableObjectBaseInit>>& found) {
+        ASSERT_EQ(found.size(), landings.size());
+        for (const auto& toy : found) {
+            const bool lies = near(toy->position2D(), landings[2], 0.01f);
+            EXPECT_EQ(floats(*toy), !lies) << "It is at " << ToString(toy->position2D());
+            EXPECT_EQ(bool(toy->IsSnappedToSurface()), lies) << "It is at " << ToString(toy->position2D());
+        }
+    };
+    expectTakenIn(toys);
 
     save();
     reopen();
-    InteractableObjectBaseInit& again = *objects("toy").front();
     step(5);
-    EXPECT_TRUE(floats(again));
-    EXPECT_FALSE(again.IsSnappedToSurface());
+    expectTakenIn(objects("toy"));
 }
 
 TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnceAndWhenTheFloorIsShown) {

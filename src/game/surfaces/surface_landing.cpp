@@ -1020,13 +1020,22 @@ void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {
     // A copy: the first to leave changes the list.
     const LyingObjects lying = _lying;
     for (const Handle<InteractableObjectBaseInit>& thing : lying) {
-        if (!thing || isLeftWhereItLies(standing, *thing) || !reachesAcross(standing, *thing, thing->position2D())) {
+        if (!thing || isLeftWhereItLies(standing, *thing)) {
+            continue;
+        }
+        // Where it lies, or where its fall is to leave it: what slides along the floor as the truck drives in, let go
+        // while the truck was on its way, may come to lie behind it only as its slide ends, and the floor, which keeps
+        // the place clear from now on, would never put it out.
+        const Handle<IDraggable> draggable = thing->GetProperty<IDraggable>();
+        Vector2 lies = thing->position2D();
+        if (const Option<Vector2> end = draggable->fallEnd()) {
+            lies.x += end->x - draggable->GetTransform().position().x;
+        }
+        if (!reachesAcross(standing, *thing, lies)) {
             continue;
         }
         // What is still on its way down there, let go as the truck drove in, lies where its fall was aimed.
-        if (const auto draggable = thing->GetProperty<IDraggable>()) {
-            draggable->TryCompleteFall();
-        }
+        draggable->TryCompleteFall();
         if (!thing->wasDestroyed() && thing->IsSnappedToSurface() &&
             reachesAcross(standing, *thing, thing->position2D()) &&
             meetsTheFloorBehind(standing, *thing, thing->position2D()) &&

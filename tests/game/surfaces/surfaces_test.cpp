@@ -681,6 +681,69 @@ TEST_F(SurfacesTest, AToyFlungTowardsAParkedTruckStopsWhereItStaysAcrossARestart
     }
 }
 
+// A cup let go over a bench, while the truck is on its way, slides off it to where the truck parks, and the truck
+// stands arrived before the slide is over. It is put out from behind the truck all the same, where it would be put out
+// had it lain there as the truck drove in, rather than come to lie hidden once its slide ends; and where it is put out
+// it stays when the truck drives in again and when the location opens with the truck parked.
+TEST_F(SurfacesTest, ACupSlidingBehindATruckAsItArrivesIsPutOutAcrossARestart) {
+    addTemplate("bench", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "ItemsLikeBigFurniture", "sortingData": {"size": [12.5, 1, 0.1],
+        "centerOffset": [0, 0.5, 0], "bottomAreaYSize": 1.8}}}})");
+    addFurniture("cup", "RegularItem", {0.6f, 0.5f}, true);
+    auto& truck = openWithATruckAndItsSpot(1.5f, -3.4f, true);
+    layOnTheGround("bench", {-7.75f, -3.4f});
+    settle();
+    const Vector3 parked = truck.transform().position();
+    // On its way, the truck is still far along the road.
+    const auto driveAway = [&] {
+        truck.arrived.setValue(false);
+        truck.transform().setPosition(parked + Vector3(30, 0, 0));
+    };
+    const auto arrive = [&] {
+        truck.transform().setPosition(parked);
+        truck.arrived.setValue(true);
+    };
+    InteractableObjectBaseInit& cup = spawn("cup", {4, GROUND_Y});
+    auto& draggable = *cup.GetProperty<IDraggable>();
+    const auto letGo = [&] {
+        draggable.TryToPickUp({.ray = {Vector3(cup.position2D(), 0)}});
+        for (int i = 0; i < 4; ++i) {
+            draggable.ApplyPosition({-2.5f, -2.4f});
+        }
+        step(2);
+        draggable.EndInteraction(false);
+        draggable.Fall({});
+    };
+    const auto reachesUnderTheTruck = [&] {
+        return cup.currentSortingData().ToBounds(cup.transform()).max().x > -1.5f;
+    };
+
+    // With the truck away, it comes to lie where the truck then parks, which puts it out.
+    driveAway();
+    letGo();
+    settle();
+    const Vector2 slidTo = cup.position2D();
+    ASSERT_TRUE(reachesUnderTheTruck()) << "it lies at " << slidTo.x;
+    arrive();
+    settle();
+    const Vector2 putOutThen = cup.position2D();
+    ASSERT_GT(glm::distance(putOutThen, slidTo), 0.3f);
+
+    driveAway();
+    letGo();
+    step(2);
+    ASSERT_TRUE(draggable.isFalling());
+    ASSERT_FALSE(reachesUnderTheTruck()) << "it is at " << cup.position2D().x << " already";
+    arrive();
+    settle();
+    const Vector2 putOut = cup.position2D();
+    EXPECT_TRUE(near(putOut, putOutThen, 0.05f)) << putOut.x << ", " << putOut.y << " after " << putOutThen.x;
+    EXPECT_EQ(cup.IsSnappedToSurface().get(), static_cast<ISurface*>(&property<Surface>("Ground")));
+
+    ParkedTruck::parksAsTheLocationOpens = true;
+    expectTheTruckAndARestartLeaveIt(truck, cup, putOut);
+}
+
 // A truck parks at the front of the floor's right end, and a screen stands in front of the floor to its left. A wide
 // toy let go over the truck finds no place near where it is seen: the free place nearest to where it was let go lies
 // behind the truck's body, most of it hidden. It lands where it is seen instead, beyond the screen, since that is where

@@ -38,6 +38,9 @@ public:
         }
     }
 
+    /// The winning value, None while nobody asks for one.
+    Option<V> value() const { return _overrides.empty() ? None : Some(_overrides.begin()->second); }
+
 private:
     void ReapplyHighestPriority() {
         const auto winner = _overrides.begin();

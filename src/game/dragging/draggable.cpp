@@ -184,6 +184,16 @@ Vector2 Draggable::currentScalingFactor() const {
     return {factor(0), factor(1)};
 }
 
+void Draggable::TakeBackItsSize() {
+    if (_scaleTween.isAlive()) {
+        return;
+    }
+    const float factor = _scaleRequests.value().GetOrElse(1);
+    const Vector3 now = draggingTransform->localScale();
+    draggingTransform->setLocalScale({std::copysign(std::abs(_defaultScale.x) * factor, now.x),
+                                      std::abs(_defaultScale.y) * factor, _defaultScale.z});
+}
+
 void Draggable::setTargetScale(Option<float> factor, ScaleTweenPriority priority) {
     _scaleRequests.AddOrRemove(priority, factor);
 }

@@ -94,6 +94,7 @@ public:
     bool IsDraggingBlockedBy(const std::string& objectId) const override { return _blockers.contains(objectId); }
 
     Vector2 currentScalingFactor() const override;
+    void TakeBackItsSize() override;
     Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override;
     void setTargetScale(Option<float> factor, ScaleTweenPriority priority) override;
     /// Leaves the scale as it is now, for whoever shrinks the object away.

@@ -91,6 +91,9 @@ public:
     virtual Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const = 0;
     /// None withdraws that party's request.
     virtual void setTargetScale(Option<float> factor, ScaleTweenPriority priority) = 0;
+    /// Takes at once the size that it is asked to have, or its own, keeping its facing, where a parent that it has
+    /// left made it another; unless it is on its way to that size already.
+    virtual void TakeBackItsSize() = 0;
     /// Mirrored from the way it was authored.
     virtual bool isFlipped() const = 0;
     virtual void ForceFlip(bool flip) = 0;

@@ -39,6 +39,7 @@ public:
         return forwardedDraggable().IsDraggingBlockedBy(objectId);
     }
     Vector2 currentScalingFactor() const override { return forwardedDraggable().currentScalingFactor(); }
+    void TakeBackItsSize() override { forwardedDraggable().TakeBackItsSize(); }
     Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override {
         return forwardedDraggable().GetScaleOnPickup(settings, sd);
     }

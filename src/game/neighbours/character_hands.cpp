@@ -210,6 +210,13 @@ void CharacterInit::dropFromHand(bool isLeftHand, HandHeldType type, const Optio
     if (data->interactableObject && !data->interactableObject->wasDestroyed()) {
         SortingManager::NoteFloorLeft(*data->interactableObject);
         data->interactableObject->getTransform().SetParentAdvanced(nullptr, true, true);
+        // The hand is scaled with her figure, and what she took kept its size in the world there, which its scale
+        // within the hand no longer gives: a windmill taken out of her hand lay smaller than it is, until the location
+        // was next opened. A thing that grew in the finger before she took it, as a small one does, is on its way back
+        // to its own size already.
+        if (const Handle<IDraggable> draggable = data->interactableObject->GetProperty<IDraggable>()) {
+            draggable->TakeBackItsSize();
+        }
     }
     if (data->handAnimationData) {
         for (const std::string& animation : data->handAnimationData->holdingAnimations) {

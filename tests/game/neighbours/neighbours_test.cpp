@@ -166,6 +166,25 @@ TEST_F(NeighbourTest, ARecordWithoutGlovesReadsAndTwoItemsAreSavedInTheirOwnHand
     EXPECT_EQ(nia().TryGetHandHeldData(false, HandHeldType::HandHeld)->interactableObject->name(), "windmill");
 }
 
+// Her figure is drawn larger than it is built, and a windmill that her hand takes keeps its size in the world there.
+// Taken out of her hand by a finger and let go on the floor, it lies at its own size, as it does after the next
+// opening, and not at the size that its scale within her hand gives it.
+TEST_F(NeighbourTest, AWindmillTakenOutOfHerHandLiesAtItsOwnSize) {
+    openWithNia();
+    const std::string hand = std::string(TORSO) + "rig_RArm1/rig_RArm2/rig_RArm3/Grip";
+    InteractableObjectBaseInit& windmill = spawn("neighbours/things/windmill", {3, GROUND_Y});
+    const Vector3 own = windmill.transform().lossyScale();
+    give("windmill", partOf("nia", hand));
+    ASSERT_TRUE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld));
+    ASSERT_NE(windmill.transform().parent()->lossyScale().x, 1.f) << "Her hand is scaled with her figure.";
+
+    drag("windmill", {4, GROUND_Y});
+    EXPECT_FALSE(nia().TryGetHandHeldData(false, HandHeldType::HandHeld));
+    EXPECT_TRUE(windmill.IsSnappedToSurface());
+    EXPECT_TRUE(Approx(windmill.transform().lossyScale(), own, 0.001f))
+        << "it is " << ToString(windmill.transform().lossyScale()) << ", not " << ToString(own);
+}
+
 TEST_F(NeighbourTest, AnItemWithoutAHoldForThatHandIsNotTakenAndFallsAndTheHandStopsReaching) {
     addTemplate("test/left_only", R"({"extends": "neighbours/things/flower", "InteractableObjectHolder": {
         "interactableObject": {"properties": {"HandHeld": {"characterAnimations": [

@@ -387,6 +387,25 @@ protected:
         stepSeconds(1.5f);
         ASSERT_EQ(holderOf(ZOE), "nothing");
     }
+    /// Every picture of him that is drawn lies within `cover`'s corners, and behind it.
+    static void expectDrawnWithin(Init& who, const Bounds& cover) {
+        std::size_t looked = 0;
+        for (const engine::Renderer* picture : who.sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            ++looked;
+            const Bounds seen = picture->bounds();
+            EXPECT_TRUE(seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
+                        seen.min().y >= cover.min().y && seen.max().y <= cover.max().y &&
+                        seen.center.z > cover.center.z)
+                << "His " << picture->sceneObject().name() << " reaches from " << seen.min().x - cover.min().x << ", "
+                << seen.min().y - cover.min().y << " to " << seen.max().x - cover.max().x << ", "
+                << seen.max().y - cover.max().y << " beyond the corners, at depth " << seen.center.z - cover.center.z
+                << " behind";
+        }
+        EXPECT_GE(looked, 5U);
+    }
     /// How the vehicle's screen button looks: none is its normal look.
     static Option<kit::UIButton::StateOverride> lookOfGo(std::string_view vehicle) {
         return Handle(thing(vehicle).sceneObject().find("Car/Screen/Go"))
@@ -592,7 +611,29 @@ TEST_F(VisitorsTest, ANeighbourInTheTaxisSeatKeepsItStandingFullUntilHeIsTakenOu
     foldEmotionsMenu();
     ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Seat"));
     stepSeconds(3);
+    foldEmotionsMenu();
     shot("taxi_with_a_neighbour");
+    // He sits as she did, his thighs along the seat towards the bonnet and his shins hanging down before it, and the
+    // shut door hides him down to his shoes, where he stood on the seat with his head high above the roof.
+    const std::string leg = "Figure/Root/rig_Pelvis/rig_RLeg1";
+    const Vector2 hip = pointOf(kenji, leg);
+    const Vector2 knee = pointOf(kenji, leg + "/rig_RLeg2");
+    const Vector2 ankle = pointOf(kenji, leg + "/rig_RLeg2/rig_RLeg3");
+    EXPECT_NEAR(knee.y, hip.y, 0.1f);
+    EXPECT_GT(knee.x, hip.x + 0.15f);
+    EXPECT_LT(ankle.y, knee.y - 0.15f);
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    const auto& door = Handle(car.sceneObject().find("Car/Front/Door"))->requireComponent<SpriteRenderer>();
+    ASSERT_TRUE(door.isActiveAndEnabled());
+    shot("taxi_shut_on_a_neighbour");
+    for (const engine::Renderer* picture : kenji.sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (picture->isActiveAndEnabled()) {
+            EXPECT_GE(picture->bounds().min().y, door.bounds().min().y) << picture->sceneObject().name();
+        }
+    }
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
     expectAPressOfGoIgnoredWith("Taxi", taxiState, kenji, "Seat");
 
     // The reception opened again finds the taxi standing with him, as one left full.
@@ -1713,7 +1754,20 @@ TEST_F(VisitorsTest, ANeighbourInTheAmbulancesBedKeepsItStandingUntilHeIsTakenOu
     stepSeconds(2);
     ASSERT_NO_FATAL_FAILURE(seatKenjiInZoesPlace(car, kenji, "Bed"));
     stepSeconds(5);
+    foldEmotionsMenu();
     shot("ambulance_with_a_neighbour");
+    // He lies down in it as she did, along the bed with his head at its left, and its shut doors hide all of him,
+    // where he stood in it with his head out through the roof.
+    EXPECT_LT(pointOf(kenji, "Figure/Root/rig_Pelvis/rig_Torso/Head/Grip").x, pointOf(kenji, KENJI_SEAT).x - 0.8f);
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    const auto& doors = Handle(car.sceneObject().find("Car/Front/Door"))->requireComponent<SpriteRenderer>();
+    ASSERT_TRUE(doors.isActiveAndEnabled());
+    shot("ambulance_shut_on_a_neighbour");
+    expectDrawnWithin(kenji, doors.bounds());
+    player.tap("RearDoor/Leaf");
+    stepSeconds(1);
+    ASSERT_FALSE(doors.isActiveAndEnabled());
     expectAPressOfGoIgnoredWith("Ambulance", ambulanceState, kenji, "Bed");
 
     // The wards opened again find him in the bed of the ambulance, which drives in with him once more, and stands.

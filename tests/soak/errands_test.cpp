@@ -15,7 +15,11 @@
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/objects/init_parameters.h"
+#include "game/saving/object_resolver.h"
+#include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/snapping.h"
 #include "game/visitors/ambulance.h"
 #include "support/game/play_test.h"
 
@@ -154,6 +158,54 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
             stepSeconds(1);
         }
     }
+}
+
+// A neighbour put into the ambulance's bed in place of its patient is the one whom the child lifts out of it, where a
+// finger takes him: the child looked there only for dolls, found nobody, and gave the ambulance up as still full after
+// each try.
+TEST_F(ErrandsTest, ANeighbourLyingInTheAmbulancesBedIsLiftedOutOfItWhereAFingerTakesHim) {
+    showMap();
+    visit("ClinicWards");
+    auto& car = dynamic_cast<game::AmbulanceControllerInit&>(thing("Ambulance"));
+    lookAt(car.position2D().x + 2);
+    ASSERT_TRUE(
+        stepUntil([&car] { return car.state().value().state == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60));
+    stepSeconds(2);
+    game::InteractableObjectBaseInit& patient = thing(patientInBed());
+    const Handle<game::InteractableObjectBaseInit> bed = game::holderObjectOf(patient);
+    ASSERT_TRUE(bed);
+    const Bounds body =
+        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<engine::SpriteRenderer>().bounds();
+    const Vector2 out = screen(Vector2(body.max().x + 1, body.min().y + 1.5f));
+    // A finger lifts her out and holds her, so that she is still aboard while he takes her place, and lets her go past
+    // the bonnet once he lies there.
+    const Either<std::string, Vector2> grip = whereAFingerLifts(patient.sceneObject());
+    ASSERT_TRUE(grip.ifRight()) << *grip.ifLeft();
+    player.down(0, *grip.ifRight());
+    step(10);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(*grip.ifRight(), out, static_cast<float>(frame) / 20));
+    }
+    step(10);
+    ASSERT_NE(game::holderObjectOf(patient), bed);
+    const auto kenji = game::Spawning::Spawn(Vector3(bed->position2D(), 0), {"neighbours/kenji"}, commonArgs(), {});
+    ASSERT_TRUE(kenji);
+    game::InteractableObjectBaseInit& him = kenji->interactableInit();
+    ASSERT_TRUE(game::SnappingExts::TrySnappingSomethingOnIt(*bed->GetProperty<game::ICustomSnapperHolder>(), him,
+                                                             commonArgs(), {.isImmediate = true}));
+    player.up(0);
+    stepSeconds(2);
+    foldEmotionsMenu();
+    ASSERT_EQ(car.state().value().state, S::ArrivedFull);
+    ASSERT_EQ(game::holderObjectOf(him), bed);
+
+    const Option<Either<std::string, Vector2>> lift = whereThePatientIsLifted(*commonArgs().resolver);
+    ASSERT_TRUE(lift) << "Nobody was found in the bed";
+    ASSERT_TRUE(lift->ifRight()) << *lift->ifLeft();
+    player.drag(*lift->ifRight(), out);
+    stepSeconds(2);
+    EXPECT_NE(game::holderObjectOf(him), bed);
+    EXPECT_FALSE(whereThePatientIsLifted(*commonArgs().resolver));
 }
 
 // The child who wants the emotions menu takes a character that the menu would serve: not the inventor while she floats

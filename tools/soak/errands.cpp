@@ -11,10 +11,13 @@
 #include "engine/scene/scene_object.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/object_resolver.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/ranges.h>
 #include <set>
 
@@ -24,10 +27,16 @@ using namespace engine;
 
 namespace {
 
+/// Where the head of a doll, or that of a neighbour at the top of his skeleton, is taken by a finger.
+constexpr std::array HEAD_GRIPS{"Figure/Head/Grip", "Figure/Root/rig_Pelvis/rig_Torso/Head/Grip"};
+
 /// The colliders that a finger picks the character up by: her head's first, then those of the other parts of her
 /// figure, which move with it, and last the outline of her whole, which stands upright even where she lies.
 std::vector<const Collider*> gripsOf(SceneObject& character) {
-    const SceneObject* head = character.find("Figure/Head/Grip");
+    const SceneObject* head = nullptr;
+    for (const char* path : HEAD_GRIPS) {
+        head = head ? head : character.find(path);
+    }
     const auto* forwarder = head ? head->component<game::TriggerForwarder>() : nullptr;
     const Handle<game::InteractableObjectBaseInit> init = forwarder ? forwarder->parentObject() : nullptr;
     const Handle<game::IDraggable> draggable = init ? init->GetProperty<game::IDraggable>() : nullptr;
@@ -138,6 +147,31 @@ Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {
     }
     return format("{} lay in front of her{}", fmt::join(inTheWay, " and "),
                   refused ? ", and she was not picked up elsewhere" : "");
+}
+
+Option<Either<std::string, Vector2>> whereThePatientIsLifted(const game::ObjectResolver& objects) {
+    const game::AmbulanceControllerInit* car = nullptr;
+    for (const auto& [object, holder] : objects.initToHolder()) {
+        if (const auto* found = dynamic_cast<const game::AmbulanceControllerInit*>(object.get());
+            found && !found->wasDestroyed()) {
+            car = found;
+            break;
+        }
+    }
+    if (!car) {
+        return None;
+    }
+    // Whoever the bed holds is its patient, as the ambulance counts her, a neighbour as much as a doll.
+    for (const auto& [object, holder] : objects.initToHolder()) {
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        const Handle<game::InteractableObjectBaseInit> bed = game::holderObjectOf(*object);
+        if (bed && bed->sceneObject().name() == "Bed" && bed->sceneObject().isWithin(car->sceneObject())) {
+            return whereAFingerLifts(object->sceneObject());
+        }
+    }
+    return None;
 }
 
 bool emotionsMenuMayServe(game::InteractableObjectBaseInit& character) {

@@ -8,6 +8,7 @@
 namespace dv::game {
 class AmbulanceControllerInit;
 class InteractableObjectBaseInit;
+class ObjectResolver;
 } // namespace dv::game
 
 namespace dv::soak {
@@ -28,6 +29,10 @@ bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const dri
 /// pulls off her, nor where something in front of her or the interface would take the finger. When there is no such
 /// point, what lay in the way.
 Either<std::string, Vector2> whereAFingerLifts(engine::SceneObject& character);
+
+/// Where a finger lifts whoever lies in the ambulance's bed out of it, a doll or a neighbour alike, or why it cannot;
+/// None when nobody lies there.
+Option<Either<std::string, Vector2>> whereThePatientIsLifted(const game::ObjectResolver& objects);
 
 /// Whether the emotions menu may serve the character: it lets go of one that is hidden or that something blocks, such
 /// as the glass of the gravity chamber one who floats in it, or the lift's cabin one who rides in it, and a tap or a

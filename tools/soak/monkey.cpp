@@ -195,18 +195,6 @@ std::vector<Handle<game::InteractableObjectBaseInit>> loadOf(const SceneObject& 
     return load;
 }
 
-/// Where a finger lifts the patient out of the ambulance's bed, or why it cannot; None when no patient lies there.
-Option<Either<std::string, Vector2>> whereThePatientIsLifted() {
-    for (const auto& [object, holder] : resolver().initToHolder()) {
-        const Handle<game::InteractableObjectBaseInit> bed = object ? game::holderObjectOf(*object) : nullptr;
-        const auto id = object ? object->objectId().AsSpawnableObjectId() : None;
-        if (bed && id && bed->sceneObject().name() == "Bed" && id->templateAddress.v.starts_with("characters/")) {
-            return whereAFingerLifts(object->sceneObject());
-        }
-    }
-    return None;
-}
-
 game::VisitorVehicleState ambulanceState(const game::AmbulanceControllerInit& car) {
     return car.state().value().state;
 }
@@ -420,12 +408,12 @@ bool Monkey::sendTheAmbulance() {
     // finger about a grown-up's height above it: let go over the car, she would go back into the bed.
     const Handle<game::AmbulanceControllerInit> parked = ambulance();
     const SpriteRenderer* body = parked ? ambulanceBody(*parked) : nullptr;
-    Option<Either<std::string, Vector2>> lift = whereThePatientIsLifted();
+    Option<Either<std::string, Vector2>> lift = whereThePatientIsLifted(resolver());
     // The open drawer lies along the bottom of the view, where the bed stands at the end of the wards, and may hide
     // all of her that a finger takes: a child folds it first.
     if (lift && lift->ifLeft() && _player.reach(EDITOR_TAB) && tapIfInReach(DRAWER)) {
         _player.wait(SECOND);
-        lift = whereThePatientIsLifted();
+        lift = whereThePatientIsLifted(resolver());
     }
     if (!body) {
         return missed("ambulance", "its body was not shown");

@@ -5585,15 +5585,23 @@ protected:
                 float middle = std::clamp(wall.middle(), lowest, std::max(lowest, highest));
                 const Span lift = extentOf(*storeyOf(storey.index).find("Backdrop/Lift"));
                 if (piece.clearOfLift && middle + half > lift.left + NEAR && middle - half < lift.right - NEAR) {
-                    // Off the lift, on the side where it fits, the nearer where both have room.
+                    // Off the lift, on its wall's side of it where it fits; else on that side as far from the lift as
+                    // the chain's ends let it, where that leaves the cabin behind the doors in sight; else past it.
                     const float before = lift.left - half;
                     const float after = lift.right + half;
                     const bool beforeFits = before >= lowest - NEAR;
                     const bool afterFits = after <= highest + NEAR;
-                    if (beforeFits && (!afterFits || std::abs(before - middle) <= std::abs(after - middle))) {
-                        middle = before;
-                    } else if (afterFits) {
-                        middle = after;
+                    const Span cabin = extentOf(thing("Cabin").sceneObject());
+                    if (wall.middle() < lift.middle()) {
+                        middle = beforeFits                           ? before
+                                 : lowest + half <= cabin.left + NEAR ? lowest
+                                 : afterFits                          ? after
+                                                                      : middle;
+                    } else {
+                        middle = afterFits                              ? after
+                                 : highest - half >= cabin.right - NEAR ? highest
+                                 : beforeFits                           ? before
+                                                                        : middle;
                     }
                 }
                 EXPECT_NEAR(drawn.middle(), middle, NEAR) << piece.path;
@@ -5841,6 +5849,72 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
     expectSamePlaces(placesOf(storey), left);
     ASSERT_NO_FATAL_FAILURE(liftClear());
     ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
+    leave();
+}
+
+// The kitchen's wall narrowed by a child a little below the width of its units: the kitchen has room for them all but
+// for a little of the lift's frame beside it. They stand in the kitchen, in front of the side of the frame and clear
+// of the lift's doors, rather than past the lift in the living room in front of the sofa and the television, and so
+// they are found after a restart, the fridge in reach.
+TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleStayInTheKitchenClearOfTheLivingRoom) {
+    const HomeStorey& storey = HOME_STOREYS[0];
+    showMap();
+    visit(storey.button);
+    const std::vector<Piece> pieces = piecesOf(storey);
+    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+    ASSERT_NE(units, pieces.end());
+    const float overStart = units->overStart;
+    const auto inTheKitchen = [&] {
+        // Each unit by its own box, since the fridge's door, opened, swings out past the fridge.
+        Span kitchen{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
+            kitchen.left = std::min(kitchen.left, extentOf(*unit).left);
+            kitchen.right = std::max(kitchen.right, extentOf(*unit).right);
+        }
+        engine::SceneObject& lift = *storeyOf(storey.index).find("Backdrop/Lift");
+        EXPECT_LE(kitchen.right, extentOf(thing("Cabin").sceneObject()).left + 0.02f)
+            << "the units leave the lift's doors and the cabin behind them clear";
+        EXPECT_LT(kitchen.middle(), extentOf(lift).left) << "the units stand on the kitchen's side of the lift";
+        EXPECT_GE(kitchen.left, endsOf(storey.index).left - overStart - 0.02f) << "the units keep inside the house";
+        for (const char* name : {"Sofa", "TelevisionStand", "FloorLamp"}) {
+            const Span there = extentOf(thing(name).sceneObject());
+            EXPECT_TRUE(kitchen.right <= there.left || kitchen.left >= there.right)
+                << "the units from " << kitchen.left << " to " << kitchen.right << ", the " << name << " from "
+                << there.left << " to " << there.right;
+        }
+    };
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+    const float unitsWidth = extentOf(*units->object).right - extentOf(*units->object).left;
+    ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.88f * pixelsPerUnit()));
+    ASSERT_LT(width(), unitsWidth) << "the wall is narrower than its units";
+    ASSERT_GT(width(), unitsWidth - 1) << "but not by much";
+    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+    const auto fridgeAnswers = [&] {
+        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
+        lookAt(thing("FridgeDoor").position2D().x);
+        ASSERT_TRUE(player.reach("FridgeDoor")) << "the fridge is within reach";
+        const bool wasOpen = isOpen();
+        player.tap("FridgeDoor");
+        stepSeconds(1);
+        EXPECT_NE(isOpen(), wasOpen) << "the fridge's door answers a tap";
+    };
+    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    const std::vector<float> left = placesOf(storey);
+    leave();
+
+    restart();
+    showMap();
+    visit(storey.button);
+    expectSamePlaces(placesOf(storey), left);
+    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
     leave();
 }
 

@@ -147,6 +147,27 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& wind
     }
     // The lift's first, so that the others find where it stands.
     std::ranges::stable_partition(_pieces, &Piece::isLift);
+    // The lift's widest picture is the frame, and the others, its doors and what shows above them, lie inside it.
+    _liftDoorsInset = {};
+    if (liftDoors) {
+        std::vector<Rect> boxes;
+        for (const engine::Renderer* renderer : liftDoors->sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!dynamic_cast<const engine::ParticleRenderer*>(renderer) && renderer->isActiveAndEnabled() &&
+                renderer->bounds().rect().width > 0) {
+                boxes.push_back(renderer->bounds().rect());
+            }
+        }
+        const auto frame = std::ranges::max_element(boxes, {}, &Rect::width);
+        XStretch doors;
+        for (auto box = boxes.begin(); box != boxes.end(); ++box) {
+            if (box != frame) {
+                doors.take(*box);
+            }
+        }
+        if (frame != boxes.end() && doors.from <= doors.until) {
+            _liftDoorsInset = {std::max(0.f, doors.from - frame->xMin()), std::max(0.f, frame->xMax() - doors.until)};
+        }
+    }
     for (const bool isLeft : {true, false}) {
         for (const Handle<Transform>& transform : isLeft ? leftEnds : rightEnds) {
             if (transform) {
@@ -273,8 +294,15 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         // lost by now where it is lost.
         std::vector<std::pair<float, float>> keptClear;
         const bool liftIsLost = std::ranges::any_of(lost, &Piece::isLift);
-        if (const Option<std::pair<float, float>> lift = piece.clearOfLift && !liftIsLost ? LiftNow() : None) {
-            keptClear.push_back(*lift);
+        // One that stood in front of the side of the lift's frame, as one that a wall narrowed under it leaves there,
+        // keeps off the doors alone.
+        const Option<std::pair<float, float>> lift = liftIsLost ? None : LiftNow();
+        const Option<std::pair<float, float>> liftKept = !lift                    ? None
+                                                         : piece.clearOfLift      ? lift
+                                                         : piece.clearOfLiftDoors ? LiftDoorsNow()
+                                                                                  : None;
+        if (liftKept) {
+            keptClear.push_back(*liftKept);
         }
         if (!piece.isLift && piece.laid.second - piece.laid.first > NO_MOVE) {
             for (const auto& opening : openings) {
@@ -289,17 +317,44 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
             });
         };
         if (coversAny(shift)) {
+            // Beside each stretch kept clear, the nearest; beside the lift, which stands between two rooms, on the side
+            // of it where the wall is, and only failing that past it, beside all of it.
             Option<float> aside;
-            for (const auto& [clearFrom, clearUntil] : keptClear) {
-                for (const float by : {clearFrom - until, clearUntil - from}) {
+            Option<float> past;
+            for (std::size_t k = 0; k < keptClear.size(); ++k) {
+                const auto [clearFrom, clearUntil] = keptClear[k];
+                const bool isLift = k == 0 && liftKept;
+                const bool wallBefore = x < 0.5f * (clearFrom + clearUntil);
+                const std::pair<float, float> beside = isLift ? *lift : keptClear[k];
+                for (const bool before : {true, false}) {
+                    const bool ownSide = !isLift || before == wallBefore;
+                    const float by = ownSide ? (before ? clearFrom - until : clearUntil - from)
+                                             : (before ? beside.first - until : beside.second - from);
+                    Option<float>& best = ownSide ? aside : past;
                     if (from + by >= lowest - NO_MOVE && until + by <= highest + NO_MOVE && !coversAny(by) &&
-                        (!aside || std::abs(by - shift) < std::abs(*aside - shift))) {
-                        aside = Some(by);
+                        (!best || std::abs(by - shift) < std::abs(*best - shift))) {
+                        best = Some(by);
                     }
                 }
             }
-            if (aside) {
-                shift = *aside;
+            // On the wall's side of the lift, where there is room for it only with the side of the lift's frame, as
+            // far from the lift as the chain's ends let it, where it leaves the doors and all else kept clear clear.
+            const Option<std::pair<float, float>> doors = liftKept ? LiftDoorsNow() : None;
+            if (!aside && doors) {
+                const bool wallBefore = x < 0.5f * (keptClear.front().first + keptClear.front().second);
+                const float by = wallBefore ? lowest - from : highest - until;
+                const bool clearOfDoors =
+                    wallBefore ? until + by <= doors->first + NO_MOVE : from + by >= doors->second - NO_MOVE;
+                const bool clearOfTheRest = std::ranges::none_of(
+                    keptClear.begin() + 1, keptClear.end(), [&](const std::pair<float, float>& clear) {
+                        return until + by > clear.first + NO_MOVE && from + by < clear.second - NO_MOVE;
+                    });
+                if (until - from <= highest - lowest && clearOfDoors && clearOfTheRest) {
+                    aside = Some(by);
+                }
+            }
+            if (aside || past) {
+                shift = aside ? *aside : *past;
             }
         }
         // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
@@ -630,13 +685,26 @@ Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftNow() const {
     return until - from > NO_MOVE ? Some(std::pair(from, until)) : None;
 }
 
+Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftDoorsNow() const {
+    const Option<std::pair<float, float>> lift = LiftNow();
+    if (!lift) {
+        return None;
+    }
+    const float from = lift->first + _liftDoorsInset.first;
+    const float until = lift->second - _liftDoorsInset.second;
+    return until - from > NO_MOVE ? Some(std::pair(from, until)) : lift;
+}
+
 void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                        float chainEnd) {
     const auto [from, until] = ExtentOf(*piece.transform, piece.isLift);
     if (!piece.isLift) {
-        const Option<std::pair<float, float>> lift = LiftNow();
-        piece.clearOfLift =
-            until - from > NO_MOVE && (!lift || until <= lift->first + NO_MOVE || from >= lift->second - NO_MOVE);
+        const auto clearOf = [&](const Option<std::pair<float, float>>& stretch) {
+            return until - from > NO_MOVE &&
+                   (!stretch || until <= stretch->first + NO_MOVE || from >= stretch->second - NO_MOVE);
+        };
+        piece.clearOfLift = clearOf(LiftNow());
+        piece.clearOfLiftDoors = clearOf(LiftDoorsNow());
     }
     const float middle = 0.5f * (from + until);
     const RoomEditorWallSpan* behind = nullptr;

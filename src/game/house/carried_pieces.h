@@ -61,7 +61,10 @@ public:
     /// than its wall is centred on it, as far as the chain's ends let it: it keeps inside them as far as it did when it
     /// found its wall, since past the house's end it would stand behind the brick wall and out of the view's reach,
     /// and it keeps off the storey's own lift, where it was clear of it, on whichever side has room nearer to where
-    /// it would be, since in front of the lift's doors it would hide them and the buttons beside them. A
+    /// it would be, since in front of the lift's doors it would hide them and the buttons beside them. It keeps to
+    /// its own wall's side of the lift, so as not to stand in front of the next room's things: where that side has
+    /// room for it only with the lift's frame, it stands as far from the lift as the chain's ends let it, in front of
+    /// the side of the frame, and only where even there it would hide the doors does it stand past the lift. A
     /// piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over, or
     /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall. A
     /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
@@ -99,6 +102,9 @@ private:
         bool isLift = false;
         /// It stood clear of the lift when it found its wall.
         bool clearOfLift = false;
+        /// It stood clear of the lift's doors then, if not of all of the lift, as one that a narrowed wall left in
+        /// front of the side of the lift's frame does.
+        bool clearOfLiftDoors = false;
         /// It is one of the storey's windows.
         bool isWindow = false;
         /// A window that has no room on the walls, and is not shown; `laid` is where it was put away, which it takes up
@@ -124,6 +130,8 @@ private:
     std::pair<float, float> ExtentOf(Transform& transform, bool isLift) const;
     /// The stretch that the storey's own lift takes up as the pieces stand now, where it has one.
     Option<std::pair<float, float>> LiftNow() const;
+    /// The part of that stretch that its doors take up, inside the frame that holds them.
+    Option<std::pair<float, float>> LiftDoorsNow() const;
     /// The lift openings on the walls of `spans`, each where it comes to stand on its wall: inside it, or centred on it
     /// where it is wider.
     static std::vector<std::pair<Handle<Transform>, std::pair<float, float>>>
@@ -147,6 +155,8 @@ private:
     std::vector<Across> _across;
     Handle<Transform> _liftDoors;
     float _liftWidth = 0;
+    /// How far the lift's doors lie inside either side of the lift, as authored, shut.
+    std::pair<float, float> _liftDoorsInset;
     /// Where the chain started and ended at the latest layout.
     Option<std::pair<float, float>> _chainSeen;
     /// The lift openings on the walls, and where they stood, at the latest layout.

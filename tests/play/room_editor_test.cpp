@@ -1215,6 +1215,43 @@ TEST_P(HomesWallThingsPlayTest, AClockLetGoAtTheTopOfAWallHangsBelowTheCeilingsT
 // The Clinic's wheelchair, pulled out of the Clinic's page of the catalogue, wears its own coral until the colour bar
 // makes it yellow, and is yellow after a restart; the Clinic's own wheelchair and palm, which its save has kept no
 // colour of, are in the colours they were drawn in.
+// A picture let go over the kitchen's cupboard at the height of the clock beside it is kept clear of the cupboard, and
+// of the clock too: it hangs where it covers neither, and is found there after a restart.
+TEST_P(HomesWallThingsPlayTest, APictureLetGoOverTheKitchensCupboardHangsClearOfTheClockBesideIt) {
+    const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    const Vector2 over(thing("Cupboard").position2D().x,
+                       spawned("clocks/digital_clock", "KitchenClock")->position2D().y);
+    lookAt(over.x + 1);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    ASSERT_LT(screen(over).x, 0.6f * screenSize().x) << "the cupboard is in sight beside the catalogue";
+    const std::string id = pullOutAnother("home/picture_boat", over);
+    ASSERT_FALSE(id.empty());
+    Init& picture = *spawned("home/picture_boat", id);
+    ASSERT_TRUE(wallOf(picture));
+    // Found anew each time, since a restart builds the floor anew.
+    const auto clear = [&](Init& hung) {
+        Init& clock = *spawned("clocks/digital_clock", "KitchenClock");
+        Init& cupboard = thing("Cupboard");
+        EXPECT_FALSE(boxOf(hung).overlaps(boxOf(clock)))
+            << "the picture hangs over the clock, at " << hung.position2D().x << ", " << hung.position2D().y;
+        EXPECT_FALSE(boxOf(hung).overlaps(boxOf(cupboard)))
+            << "the picture hangs over the cupboard, at " << hung.position2D().x << ", " << hung.position2D().y;
+    };
+    clear(picture);
+    const Vector2 hungAt = picture.position2D();
+    shutRestartAndComeBackHome();
+    Init& again = *spawned("home/picture_boat", id);
+    ASSERT_TRUE(wallOf(again));
+    EXPECT_LT(glm::distance(again.position2D(), hungAt), 0.05f) << again.position2D().x << ", " << again.position2D().y;
+    clear(again);
+}
+
 TEST_P(HomesWallThingsPlayTest, AWheelchairFromTheClinicsPageIsColouredAndFoundInItsColourAfterARestart) {
     showMap();
     visit("HomeGroundFloor");

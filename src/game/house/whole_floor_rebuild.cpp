@@ -1423,6 +1423,26 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
         if (!holder) {
             continue;
         }
+        // What hangs on the wall already, on it or from the ceiling, where there is room beside it: a picture let go
+        // over another, or pushed aside by a fixed piece onto a clock, hangs beside them instead.
+        const CollectSurfaceCutouts hungThere = [holder](const Droppable&, std::vector<Cutout>& results) {
+            if (!holder) {
+                return;
+            }
+            for (const SnappedState& state : holder->currentlySnapped().value()) {
+                const Handle<InteractableObjectBaseInit>& hung = state.holderData.snapperObject;
+                if (!hung ||
+                    !state.holderData.resolvedPair.customSnapAnimation().as<MoveToFitColliderWithCutoutsAnimation>()) {
+                    continue;
+                }
+                const SortingData& box = hung->currentSortingData();
+                if (box.collisionSize2D().x > 0 && box.collisionSize2D().y > 0) {
+                    results.push_back(
+                        Cutout::Right(CutoutEntry{hung->getTransform(), hung->position2D(), box.collisionSize2D(),
+                                                  box.localCollisionCenterOffset2D()}));
+                }
+            }
+        };
         for (const auto& [snapType, holderType] : holder->snapTypeTables().defaultTypes) {
             if (const auto fit = holderType
                                      ? holderType->customSnapAnimation().as<MoveToFitColliderWithCutoutsAnimation>()
@@ -1430,6 +1450,7 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
                 const bool hangsFromTheCeiling =
                     snapType && std::ranges::find(_floor._ceilingTypes, snapType) != _floor._ceilingTypes.end();
                 fit->getCutoutsList = hangsFromTheCeiling ? fromTheCeiling : onTheWall;
+                fit->getCutoutsToAvoidWherePossible = hungThere;
             }
         }
     }

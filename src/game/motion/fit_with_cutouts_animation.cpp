@@ -43,10 +43,11 @@ GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(c
                                                                                Option<MinMaxFloat> clampYWp,
                                                                                bool prioritizeDroppingFirst) const {
     const SortingData& footprint = targetData.sortingData;
+    const Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                              targetData.surfaceCutoutsBehavior};
     Pooled<std::vector<Cutout>> cutouts;
     if (getCutoutsList) {
-        getCutoutsList({footprint.collisionSize2D(), footprint.bottomAreaYSize(), targetData.surfaceCutoutsBehavior},
-                       *cutouts);
+        getCutoutsList(droppable, *cutouts);
     }
     const CutoutEntry item{transform, transform.position2D(), footprint.collisionSize2D(),
                            footprint.localCollisionCenterOffset2D()};
@@ -56,7 +57,16 @@ GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(c
                                .allowOutsideBottom = _allowPlacingOutsideColliderY,
                                .allowOutsideTop = _allowPlacingOutsideColliderYTopEdge,
                                .prioritizeDroppingFirst = prioritizeDroppingFirst};
-    const Option<Vector2> place = CalculateBestPositionForPlacement(*_fitCollider, item, *cutouts, rules);
+    Option<Vector2> place;
+    if (getCutoutsToAvoidWherePossible) {
+        Pooled<std::vector<Cutout>> more;
+        more->assign(cutouts->begin(), cutouts->end());
+        getCutoutsToAvoidWherePossible(droppable, *more);
+        place = CalculateBestPositionForPlacement(*_fitCollider, item, *more, rules);
+    }
+    if (!place) {
+        place = CalculateBestPositionForPlacement(*_fitCollider, item, *cutouts, rules);
+    }
     return place ? GetFinalPositionResult::Success(Vector3(*place, 0)) : GetFinalPositionResult::Failure();
 }
 

@@ -29,6 +29,9 @@ public:
 
     /// While it is empty there is nothing to avoid.
     CollectSurfaceCutouts getCutoutsList;
+    /// What the item keeps clear of too where there is room for that, as a picture hung on a wall keeps clear of what
+    /// hangs there already; where there is not, it is placed clear of `getCutoutsList` alone.
+    CollectSurfaceCutouts getCutoutsToAvoidWherePossible;
 
 private:
     Vector2 finishPosition(const MovableAbstraction& target, const TargetData& targetData) const;

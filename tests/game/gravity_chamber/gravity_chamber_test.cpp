@@ -368,6 +368,43 @@ TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnce
     }
 }
 
+// A grown-up loaded while the view is upstairs, who then falls by herself into the glass below, unseen, is taken in
+// there as she would be in sight, by her body meeting the area, and floats there after a load as well, in place of
+// lying on the ground inside.
+TEST_F(GravityChamberTest, AGrownUpWhoFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnceAndAfterLoading) {
+    openChamber();
+    spawn("characters/grown_up", {-4, GROUND_Y});
+    settle();
+    const auto goUp = [this] {
+        const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+        ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+            1, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    };
+    goUp();
+    save();
+    reopen();
+    step(5);
+    goUp();
+    ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
+    InteractableObjectBaseInit& person = *objects("grown_up").front();
+    SnappingExts::UnsnapThisFromEverything(person, true, true);
+    person.getTransform().SetPosition2D({0.3f, -2.2f});
+    person.TryFalling({.fallIfNoDraggable = true, .immediately = false, .ignoreCharacterSelection = true});
+    step(5);
+    EXPECT_TRUE(floats(person)) << "She does not lie on the ground inside, at " << ToString(person.position2D());
+    EXPECT_FALSE(person.IsSnappedToSurface());
+    ASSERT_TRUE(person.maybeSpecialLocationRx().value());
+    EXPECT_EQ(person.maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("grown_up").size(), 1U);
+    EXPECT_TRUE(floats(*objects("grown_up").front()));
+    EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
+}
+
 TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInPlaceOfHangingAboveIt) {
     openChamber();
     InteractableObjectBaseInit& bottom = spawn("playroom/block_coral", {-4, GROUND_Y});

@@ -5476,6 +5476,16 @@ const HomeStorey HOME_STOREYS[] = {
 /// The walls of Home's storeys are narrowed and widened in turn by their panels' width buttons.
 class HomesWallPiecesPlayTest : public RoomEditorPlayTest {
 protected:
+    /// The fridge, wherever its wall has put it, is within a finger's reach and its door answers a tap.
+    void expectTheFridgeToAnswerATap() {
+        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
+        lookAt(thing("FridgeDoor").position2D().x);
+        ASSERT_TRUE(player.reach("FridgeDoor")) << "the fridge is within reach";
+        const bool wasOpen = isOpen();
+        player.tap("FridgeDoor");
+        stepSeconds(1);
+        EXPECT_NE(isOpen(), wasOpen) << "the fridge's door answers a tap";
+    }
     struct Span {
         float left = 0;
         float right = 0;
@@ -5810,16 +5820,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     expectEachOnItsWall(storey, pieces);
-    const auto fridgeAnswers = [&] {
-        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
-        lookAt(thing("FridgeDoor").position2D().x);
-        ASSERT_TRUE(player.reach("FridgeDoor")) << "the fridge is within reach";
-        const bool wasOpen = isOpen();
-        player.tap("FridgeDoor");
-        stepSeconds(1);
-        EXPECT_NE(isOpen(), wasOpen) << "the fridge's door answers a tap";
-    };
-    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     const std::vector<float> left = placesOf(storey);
     leave();
 
@@ -5827,7 +5828,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     showMap();
     visit(storey.button);
     expectSamePlaces(placesOf(storey), left);
-    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();
 }
 
@@ -5933,16 +5934,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleStayInTheKi
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
     ASSERT_NO_FATAL_FAILURE(inTheKitchen());
-    const auto fridgeAnswers = [&] {
-        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
-        lookAt(thing("FridgeDoor").position2D().x);
-        ASSERT_TRUE(player.reach("FridgeDoor")) << "the fridge is within reach";
-        const bool wasOpen = isOpen();
-        player.tap("FridgeDoor");
-        stepSeconds(1);
-        EXPECT_NE(isOpen(), wasOpen) << "the fridge's door answers a tap";
-    };
-    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     const std::vector<float> left = placesOf(storey);
     leave();
 
@@ -5951,7 +5943,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleStayInTheKi
     visit(storey.button);
     expectSamePlaces(placesOf(storey), left);
     ASSERT_NO_FATAL_FAILURE(inTheKitchen());
-    ASSERT_NO_FATAL_FAILURE(fridgeAnswers());
+    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();
 }
 

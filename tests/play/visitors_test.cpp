@@ -387,11 +387,11 @@ protected:
         stepSeconds(1.5f);
         ASSERT_EQ(holderOf(ZOE), "nothing");
     }
-    /// Every picture of him that is drawn lies within `cover`'s corners, and behind it.
-    static void expectDrawnWithin(Init& who, const Bounds& cover) {
+    /// Every picture of `who` that is drawn, but those named `apart`, lies within `cover`'s corners, and behind it.
+    static void expectDrawnWithin(Init& who, const Bounds& cover, std::string_view apart = {}) {
         std::size_t looked = 0;
         for (const engine::Renderer* picture : who.sceneObject().componentsInChildren<engine::Renderer>()) {
-            if (!picture->isActiveAndEnabled()) {
+            if (!picture->isActiveAndEnabled() || (!apart.empty() && picture->sceneObject().name() == apart)) {
                 continue;
             }
             ++looked;
@@ -399,12 +399,12 @@ protected:
             EXPECT_TRUE(seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
                         seen.min().y >= cover.min().y && seen.max().y <= cover.max().y &&
                         seen.center.z > cover.center.z)
-                << "His " << picture->sceneObject().name() << " reaches from " << seen.min().x - cover.min().x << ", "
-                << seen.min().y - cover.min().y << " to " << seen.max().x - cover.max().x << ", "
-                << seen.max().y - cover.max().y << " beyond the corners, at depth " << seen.center.z - cover.center.z
-                << " behind";
+                << who.sceneObject().name() << "'s " << picture->sceneObject().name() << " reaches from "
+                << seen.min().x - cover.min().x << ", " << seen.min().y - cover.min().y << " to "
+                << seen.max().x - cover.max().x << ", " << seen.max().y - cover.max().y
+                << " beyond the corners, at depth " << seen.center.z - cover.center.z << " behind";
         }
-        EXPECT_GE(looked, 5U);
+        EXPECT_GE(looked, 5U) << who.sceneObject().name();
     }
     /// How the vehicle's screen button looks: none is its normal look.
     static Option<kit::UIButton::StateOverride> lookOfGo(std::string_view vehicle) {
@@ -1829,24 +1829,8 @@ TEST_F(VisitorsTest, EveryPatientLiesWhollyInsideTheAmbulancesBoxAndItsShutDoors
         stepSeconds(1);
         ASSERT_TRUE(door.isActiveAndEnabled()) << "The doors are shut on " << patient;
         shot(format("ambulance_shut_on_{}", patient.substr(patient.find('%') + 1)));
-        const Bounds cover = door.bounds();
-        std::size_t looked = 0;
-        for (const engine::Renderer* picture : thing(patient).sceneObject().componentsInChildren<engine::Renderer>()) {
-            // Her snores rise out of the box, as a sleeper's do from under her blanket.
-            if (!picture->isActiveAndEnabled() || picture->sceneObject().name() == "snores") {
-                continue;
-            }
-            ++looked;
-            const Bounds seen = picture->bounds();
-            EXPECT_TRUE(seen.min().x >= cover.min().x && seen.max().x <= cover.max().x &&
-                        seen.min().y >= cover.min().y && seen.max().y <= cover.max().y &&
-                        seen.center.z > cover.center.z)
-                << patient << "'s " << picture->sceneObject().name() << " reaches from " << seen.min().x - cover.min().x
-                << ", " << seen.min().y - cover.min().y << " to " << seen.max().x - cover.max().x << ", "
-                << seen.max().y - cover.max().y << " beyond the doors' corners, at depth "
-                << seen.center.z - cover.center.z << " behind them";
-        }
-        EXPECT_GE(looked, 5U) << patient;
+        // Her snores rise out of the box, as a sleeper's do from under her blanket.
+        expectDrawnWithin(thing(patient), door.bounds(), "snores");
         player.tap("RearDoor/Leaf");
         stepSeconds(1);
         ASSERT_FALSE(door.isActiveAndEnabled()) << "The doors are open on " << patient;

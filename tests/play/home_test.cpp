@@ -2398,6 +2398,40 @@ TEST_F(PeopleTest, ABabyLetGoOverTheOpenToyBoxStandsWhereSheIsSeen) {
     }
 }
 
+// Let go high over the television's stand or the chest of drawers, from the open drawer, the baby does not land on
+// the floor behind the piece where what stands on it, the television, or the cactus and the dress, hides her head: a
+// departure from the rule that looks only at the piece's own box, which would leave her wholly out of sight there,
+// where no finger could take her.
+class LetGoOverFurnitureTest : public PeopleTest {
+protected:
+    void letBabyGoHighOver(const std::string& floor, float view, std::string_view furniture) {
+        open(floor, view);
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        ASSERT_TRUE(isInDrawer("baby"));
+        move("baby", thing(furniture).position2D() + Vector2(0, 3.2f));
+        player.tap("DrawerButton");
+        stepSeconds(1);
+        EXPECT_TRUE(onTheFloor("baby")) << placeOf("baby");
+        engine::SceneObject& figure = *thing("baby").sceneObject().find("Figure");
+        const Vector2 grip = partOf("baby", "Figure/Head/Grip");
+        const Sighting sight = sightingOf(figure);
+        EXPECT_TRUE(sight.isSeenAt(grip)) << "Her head is hidden, standing at " << thing("baby").position2D().x << ", "
+                                          << thing("baby").position2D().y;
+        const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(grip));
+        EXPECT_EQ(taken.get(), thing("baby").GetProperty<IDraggable>().get()) << "A finger does not take her by it.";
+        shot(format("let_go_over_the_{}", furniture));
+    }
+};
+
+TEST_F(LetGoOverFurnitureTest, SomebodyLetGoHighOverTheTelevisionsStandLandsWhereTheTelevisionLeavesHerHeadInSight) {
+    letBabyGoHighOver("HomeGroundFloor", 7.6f, "TelevisionStand");
+}
+
+TEST_F(LetGoOverFurnitureTest, SomebodyLetGoHighOverTheChestOfDrawersLandsWhereWhatStandsOnItLeavesHerHeadInSight) {
+    letBabyGoHighOver("HomeFirstFloor", 8.7f, "ChestOfDrawers");
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

@@ -266,6 +266,11 @@ constexpr float SHOWN_SHARE = 0.5f;
 constexpr float FINGERTIP = 0.5f;
 /// The patch about a thing's middle that must show where no whole fingertip does: a finger aims there.
 constexpr float MIDDLE_PATCH = 0.1f;
+/// The square of somebody's head that must show: a little less than a fingertip, as the cut-outs behind furniture and
+/// people leave her showing just that much beside it or above it.
+constexpr float HEAD_SHOWN = 0.45f;
+/// How many things high a stack on a piece of furniture counts as the piece.
+constexpr int STANDING_ON_DEPTH = 3;
 
 /// Whether a thing with the box `box`, behind `covers`, shows enough to be seen and to be taken by a finger: at least
 /// `SHOWN_SHARE` of it shows, and its middle or a fingertip's patch of it.
@@ -317,10 +322,25 @@ public:
                 surface->collectStandingElsewhere(*all);
             }
         }
-        std::set<Handle<InteractableObjectBaseInit>> seen;
+        // What stands on a piece of furniture, as the television on its stand or the cactus on the chest of drawers,
+        // is drawn in front of whoever stands behind the piece, as the piece itself is: it counts as the piece, at
+        // the piece's ground, and so does what stands on that in turn.
+        struct Found {
+            Handle<InteractableObjectBaseInit> lying;
+            Option<float> ground;
+            int depth;
+        };
+        Pooled<std::vector<Found>> found;
         for (const Handle<InteractableObjectBaseInit>& lying : *all) {
+            found->push_back({lying, None, 0});
+        }
+        std::set<Handle<InteractableObjectBaseInit>> seen;
+        for (std::size_t i = 0; i < found->size(); ++i) {
+            const Handle<InteractableObjectBaseInit> lying = (*found)[i].lying;
+            const int depth = (*found)[i].depth;
             if (!lying || !seen.insert(lying).second || lying.get() == &falling || lying->wasDestroyed() ||
                 IsParentOf(&lying->transform(), &falling.transform()) ||
+                IsParentOf(&falling.transform(), &lying->transform()) ||
                 lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
                 !lying->sceneObject().isActiveInHierarchy() || !isDrawn(*lying)) {
                 continue;
@@ -329,9 +349,21 @@ public:
             if (box.max.x < window.min || box.min.x > window.max) {
                 continue;
             }
-            _lying.push_back({box, groundOf(*lying), lying->transform().position().z,
-                              lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying)});
+            const float ground = (*found)[i].ground.GetOrElse(groundOf(*lying));
+            _lying.push_back({box, ground, lying->transform().position().z,
+                              depth == 0 && lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem &&
+                                  !isPerson(*lying)});
             _widest = std::max(_widest, box.max.x - box.min.x);
+            if ((depth > 0 || isFurniture(lying->backing().surfaceCutoutsBehavior())) && depth < STANDING_ON_DEPTH) {
+                for (const SurfaceForwarder* forwarder :
+                     lying->sceneObject().componentsInChildren<SurfaceForwarder>()) {
+                    const Handle<Surface> surface = forwarder->GetProperty();
+                    for (const Handle<InteractableObjectBaseInit>& on :
+                         surface ? surface->snappedObjects() : LyingObjects()) {
+                        found->push_back({on, ground, depth + 1});
+                    }
+                }
+            }
         }
         std::ranges::sort(_lying, {}, [](const Lying& lying) { return lying.box.min.x; });
     }
@@ -339,6 +371,10 @@ public:
     /// What the interface lays over the world where the thing would lie, as boxes of the world: it is hidden there as
     /// by what lies in front of it.
     void coverWith(std::vector<MinMaxVector2> overlays) { _overlays = std::move(overlays); }
+
+    /// Somebody is seen where her head is: a fingertip's patch of its top shows, where a finger takes her. What stands
+    /// in front of her legs may hide them, as it hides her behind the furniture up to her head.
+    void lookForTheHead() { _byTheHead = true; }
 
     /// With its pivot at `pivot`, as it is fitted before it takes its own size again.
     bool isInSight(Vector2 pivot) const {
@@ -357,6 +393,10 @@ public:
             if (overlap(overlay, box)) {
                 inFront->push_back(overlay);
             }
+        }
+        if (_byTheHead) {
+            const MinMaxVector2 head{{box.min.x, std::max(box.min.y, box.max.y - FINGERTIP)}, box.max};
+            return HasUncoveredSquare(head, *inFront, HEAD_SHOWN);
         }
         if (!showsBehind(box, *inFront)) {
             return false;
@@ -413,6 +453,7 @@ private:
 
     Vector2 _shift;
     bool _mindsOthers;
+    bool _byTheHead = false;
     Vector2 _size;
     Vector2 _middle;
     float _ground = 0;
@@ -861,8 +902,11 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     const Behavior behavior = objInit.backing().surfaceCutoutsBehavior();
     const CommonArgs commonArgs = objInit.maybeCommonArgs();
     const bool isFurnitureInTheEditor = isFurniture(behavior) && commonArgs && commonArgs->roomEditorIsOpenRx().value();
-    if ((behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit) &&
-        area.size().y >= ROW_DEPTH) {
+    // Somebody let go there lands where her head is seen, among what stands there and on the furniture, which her
+    // cut-outs alone do not know of. A car that puts her out looks only at itself, by its own rule.
+    const bool looksForTheHead = isPerson(objInit) && fall == Fall::Landing && !mindingOnly;
+    const bool looksForTheThing = (behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit);
+    if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
         const bool isCarried = behavior == Behavior::RegularItem &&
                                glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
         sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
@@ -870,6 +914,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
                       mindingOnly);
         if (mindsTheMenu) {
             sight->coverWith(coveredByTheMenu(commonArgs));
+        }
+        if (looksForTheHead) {
+            sight->lookForTheHead();
         }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
     }

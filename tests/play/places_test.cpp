@@ -1024,6 +1024,52 @@ TEST_F(PlacesTest, TheReceptionsPicturesHangAboveTheBackOfTheReceptionistsChair)
     }
 }
 
+// The café's chairs keep what is put on their cushions, as the waiting bench does, where a chair with only a place to
+// sit let the sugar bowl fall to the floor in front of it; after a restart it is still there.
+TEST_F(PlacesTest, WhatIsPutOnACafeChairsCushionStaysThereAfterARestart) {
+    // The cushion's top, above the chair's foot.
+    static constexpr float CUSHION = 0.84f;
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(thing("LeftCafeChair").position2D().x, 20);
+    const std::vector<std::pair<const char*, const char*>> onChairs = {{"sugar_bowl", "LeftCafeChair"},
+                                                                       {"clinic_vase", "RightCafeChair"}};
+    std::vector<Vector2> left;
+    for (const auto& [name, chair] : onChairs) {
+        const Vector2 foot = thing(chair).position2D();
+        carryByFoot(name, foot + Vector2(0, CUSHION + 0.3f));
+        EXPECT_EQ(placeOf(name), std::string(chair) + "/Cushion") << name;
+        EXPECT_NEAR(thing(name).position2D().x, foot.x, 0.1f) << name;
+        EXPECT_NEAR(thing(name).position2D().y, foot.y + CUSHION, 0.05f) << name;
+        EXPECT_LT(depthOf(name), depthOf(chair)) << name << " is drawn in front of the chair's back";
+        left.push_back(thing(name).position2D());
+    }
+    // Somebody still sits down on a chair with a vase on its cushion, in front of the vase, which stays.
+    const Vector2 seat = partOf("RightCafeChair", "Seat");
+    // Ana is brought along from the reception a few steps at a time, each let go where she stands on the floor.
+    for (int steps = 0; steps < 6 && thing("ana").position2D().x < seat.x - 4; ++steps) {
+        const Vector2 hips = partOf("ana", "Hips");
+        lookAt(hips.x + 2, 20);
+        carryByHead("ana", hips + Vector2(3, 0));
+    }
+    lookAt((thing("ana").position2D().x + seat.x) / 2, 20);
+    carryByHead("ana", seat + Vector2(0, 0.3f));
+    EXPECT_EQ(placeOf("ana"), "RightCafeChair/Seat");
+    EXPECT_LT(depthOf("ana"), depthOf("clinic_vase")) << "she sits in front of the vase";
+    EXPECT_EQ(placeOf("clinic_vase"), "RightCafeChair/Cushion");
+    EXPECT_LT(glm::distance(thing("clinic_vase").position2D(), left.back()), 0.01f);
+    leave();
+
+    restart();
+    showMap();
+    visit("ClinicGroundFloor");
+    for (std::size_t each = 0; each < onChairs.size(); ++each) {
+        const auto& [name, chair] = onChairs[each];
+        EXPECT_EQ(placeOf(name), std::string(chair) + "/Cushion") << name;
+        EXPECT_LT(glm::distance(thing(name).position2D(), left[each]), 0.01f) << name;
+    }
+}
+
 class OpeningViewTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
     void configure(engine::ApplicationOptions& options) override {

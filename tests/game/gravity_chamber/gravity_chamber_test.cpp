@@ -21,12 +21,15 @@
 #include "game/floors/floor_manager.h"
 #include "game/gravity_chamber/gravity_chamber.h"
 #include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
 #include "game/neighbours/character.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/mouth_supports.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/surfaces/surface_interface.h"
+#include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
@@ -396,6 +399,43 @@ TEST_F(GravityChamberTest, AGrownUpWhoFallsIntoItWhileItsFloorIsHiddenFloatsTher
     EXPECT_FALSE(person.IsSnappedToSurface());
     ASSERT_TRUE(person.maybeSpecialLocationRx().value());
     EXPECT_EQ(person.maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("grown_up").size(), 1U);
+    EXPECT_TRUE(floats(*objects("grown_up").front()));
+    EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
+}
+
+// A grown-up whom a finger still holds over the glass as the view rides up, and whom the save then lets go, lands at
+// once, unseen, with her feet in the area and her middle above the glass: she is taken in by her body, as in sight.
+TEST_F(GravityChamberTest, AGrownUpStillInAFingerAsTheViewGoesUpAndLetGoByTheSaveOverTheHiddenGlassFloatsThere) {
+    openChamber();
+    spawn("characters/grown_up", {-4, GROUND_Y});
+    settle();
+    InteractableObjectBaseInit& person = *objects("grown_up").front();
+    const Handle<IDraggable> draggable = person.GetProperty<IDraggable>();
+    ASSERT_TRUE(draggable);
+    player.down(0, screen(person.position2D() + Vector2(0, 0.6f)));
+    step(15);
+    ASSERT_TRUE(draggable->IsDragged());
+    // The view rides up while the finger still holds her, and the ground floor is hidden with her above its glass.
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+        1, [camera] { return camera->DelayCameraMovement(); },
+        [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
+    ASSERT_TRUE(draggable->IsDragged());
+    person.getTransform().SetPosition2D({0.3f, 1.5f});
+    // A save lets go of what fingers hold, and lands it at once.
+    controller().interactionManager()->DropAllDraggedObjects(true);
+    step(5);
+    EXPECT_TRUE(floats(person)) << "She lies at " << ToString(person.position2D()) << " on "
+                                << (person.IsSnappedToSurface() ? person.IsSnappedToSurface()->GetInit().name()
+                                                                : "nothing");
+    EXPECT_FALSE(person.IsSnappedToSurface());
+    player.up(0);
 
     save();
     reopen();

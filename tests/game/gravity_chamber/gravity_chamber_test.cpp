@@ -50,6 +50,22 @@ protected:
         const auto* entry = chamber().entryOf(Handle<InteractableObjectBaseInit>(init));
         return entry && entry->floats();
     }
+    /// The view rides to `floor`; any floor but the ground hides the chamber's.
+    void goToFloor(int floor) {
+        const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+        ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+            floor, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    }
+    /// Saved and loaded again, the one grown-up still floats, on no surface.
+    void expectTheGrownUpFloatingAfterALoad() {
+        save();
+        reopen();
+        step(5);
+        ASSERT_EQ(objects("grown_up").size(), 1U);
+        EXPECT_TRUE(floats(*objects("grown_up").front()));
+        EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
+    }
     /// Carries it by finger into the middle of the chamber, and lets go there.
     void throwIn(InteractableObjectBaseInit& init) {
         const Vector2 at = init.position2D() + Vector2(0, 0.3f);
@@ -332,13 +348,7 @@ TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnce
     InteractableObjectBaseInit& dropped = spawn("test/toy", {-4, GROUND_Y});
     InteractableObjectBaseInit& falling = spawn("test/toy", {-5, GROUND_Y});
     settle();
-    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
-    const auto goTo = [&](int floor) {
-        ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
-            floor, [camera] { return camera->DelayCameraMovement(); },
-            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
-    };
-    goTo(1);
+    ASSERT_NO_FATAL_FAILURE(goToFloor(1));
     ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
     // Things that fall by themselves on the hidden floor, at once and on their way down, land in the chamber.
     for (const auto& [toy, immediately] : {std::pair(&dropped, true), std::pair(&falling, false)}) {
@@ -356,7 +366,7 @@ TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnce
     EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
 
     save();
-    goTo(0);
+    ASSERT_NO_FATAL_FAILURE(goToFloor(0));
     stepSeconds(2);
     for (InteractableObjectBaseInit* toy : {&dropped, &falling}) {
         EXPECT_TRUE(floats(*toy));
@@ -378,17 +388,11 @@ TEST_F(GravityChamberTest, AGrownUpWhoFallsIntoItWhileItsFloorIsHiddenFloatsTher
     openChamber();
     spawn("characters/grown_up", {-4, GROUND_Y});
     settle();
-    const auto goUp = [this] {
-        const Handle<CameraControllerInit> camera(commonArgs().cameraController());
-        ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
-            1, [camera] { return camera->DelayCameraMovement(); },
-            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
-    };
-    goUp();
+    ASSERT_NO_FATAL_FAILURE(goToFloor(1));
     save();
     reopen();
     step(5);
-    goUp();
+    ASSERT_NO_FATAL_FAILURE(goToFloor(1));
     ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
     InteractableObjectBaseInit& person = *objects("grown_up").front();
     SnappingExts::UnsnapThisFromEverything(person, true, true);
@@ -400,12 +404,7 @@ TEST_F(GravityChamberTest, AGrownUpWhoFallsIntoItWhileItsFloorIsHiddenFloatsTher
     ASSERT_TRUE(person.maybeSpecialLocationRx().value());
     EXPECT_EQ(person.maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
 
-    save();
-    reopen();
-    step(5);
-    ASSERT_EQ(objects("grown_up").size(), 1U);
-    EXPECT_TRUE(floats(*objects("grown_up").front()));
-    EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
+    expectTheGrownUpFloatingAfterALoad();
 }
 
 // A grown-up whom a finger still holds over the glass as the view rides up, and whom the save then lets go, lands at
@@ -421,10 +420,7 @@ TEST_F(GravityChamberTest, AGrownUpStillInAFingerAsTheViewGoesUpAndLetGoByTheSav
     step(15);
     ASSERT_TRUE(draggable->IsDragged());
     // The view rides up while the finger still holds her, and the ground floor is hidden with her above its glass.
-    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
-    ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
-        1, [camera] { return camera->DelayCameraMovement(); },
-        [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    ASSERT_NO_FATAL_FAILURE(goToFloor(1));
     ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
     ASSERT_TRUE(draggable->IsDragged());
     person.getTransform().SetPosition2D({0.3f, 1.5f});
@@ -437,12 +433,7 @@ TEST_F(GravityChamberTest, AGrownUpStillInAFingerAsTheViewGoesUpAndLetGoByTheSav
     EXPECT_FALSE(person.IsSnappedToSurface());
     player.up(0);
 
-    save();
-    reopen();
-    step(5);
-    ASSERT_EQ(objects("grown_up").size(), 1U);
-    EXPECT_TRUE(floats(*objects("grown_up").front()));
-    EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
+    expectTheGrownUpFloatingAfterALoad();
 }
 
 TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInPlaceOfHangingAboveIt) {

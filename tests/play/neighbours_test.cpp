@@ -508,6 +508,50 @@ TEST_F(NeighboursTest, TheFootballBootStartsOnTheLawnBesideThePitchClearOfEveryb
     }
 }
 
+// In a new game the neighbours who stand side by side on the lawn stand apart, each wholly in sight: not a pixel of one
+// is drawn where the other is, however they sway as they stand, since Rosa's head covered Omar's ear. Nor does Rosa
+// cover the flower that she has brought, which stands beside her.
+TEST_F(NeighboursTest, InANewGameTheNeighboursBesideEachOtherCoverNeitherEachOtherNorTheFlowerBesideThem) {
+    open("GardenLawn", 10.0f);
+    const auto figureOf = [](std::string_view name) -> engine::SceneObject& {
+        engine::SceneObject& whole = thing(name).sceneObject();
+        engine::SceneObject* figure = whole.find("Figure");
+        return figure ? *figure : whole;
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"nia", "omar"}, {"omar", "granny_rosa"}, {"granny_rosa", "neighbours_flower"}};
+    for (const auto& [one, other] : pairs) {
+        lookAt((thing(one).position2D().x + thing(other).position2D().x) / 2);
+        for (int moment = 0; moment < 4; ++moment) {
+            SCOPED_TRACE(format("{} and {}, moment {}", one, other, moment));
+            stepSeconds(0.5f);
+            engine::SceneObject& first = figureOf(one);
+            engine::SceneObject& second = figureOf(other);
+            first.setActive(false);
+            const engine::Image onlySecond = engine::renderSystem().capture();
+            second.setActive(false);
+            const engine::Image neither = engine::renderSystem().capture();
+            first.setActive(true);
+            const engine::Image onlyFirst = engine::renderSystem().capture();
+            second.setActive(true);
+            int drawnOfBoth = 0;
+            int drawnOfFirst = 0;
+            int drawnOfSecond = 0;
+            for (int y = 0; y < neither.height(); ++y) {
+                for (int x = 0; x < neither.width(); ++x) {
+                    const bool ofFirst = onlyFirst.at(x, y) != neither.at(x, y);
+                    const bool ofSecond = onlySecond.at(x, y) != neither.at(x, y);
+                    drawnOfFirst += ofFirst ? 1 : 0;
+                    drawnOfSecond += ofSecond ? 1 : 0;
+                    drawnOfBoth += ofFirst && ofSecond ? 1 : 0;
+                }
+            }
+            EXPECT_GE(std::min(drawnOfFirst, drawnOfSecond), 200) << "both are in the view";
+            EXPECT_EQ(drawnOfBoth, 0) << "pixels where both are drawn";
+        }
+    }
+}
+
 // All of a neighbour's hair that is seen lifts her, a bun over the head or puffs beside it as much as the hair over the
 // forehead, whatever lies behind it there, and the air around her hair, where nothing of her is drawn, lifts nobody,
 // beyond the pictures of her hair or inside them beside what they draw. The points are those of a grid over the
@@ -671,6 +715,9 @@ TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot
 // took Rosa by the bun and the face behind them.
 TEST_F(NeighboursTest, AFingerOnANeighbourSeenInFrontOfAnotherTakesHimAndNotHer) {
     open("GardenLawn", 10.0f);
+    // Rosa is carried up close beside him, where the edge of his head comes over hers.
+    lookAt(thing("granny_rosa").position2D().x);
+    move("granny_rosa", Vector2(thing("omar").position2D().x + 1.4f, partOf("granny_rosa", PELVIS).y));
     const float between = (thing("omar").transform().position().x + thing("granny_rosa").transform().position().x) / 2;
     lookAt(between);
     stepSeconds(0.5f);

@@ -5697,6 +5697,18 @@ protected:
             EXPECT_NEAR(found[i], left[i], 0.02f) << "place " << i;
         }
     }
+    /// Notes where the storey's pieces and walls are, leaves, and finds them there on the next launch, with the storey
+    /// open again; gives where they were.
+    std::vector<float> expectTheSamePlacesAfterARestart(const HomeStorey& storey) {
+        const std::vector<float> left = placesOf(storey);
+        leave();
+
+        restart();
+        showMap();
+        visit(storey.button);
+        expectSamePlaces(placesOf(storey), left);
+        return left;
+    }
 
     /// Holds the width button of the wall's panel and moves the finger sideways by so many pixels. At a floor's end,
     /// where the view goes no further, the button may stand nearer the screen's edge than a pan would bring it.
@@ -5755,13 +5767,7 @@ protected:
         const auto bordersLeft = bordersInside(storey);
         EXPECT_NEAR(bordersLeft.first, inside.first, 0.02f);
         EXPECT_NEAR(bordersLeft.second, inside.second, 0.02f);
-        const std::vector<float> left = placesOf(storey);
-        leave();
-
-        restart();
-        showMap();
-        visit(storey.button);
-        expectSamePlaces(placesOf(storey), left);
+        const std::vector<float> left = expectTheSamePlacesAfterARestart(storey);
         EXPECT_NEAR(bordersInside(storey).first, inside.first, 0.02f);
         EXPECT_NEAR(bordersInside(storey).second, inside.second, 0.02f);
         // The cabin rides to the next floor and back, and stands at each floor's stop, in the lift's wall.
@@ -5821,13 +5827,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     ASSERT_FALSE(isEditorOpen());
     expectEachOnItsWall(storey, pieces);
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
-    const std::vector<float> left = placesOf(storey);
-    leave();
-
-    restart();
-    showMap();
-    visit(storey.button);
-    expectSamePlaces(placesOf(storey), left);
+    expectTheSamePlacesAfterARestart(storey);
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();
 }
@@ -5878,13 +5878,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
         EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), storey.index);
     };
     ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
-    const std::vector<float> left = placesOf(storey);
-    leave();
-
-    restart();
-    showMap();
-    visit(storey.button);
-    expectSamePlaces(placesOf(storey), left);
+    expectTheSamePlacesAfterARestart(storey);
     ASSERT_NO_FATAL_FAILURE(liftClear());
     ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
     leave();
@@ -5935,13 +5929,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleStayInTheKi
     ASSERT_FALSE(isEditorOpen());
     ASSERT_NO_FATAL_FAILURE(inTheKitchen());
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
-    const std::vector<float> left = placesOf(storey);
-    leave();
-
-    restart();
-    showMap();
-    visit(storey.button);
-    expectSamePlaces(placesOf(storey), left);
+    expectTheSamePlacesAfterARestart(storey);
     ASSERT_NO_FATAL_FAILURE(inTheKitchen());
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();

@@ -24,8 +24,12 @@ using Init = InteractableObjectBaseInit;
 constexpr auto STAR = "holograms/star%hologram_star";
 constexpr auto PLANET = "holograms/planet%hologram_planet";
 
-class SpaceLabTest : public test::PlayTest {
+class SpaceLabTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
     static HologramBoardInit& board() { return dynamic_cast<HologramBoardInit&>(thing("HologramBoard")); }
     static BlackHoleInit& hole() { return *board().hologram(0).blackHole(); }
     static bool swallowed(std::string_view id) {
@@ -48,13 +52,6 @@ protected:
         step(10);
         player.up(0);
         stepSeconds(0.5f);
-    }
-    void lookAt(float x) {
-        const auto left = [x] { return x - commonArgs().cameraController().transform().position().x; };
-        for (int pans = 0; pans < 6 && std::abs(left()) > 0.5f; ++pans) {
-            const float half = std::clamp(left() * 50, -400.f, 400.f);
-            player.drag(Vector2(640 + half, 30), Vector2(640 - half, 30));
-        }
     }
     void openUpstairs() {
         visit("WorkshopGroundFloor");
@@ -84,12 +81,12 @@ protected:
     }
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {
-            player.shot(std::filesystem::path(folder) / (name + ".png"));
+            player.shot(std::filesystem::path(folder) / format("{}_{}x{}.png", name, GetParam().x, GetParam().y));
         }
     }
 };
 
-TEST_F(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheSeaTakesThePlanet) {
+TEST_P(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheSeaTakesThePlanet) {
     showMap();
     openUpstairs();
     EXPECT_FALSE(board().isOn());
@@ -146,9 +143,13 @@ TEST_F(SpaceLabTest, AStarDroppedIntoSpaceIsSwallowedUntilTheHoleIsTappedAndTheS
     EXPECT_EQ(board().currentHologram(), Handle(board().hologram(1)));
 }
 
+/// On a screen as wide as 21:9 the projector is within the view's reach wherever the view is on the upper floor, and so
+/// it is never switched off there: out of sight it is only on the narrower screens.
+class SpaceLabOutOfSightTest : public SpaceLabTest {};
+
 // Out of sight the projector is switched off, and a star in space waits there half-way round the hole; the frames of
 // loading, before the projector is switched off again, must not carry it further, and once seen it goes on.
-TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasAfterEachRestart) {
+TEST_P(SpaceLabOutOfSightTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasAfterEachRestart) {
     const float arrival = switchOn("SpaceSwitch", 0);
     carry(STAR, partOfBoard("Projection") + Vector2(0.9f, 0.7f));
     ASSERT_TRUE(holderObjectOf(thing(STAR)));
@@ -176,7 +177,7 @@ TEST_F(SpaceLabTest, AStarWaitingOutOfSightHalfWayRoundTheHoleIsFoundWhereItWasA
 
 // A planet floating in the sea drifts only while it is in sight: one left there out of sight is found exactly where it
 // was after each restart, and once seen it floats on.
-TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEachRestart) {
+TEST_P(SpaceLabOutOfSightTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEachRestart) {
     const float arrival = switchOn("SeaSwitch", 1);
     carry(PLANET, partOfBoard("Projection"));
     ASSERT_TRUE(board().hologram(1).currentlySnapped().value().find(thing(PLANET)));
@@ -202,7 +203,7 @@ TEST_F(SpaceLabTest, APlanetFloatingInTheSeaOutOfSightIsFoundWhereItWasAfterEach
 
 // Let go over the console, beside its buttons or over them, a star falls to the floor in front of it: the floor behind
 // the console lies out of sight, where no finger reaches. The buttons still take their taps.
-TEST_F(SpaceLabTest, AStarLetGoOverTheConsoleLandsInFrontOfItAndTheButtonsStillTakeTaps) {
+TEST_P(SpaceLabTest, AStarLetGoOverTheConsoleLandsInFrontOfItAndTheButtonsStillTakeTaps) {
     showMap();
     openUpstairs();
     const Init& console = thing("HologramBoard");
@@ -230,6 +231,21 @@ TEST_F(SpaceLabTest, AStarLetGoOverTheConsoleLandsInFrontOfItAndTheButtonsStillT
     tapBoard("Power");
     ASSERT_TRUE(stepUntil([] { return !board().isOn(); }, 60));
 }
+
+std::string screenName(const testing::TestParamInfo<Vector2Int>& info) {
+    return format("{}x{}", info.param.x, info.param.y);
+}
+
+// 4:3 and 16:9 at two sizes each, and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, SpaceLabTest,
+                         ::testing::Values(Vector2Int(800, 600), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1920, 1080), Vector2Int(1680, 720)),
+                         screenName);
+
+INSTANTIATE_TEST_SUITE_P(Screens, SpaceLabOutOfSightTest,
+                         ::testing::Values(Vector2Int(800, 600), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1920, 1080)),
+                         screenName);
 
 } // namespace
 } // namespace dv::game

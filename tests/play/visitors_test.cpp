@@ -387,6 +387,18 @@ protected:
         stepSeconds(1.5f);
         ASSERT_EQ(holderOf(ZOE), "nothing");
     }
+    /// How many pixels of two pictures of the screen are not alike.
+    static std::size_t pixelsThatDiffer(const engine::Image& a, const engine::Image& b) {
+        std::size_t differ = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const Color32 p = a.at(x, y);
+                const Color32 q = b.at(x, y);
+                differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+            }
+        }
+        return differ;
+    }
     /// Every picture of `who` that is drawn, but those named `apart`, lies within `cover`'s corners, and behind it.
     static void expectDrawnWithin(Init& who, const Bounds& cover, std::string_view apart = {}) {
         std::size_t looked = 0;
@@ -632,6 +644,25 @@ TEST_F(VisitorsTest, ANeighbourInTheTaxisSeatKeepsItStandingFullUntilHeIsTakenOu
             EXPECT_GE(picture->bounds().min().y, door.bounds().min().y) << picture->sceneObject().name();
         }
     }
+    // As a doll's, his shoes are behind the shut door: the screen is the same without them, where they rested on
+    // the door's top edge.
+    std::vector<Handle<engine::Renderer>> shoes;
+    for (engine::Renderer* picture : kenji.sceneObject().componentsInChildren<engine::Renderer>()) {
+        const std::string& name = picture->sceneObject().name();
+        if (picture->isActiveAndEnabled() && (name.find("Leg3") != std::string::npos)) {
+            shoes.emplace_back(*picture);
+        }
+    }
+    ASSERT_GE(shoes.size(), 2U);
+    const engine::Image withShoes = engine::renderSystem().capture();
+    for (const Handle<engine::Renderer>& shoe : shoes) {
+        shoe->setEnabled(false);
+    }
+    const engine::Image withoutShoes = engine::renderSystem().capture();
+    for (const Handle<engine::Renderer>& shoe : shoes) {
+        shoe->setEnabled(true);
+    }
+    EXPECT_EQ(pixelsThatDiffer(withShoes, withoutShoes), 0U);
     player.tap("Taxi/Car/CharacterDoor/Leaf");
     stepSeconds(0.5f);
     expectAPressOfGoIgnoredWith("Taxi", taxiState, kenji, "Seat");

@@ -183,8 +183,11 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
         return thing("neighbours_lemonade").GetProperty<LiquidContainer>()->state().liquids.fillAmount();
     };
     EXPECT_FLOAT_EQ(lemonade(), 1);
-    // Taken by its rim, which is in front of her hand.
-    bring("neighbours_lemonade", [] { return partOf("nia", HEAD) + Vector2(0.05f, 0.1f); }, 60, {0.05f, 0.12f});
+    // Taken in the middle of its box, which is in front of her hand and tilted with it.
+    const Vector2 cup(thing("neighbours_lemonade").sceneObject().component<engine::Collider>()->bounds().center);
+    bring(
+        "neighbours_lemonade", [] { return partOf("nia", HEAD) + Vector2(0.05f, 0.1f); }, 60,
+        cup - middleOf("neighbours_lemonade"));
     ASSERT_EQ(placeOf("nia"), "LawnGround") << "The finger took the cup, not her.";
     EXPECT_TRUE(neighbour("nia").isDrinking());
     EXPECT_EQ(face("nia"), ExpressionType::Drink);

@@ -9,6 +9,7 @@
 #include "game/sorting/sorting_event_handler.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/placement.h"
 #include "services/analytics/analytics.h"
 
 namespace dv::game {
@@ -22,6 +23,15 @@ bool sameItem(const Option<NeighbourHandHeldData>& data, const IHandHeld& item) 
 const CharacterHandAnimationData* holdFor(std::span<const CharacterHandAnimationData> all, HoldingHand hand) {
     const auto found = std::ranges::find(all, hand, &CharacterHandAnimationData::holdingHand);
     return found == all.end() ? nullptr : &*found;
+}
+
+/// Her hands are scaled with her figure, which is drawn larger than it is built, and what a hand takes keeps the scale
+/// it has in the world: a small thing that shrinks back from its size in the finger shrinks back to its own size within
+/// the hand, so that within a hand of the figure's scale it was drawn that much larger. The place where a hand holds is
+/// measured as the world is, mirrored as the hand is, as a doll's hand is.
+void measureAsTheWorld(Transform& holding) {
+    const Vector3 now = holding.lossyScale();
+    SetLossyScale(holding, {now.x < 0 ? -1.f : 1.f, now.y < 0 ? -1.f : 1.f, 1.f});
 }
 
 } // namespace
@@ -144,6 +154,9 @@ bool CharacterInit::HoldInHand(InteractableObjectBaseInit& interactableObject, I
     default:
         throw UnmatchedCase(hold->holdingHand);
     }
+    if (parent) {
+        measureAsTheWorld(*parent);
+    }
     Transform& item = handHeld.GetSnapTransform();
     MovableAbstraction(item).SetParentAdvanced(parent, false, false);
     item.setLocalRotation(Quaternion(1, 0, 0, 0));
@@ -210,10 +223,10 @@ void CharacterInit::dropFromHand(bool isLeftHand, HandHeldType type, const Optio
     if (data->interactableObject && !data->interactableObject->wasDestroyed()) {
         SortingManager::NoteFloorLeft(*data->interactableObject);
         data->interactableObject->getTransform().SetParentAdvanced(nullptr, true, true);
-        // The hand is scaled with her figure, and what she took kept its size in the world there, which its scale
-        // within the hand no longer gives: a windmill taken out of her hand lay smaller than it is, until the location
-        // was next opened. A thing that grew in the finger before she took it, as a small one does, is on its way back
-        // to its own size already.
+        // It keeps its scale from within the hand, which a hand whose holding place was scaled with her figure made
+        // smaller than it is: a windmill taken out of her hand lay smaller than it is, until the location was next
+        // opened. A thing that grew in the finger before she took it, as a small one does, is on its way back to its
+        // own size already.
         if (const Handle<IDraggable> draggable = data->interactableObject->GetProperty<IDraggable>()) {
             draggable->TakeBackItsSize();
         }

@@ -185,6 +185,33 @@ TEST_F(NeighbourTest, AWindmillTakenOutOfHerHandLiesAtItsOwnSize) {
         << "it is " << ToString(windmill.transform().lossyScale()) << ", not " << ToString(own);
 }
 
+// In her hand a thing is as large as it is on the ground, a small one that grew in the finger as much as a big one that
+// did not, though her hand is scaled with her figure.
+TEST_F(NeighbourTest, AThingInHerHandKeepsItsOwnSize) {
+    const std::string hand = std::string(TORSO) + "rig_RArm1/rig_RArm2/rig_RArm3/Grip";
+    openWithNia();
+    for (const char* name : {"flower", "lemonade", "windmill"}) {
+        SCOPED_TRACE(name);
+        InteractableObjectBaseInit& thing = spawn(std::string("neighbours/things/") + name, {3, GROUND_Y});
+        const Vector3 own = glm::abs(thing.transform().lossyScale());
+        // Carried by its middle until that is at her hand, wherever the finger holds it.
+        const auto middle = [&] { return thing.currentSortingData().WorldPosForCollisionCenter2D(thing.transform()); };
+        Vector2 finger = middle();
+        player.down(0, screen(finger));
+        step(10);
+        for (int frame = 0; frame < 60; ++frame) {
+            finger += (partOf("nia", hand) - middle()) * 0.2f;
+            player.move(0, screen(finger));
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+        const auto inHand = nia().TryGetHandHeldData(false, HandHeldType::HandHeld);
+        ASSERT_TRUE(inHand && inHand->interactableObject == &thing);
+        const Vector3 held = glm::abs(thing.transform().lossyScale());
+        EXPECT_TRUE(Approx(held, own, 0.001f)) << "it is " << ToString(held) << ", not " << ToString(own);
+    }
+}
+
 TEST_F(NeighbourTest, AnItemWithoutAHoldForThatHandIsNotTakenAndFallsAndTheHandStopsReaching) {
     addTemplate("test/left_only", R"({"extends": "neighbours/things/flower", "InteractableObjectHolder": {
         "interactableObject": {"properties": {"HandHeld": {"characterAnimations": [

@@ -151,6 +151,7 @@ void HandHeld::OnSnappedToHand(const SnapData& snap, bool isImmediately, bool al
     _handHeldCondition.setValue({true, snap.isLeftHand(), toApplyType(isImmediately)});
 
     _originalScale = GetSnapTransform().localScale();
+    _sizeWhenTaken = glm::abs(GetSnapTransform().lossyScale());
     if (!allowFlip || !needsFlipIn(snap.location)) {
         return;
     }
@@ -192,7 +193,15 @@ void HandHeld::TryUnsnap(bool isImmediately, bool fall, bool ignoreCharacterSele
     afterUnsnapping();
     InteractionsManagerInit::SetInteractionsBlockedForDraggedItemStack(owner(), false);
     if (!maybeDraggable()) {
-        GetSnapTransform().setLocalScale(_originalScale);
+        // Facing as it did when it was taken, and as large in the world as it was then, wherever the hand let it go.
+        Transform& transform = GetSnapTransform();
+        const Transform* parent = transform.parent();
+        const Vector3 parentSize = parent ? glm::abs(parent->lossyScale()) : Vector3(1);
+        const auto axis = [&](int i) {
+            return parentSize[i] == 0 ? _originalScale[i]
+                                      : std::copysign(_sizeWhenTaken[i] / parentSize[i], _originalScale[i]);
+        };
+        transform.setLocalScale({axis(0), axis(1), axis(2)});
     }
 }
 

@@ -81,6 +81,9 @@ private:
     RxRef<HandHeldCondition> _handHeldCondition;
     RxRef<Option<SnapData>> _maybeSnappedToCharacter;
     Vector3 _originalScale{1, 1, 1};
+    /// How large it was in the world when it was taken: a hand may be scaled, and its scale within the hand is not
+    /// the one that it gets back.
+    Vector3 _sizeWhenTaken{1, 1, 1};
 };
 
 } // namespace dv::game

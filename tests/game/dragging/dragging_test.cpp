@@ -18,6 +18,7 @@
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/placement.h"
 #include "support/game/location_test.h"
 #include "support/game/near.h"
 
@@ -63,12 +64,17 @@ struct Hands final : ISerializedInteractable, IHandOwner, ICharacterProperty {
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
     void TryDropItem_fromHandHeldOnly(IHandHeld& item, HoldingHandSpine_3, const HandDrop&) override {
         drops += item.IsHandHeldSnapped() ? 0 : 1;
+        if (letsGoToTheScene) {
+            // As a neighbour's hand does, keeping the scale that the item had within the hand.
+            kit::SetParentAdvanced(item.GetSnapTransform(), nullptr, true, true);
+        }
     }
     void holdAgain(IHandHeld&, HoldingHandSpine_3, Handle<CharacterSnapType>) override {}
     Option<TouchResult> GetTouchResult(const TouchQuery&) override { return None; }
     bool hasZoneFor(const TriggerForwarder&, const DraggedObjectsState&) const override { return false; }
     bool hasHolderFor(const TriggerForwarder&, const DraggedObjectsState&) const override { return false; }
     int drops = 0;
+    bool letsGoToTheScene = false;
 };
 
 const std::string SNAPPER = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]})";
@@ -698,6 +704,29 @@ TEST_F(DraggingTest, AHandMirrorsWhatAsksForItAndGivesItBack) {
     brush.TryUnsnap(false, false, true);
     step(20);
     EXPECT_TRUE(near(pose(), {1.5f, 2}));
+}
+
+// A hand that is scaled, as a figure drawn larger than it is built scales its hands, takes an item as large as it is in
+// the world, and the item that it lets go is as large as it was when it was taken, mirrored in the hand or not.
+TEST_F(DraggingTest, AnUndraggableItemLetGoByAScaledHandIsAsLargeAsWhenItWasTaken) {
+    open(R"({"Doll": )" + objectWith("test/thing", R"("Hands": {})", R"("children": {"Hand": {"scale": 1.4}})") +
+         R"(, "Brush": )" +
+         objectWith("test/thing", R"("HandHeld": {"maybeNeedFlip": "FlipInLeftOrFartherHand"})", R"("scale": 2)") +
+         "}");
+    auto& brush = property<HandHeld>("Brush");
+    auto& doll = property<Hands>("Doll");
+    doll.letsGoToTheScene = true;
+    Transform& hand = Handle(object("Doll").sceneObject().find("Hand"))->transform();
+    for (const bool isLeftHand : {false, true}) {
+        SCOPED_TRACE(isLeftHand);
+        kit::SetParentAdvanced(brush.GetSnapTransform(), &hand, false, false);
+        brush.SnapToHand(doll, isLeftHand, true);
+        EXPECT_TRUE(near(Vector2(glm::abs(brush.GetSnapTransform().lossyScale())), {2, 2}));
+        brush.TryUnsnap(true, false, true);
+        EXPECT_EQ(brush.GetSnapTransform().parent(), nullptr);
+        EXPECT_TRUE(near(Vector2(brush.GetSnapTransform().lossyScale()), {2, 2}))
+            << ToString(brush.GetSnapTransform().lossyScale());
+    }
 }
 
 TEST_F(DraggingTest, ADraggableItemIsMirroredOnlyInItsHandAndStaysSoWhenDropped) {

@@ -304,6 +304,27 @@ TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesIts
         << "With the windmill gone, so is the chatter.";
 }
 
+// A flower in Omar's hand is as large as it lay on the lawn, and still so in his hand after a restart.
+TEST_F(NeighboursTest, AFlowerInOmarsHandIsAsLargeAsOnTheLawnAndStillSoAfterARestart) {
+    open("GardenLawn", 14.5f);
+    const Vector3 own = glm::abs(thing("neighbours_flower").transform().lossyScale());
+    const auto expectItInHisHand = [&] {
+        const Option<NeighbourHandHeldData> held = neighbour("omar").TryGetHandHeldData(false, HandHeldType::HandHeld);
+        ASSERT_TRUE(held);
+        ASSERT_EQ(held->interactableObject, find("neighbours_flower"));
+        const Vector3 size = glm::abs(thing("neighbours_flower").transform().lossyScale());
+        // His chest breathes, and his hand with it, by less than this.
+        EXPECT_LT(glm::distance(size, own), 0.01f) << ToString(size) << " where it was " << ToString(own);
+    };
+    give("neighbours_flower", [] { return partOf("omar", RIGHT_HAND); });
+    expectItInHisHand();
+
+    restart();
+    open("GardenLawn", 14.5f);
+    stepSeconds(1);
+    expectItInHisHand();
+}
+
 // A hat that a neighbour wears comes off his head in the finger that takes it, and lands on the lawn; the game looks
 // for where the hat sat by the hat itself, since a head has a place for each kind of headgear.
 TEST_F(NeighboursTest, ASunHatTakenOffOmarsHeadComesAwayInTheFingerAndLandsOnTheLawn) {

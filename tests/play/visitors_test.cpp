@@ -527,6 +527,36 @@ TEST_F(VisitorsTest, WhatIsLetGoAtTheTaxisStopWhileItIsAwayIsNotHiddenByItsButto
     letGoAcrossTheFloor();
 }
 
+// While the truck is away from the café, only its order button is drawn where it parks, and the floor there is open: a
+// glass let go on it stands where it was let go, at the front as at the back. The empty place where it parks hid the
+// glass as if the truck stood there, and the glass went to the floor's front edge, far below the finger.
+TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksWhileItIsAwayLandsWhereItIsLetGo) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }));
+    ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
+    // The view is brought to `view`, and the thing let go at `x`, clear of the screen's sides, where the view would
+    // follow the finger.
+    const auto letGoAcrossTheFloor = [&](Init& item, float view, float x, const std::string& orderButton) {
+        lookAt(view);
+        player.until(orderButton);
+        for (const float y : {-2.3f, -2.5f, -2.7f}) {
+            SCOPED_TRACE(y);
+            const Vector2 to(x, y);
+            carry(item, to);
+            ASSERT_TRUE(item.IsSnappedToSurface());
+            EXPECT_EQ(item.IsSnappedToSurface()->GetInit().objectId().ToString(),
+                      thing("GroundFloorGround").objectId().ToString());
+            EXPECT_LT(glm::distance(middleOf(item), to), 0.05f)
+                << "at (" << middleOf(item).x << ", " << middleOf(item).y << ")";
+            EXPECT_TRUE(inReach(item));
+        }
+    };
+    // In front of the café's counter, where the truck parks.
+    letGoAcrossTheFloor(thing("kitchen/glass%clinic_glass"), 8.5f, 9.4f, "Truck/Order/Button");
+    EXPECT_FALSE(truck().hasArrived());
+}
+
 TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndComesBackOnTheNextClaim) {
     showMap();
     visit("ClinicGroundFloor");

@@ -798,6 +798,12 @@ void RoomEditorTruckControllerProperty::collectStanding(LyingObjects& into) cons
     }
 }
 
+void RoomEditorTruckControllerProperty::collectHiding(LyingObjects& into) const {
+    for (const Handle<InteractableObjectBaseInit>& truck : broughtCutoutObjects()) {
+        into.push_back(truck);
+    }
+}
+
 void RoomEditorTruckControllerProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     const auto roomEditor = commonArgs.initParameters->roomEditorStateForThisLocation;
     // The floor that the spot lies on draws the truck among its things by where it stands, so that what lies in front

@@ -219,6 +219,8 @@ public:
     std::vector<Handle<InteractableObjectBaseInit>> broughtCutoutObjects() const override;
     /// The truck, which the floor that the spot lies on draws among what lies there.
     void collectStanding(LyingObjects& into) const override;
+    /// The truck, while it stands arrived.
+    void collectHiding(LyingObjects& into) const override;
 
 private:
     StateToggleBool _activeToggle;

@@ -307,6 +307,14 @@ void Surface::collectStandingElsewhere(LyingObjects& into) const {
     }
 }
 
+void Surface::collectHidingElsewhere(LyingObjects& into) const {
+    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
+        if (elsewhere) {
+            elsewhere->collectHiding(into);
+        }
+    }
+}
+
 void Surface::sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere) {
     if (elsewhere && !Contains(_standingElsewhere, elsewhere)) {
         _standingElsewhere.push_back(elsewhere);

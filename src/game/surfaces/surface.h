@@ -145,6 +145,8 @@ public:
     /// Adds what stands elsewhere and is laid out among the lying objects now, such as a transporter's vehicle on its
     /// road.
     void collectStandingElsewhere(LyingObjects& into) const;
+    /// Adds those of them that hide what lies behind them now.
+    void collectHidingElsewhere(LyingObjects& into) const;
     Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
     float SortItself(int recursionDepth, float zSoFar) override;
 

@@ -319,7 +319,7 @@ public:
             if (surface) {
                 const LyingObjects lying = surface->snappedObjects();
                 all->insert(all->end(), lying.begin(), lying.end());
-                surface->collectStandingElsewhere(*all);
+                surface->collectHidingElsewhere(*all);
             }
         }
         // What stands on a piece of furniture, as the television on its stand or the cactus on the chest of drawers,

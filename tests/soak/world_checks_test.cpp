@@ -60,6 +60,22 @@ TEST(WorldChecksTest, WhatWasFallingIsFoundOnItsSurfaceWhereItsFallEndedOrBelowW
     EXPECT_NO_THROW(requireSameWorld(still, foundAt({2, 0.4f})));
 }
 
+// A thing that moved across a restart is named with where it was and where it is found, each counted from its surface
+// and in the location, where a reader finds it on the screen.
+TEST(WorldChecksTest, AThingThatMovedIsToldWithItsPlaceInTheLocationBeforeAndAfter) {
+    World still = falling();
+    still.at(TEDDY).fallEnd = None;
+    try {
+        requireSameWorld(still, foundAt({6, 0.25f}));
+        ADD_FAILURE() << "The teddy moved along the floor.";
+    } catch (const SoakFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "Teddy was at (2.00, 0.40), on the holder [] and the surface [ward-floor], in the location at (2.00, "
+                  "-2.60), and is loaded at (6.00, 0.25), on the holder [] and the surface [ward-floor], in the "
+                  "location at (6.00, -2.75).");
+    }
+}
+
 class SwallowedWorldTest : public test::LocationTest {
 protected:
     game::HologramInit& space() const { return dynamic_cast<game::HologramBoardInit&>(object("Board")).hologram(0); }

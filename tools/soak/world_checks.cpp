@@ -33,8 +33,11 @@ std::string idOf(const Handle<Init>& object) {
 std::string describe(const Whereabouts& object) {
     const std::string falling =
         object.fallEnd ? format(", falling to ({:.2f}, {:.2f})", object.fallEnd->x, object.fallEnd->y) : "";
-    return format("at ({:.2f}, {:.2f}){}, on the holder [{}] and the surface [{}]", object.position.x,
-                  object.position.y, falling, object.holder, object.surface);
+    // A place counted from the surface says little to whoever looks for the thing on the screen: where it is in the
+    // location follows.
+    return format("at ({:.2f}, {:.2f}){}, on the holder [{}] and the surface [{}], in the location at ({:.2f}, {:.2f})",
+                  object.position.x, object.position.y, falling, object.holder, object.surface, object.world.x,
+                  object.world.y);
 }
 
 constexpr std::string_view SAVE_PREFIX = "Save_";

@@ -2,6 +2,7 @@
 
 #include "soak/errands.h"
 
+#include "drive/touchables.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -21,12 +22,15 @@
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/visitors/ambulance.h"
+#include "game/visitors/taxi.h"
 #include "support/game/play_test.h"
 
 namespace dv::soak {
 namespace {
 
 using S = game::VisitorVehicleState;
+
+constexpr auto ZOE_SUITCASE = "visitors/suitcase%zoe_suitcase";
 
 class ErrandsTest : public test::PlayTest {
 protected:
@@ -93,6 +97,60 @@ TEST_F(ErrandsTest, TheAmbulanceWaitsForAChildOnlyWhileItStandsParkedWithAPatien
         ADD_FAILURE() << format("It waited at frame {} in state {}, with the bed at {} and parked at {}",
                                 astray - seen.begin(), static_cast<int>(astray->state), astray->bed, parked);
     }
+}
+
+// The child goes for what the taxi brought only once the taxi stands at its stop, on the floor in sight, with its trunk
+// open. In the frame that it comes to a stand its seat and trunk are still shut to a finger, and a child who went for
+// the visitor and her luggage then found both held in the car, which stood on full. From the wards the taxi is out of
+// sight on the floor below, and a child there does not go for it.
+TEST_F(ErrandsTest, TheTaxiWaitsForAChildOnlyOnceItStandsOpenAtItsStopOnTheFloorInSight) {
+    showMap();
+    visit("ClinicGroundFloor");
+    auto& taxi = dynamic_cast<game::TaxiControllerInit&>(thing("Taxi"));
+    ASSERT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::DrivingOut; }));
+    player.until("Taxi/Order/Button");
+    player.tap("Taxi/Order/Button");
+    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+    player.tap("Taxi/Panel/Bubble/Claim");
+    struct Seen {
+        S state;
+        bool waits;
+        bool luggageIsTaken;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        const Handle<game::InteractableObjectBaseInit> suitcase = find(ZOE_SUITCASE);
+        const Option<Vector2> point =
+            suitcase ? drive::clearPointOf(suitcase->sceneObject(), drive::gameThingOf) : None;
+        seen.push_back({taxi.state().value().state, taxiWaitsForAChild(taxi, *commonArgs().resolver, player),
+                        point && drive::gamePicksUpAt(0, *point) == &suitcase->sceneObject()});
+    };
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            look();
+            return seen.back().state == S::ArrivedFull;
+        },
+        400));
+    EXPECT_FALSE(seen.back().waits) << "In the frame that it stopped in, with its trunk still shut";
+    EXPECT_FALSE(seen.back().luggageIsTaken);
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        look();
+    }
+    EXPECT_TRUE(seen.back().waits);
+    for (std::size_t frame = 0; frame < seen.size(); ++frame) {
+        if (seen[frame].waits && !seen[frame].luggageIsTaken) {
+            ADD_FAILURE() << format("It waited at frame {} in state {} with the luggage out of a finger's reach", frame,
+                                    static_cast<int>(seen[frame].state));
+        }
+    }
+
+    // Upstairs, it stands full below, out of sight.
+    player.tap("FloorUp");
+    ASSERT_TRUE(stepUntil([&] { return !drive::isOnScreen(*player.place(TAXI_BODY)); }, 5 * 60));
+    stepSeconds(2);
+    EXPECT_EQ(taxi.state().value().state, S::ArrivedFull);
+    EXPECT_FALSE(taxiWaitsForAChild(taxi, *commonArgs().resolver, player));
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

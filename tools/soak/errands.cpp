@@ -15,6 +15,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
+#include "game/visitors/taxi.h"
 
 #include <algorithm>
 #include <array>
@@ -101,6 +102,24 @@ bool isOnThisFloor(const drive::Player& player, const std::string& name) {
 
 bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const drive::Player& player) {
     return car.state().value().state == game::VisitorVehicleState::ArrivedFull && isOnThisFloor(player, AMBULANCE_BED);
+}
+
+bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
+                        const drive::Player& player) {
+    using game::VisitorVehicleState;
+    const VisitorVehicleState state = taxi.state().value().state;
+    if ((state != VisitorVehicleState::ArrivedFull && state != VisitorVehicleState::ArrivedEmpty &&
+         state != VisitorVehicleState::WaitingForLuggageToBeEmpty) ||
+        !isOnThisFloor(player, TAXI_BODY)) {
+        return false;
+    }
+    const SceneObject* trunk = taxi.sceneObject().find("Car/Trunk");
+    for (const auto& [object, holder] : objects.initToHolder()) {
+        if (object && !object->wasDestroyed() && &object->sceneObject() == trunk) {
+            return object->blockers().value().empty();
+        }
+    }
+    return false;
 }
 
 Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {

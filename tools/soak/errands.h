@@ -9,11 +9,13 @@ namespace dv::game {
 class AmbulanceControllerInit;
 class InteractableObjectBaseInit;
 class ObjectResolver;
+class TaxiControllerInit;
 } // namespace dv::game
 
 namespace dv::soak {
 
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
+constexpr auto TAXI_BODY = "Taxi/Car/Picture";
 
 /// Whether the named object lies on the floor in sight, though perhaps off to one side: a floor is as high as the
 /// view, and what lies above or below the screen is on another, which panning never brings.
@@ -23,6 +25,13 @@ bool isOnThisFloor(const drive::Player& player, const std::string& name);
 /// floor in sight. Its screen's button tells nothing of it: the button stays in reach while the ambulance drives off
 /// and comes back, and takes no press then, and a child who went for the bed then would find it driving away.
 bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const drive::Player& player);
+
+/// Whether the taxi stands at its stop on the floor in sight, with or without what it brought, for a child to empty it
+/// or see it off: once it has opened its trunk, and its seat with it if its door is open, which it does in the frame
+/// after it has come to a stand. In the frame that it stops in, a finger still finds both shut, and a child who went
+/// for its visitor then found her held in her seat. On another floor a child does not see it at all.
+bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
+                        const drive::Player& player);
 
 /// Where on the screen a finger picks the character up, as the game answers a finger there: by the head if it can be,
 /// or else anywhere else that she is taken by. Not where she wears something that comes off, which a finger there

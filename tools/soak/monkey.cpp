@@ -139,18 +139,13 @@ Handle<game::AmbulanceControllerInit> ambulance() {
     return firstOf<game::AmbulanceControllerInit>();
 }
 
-/// Whether the location's taxi or truck stands arrived, with or without what it brought.
-bool hasArrived(const Delivery& delivery) {
-    using game::VisitorVehicleState;
+/// Whether the location's taxi or truck stands arrived, with or without what it brought: the taxi once a finger can
+/// take what it brought, on the floor in sight.
+bool hasArrived(const Delivery& delivery, const drive::Player& player) {
     using Truck = game::TruckController::State;
     if (delivery.root == TAXI_DELIVERY.root) {
         const Handle<game::TaxiControllerInit> taxi = firstOf<game::TaxiControllerInit>();
-        if (!taxi) {
-            return false;
-        }
-        const VisitorVehicleState state = taxi->state().value().state;
-        return state == VisitorVehicleState::ArrivedFull || state == VisitorVehicleState::ArrivedEmpty ||
-               state == VisitorVehicleState::WaitingForLuggageToBeEmpty;
+        return taxi && taxiWaitsForAChild(*taxi, resolver(), player);
     }
     const Handle<game::TruckControllerInit> truck = firstOf<game::TruckControllerInit>();
     if (!truck) {
@@ -451,24 +446,32 @@ bool Monkey::missed(const std::string& errand, const std::string& why) {
 }
 
 bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
-    const auto arrived = [&] { return hasArrived(delivery); };
+    const auto arrived = [&] { return hasArrived(delivery, _player); };
+    // Why it has not gone again, if it does not show its order button in the end.
+    std::string whyNot;
     if (_player.place(delivery.claim) && bringIntoView(delivery.claim) && tapIfInReach(delivery.claim)) {
         ++errands[errand + " brought in"];
         for (int frame = 0; frame < 5 * SECOND && !arrived(); ++frame) {
             _player.wait(1);
         }
+        whyNot = arrived() ? "" : "it did not stand ready at its stop after the claim";
     }
-    if (arrived() && bringIntoView(format("{}/{}", delivery.root, delivery.body))) {
+    const std::string body = format("{}/{}", delivery.root, delivery.body);
+    if (arrived() && !bringIntoView(body)) {
+        whyNot = "its body could not be brought into sight";
+    } else if (arrived()) {
         // The taxi's visitor can be taken out once its door is open.
         if (delivery.root == TAXI_DELIVERY.root && !_player.place(TAXI_DOOR_OPEN) && tapIfInReach(TAXI_DOOR)) {
             _player.wait(SECOND / 2);
         }
         SceneObject* vehicle = vehicleOf(delivery);
         const SceneObject* picture = vehicle ? vehicle->find(delivery.body) : nullptr;
-        if (const SpriteRenderer* body = picture ? picture->component<SpriteRenderer>() : nullptr) {
+        if (const SpriteRenderer* cover = picture ? picture->component<SpriteRenderer>() : nullptr) {
             for (const Handle<game::InteractableObjectBaseInit>& thing : loadOf(*vehicle)) {
                 if (thing && !thing->wasDestroyed()) {
-                    takeOut(thing, *body);
+                    if (std::string why = takeOut(thing, *cover); !why.empty()) {
+                        whyNot = std::move(why);
+                    }
                 }
             }
         }
@@ -476,9 +479,15 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
         for (int frame = 0; frame < 6 * SECOND && !_player.place(delivery.order); ++frame) {
             _player.wait(1);
         }
+        if (!_player.place(delivery.order) && whyNot.empty()) {
+            whyNot = "it did not drive off once it was emptied";
+        }
     }
-    if (!_player.place(delivery.order) || !bringIntoView(delivery.order) || !tapIfInReach(delivery.order)) {
-        return false;
+    if (!_player.place(delivery.order)) {
+        return missed(errand, whyNot.empty() ? "its order button did not show" : whyNot);
+    }
+    if (!bringIntoView(delivery.order) || !tapIfInReach(delivery.order)) {
+        return missed(errand, "its order button could not be reached");
     }
     if (delivery.root == TRUCK_DELIVERY.root) {
         _player.wait(SECOND);
@@ -488,13 +497,21 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
     return true;
 }
 
-void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const SpriteRenderer& body) {
+std::string Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const SpriteRenderer& body) {
     SceneObject& object = thing->sceneObject();
     const bool isCharacter = object.find("Figure/Head/Grip") != nullptr;
-    const Option<Vector2> from =
-        isCharacter ? whereAFingerLifts(object).RightValue() : drive::clearPointOf(object, drive::gameThingOf);
+    Option<Vector2> from;
+    if (isCharacter) {
+        const Either<std::string, Vector2> lift = whereAFingerLifts(object);
+        if (const std::string* why = lift.ifLeft()) {
+            return format("a finger could not lift {} out of it: {}", object.name(), *why);
+        }
+        from = lift.RightValue();
+    } else {
+        from = drive::clearPointOf(object, drive::gameThingOf);
+    }
     if (!from || !drive::isOnScreen(*from)) {
-        return;
+        return format("a finger could not reach {} in it", object.name());
     }
     // It is let go of on the floor beside the body, towards the floor's middle, where nothing of the vehicle lies.
     const Bounds cover = body.bounds();
@@ -506,6 +523,7 @@ void Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, cons
     note(format("lifts {} out of the vehicle at {} to {}", object.name(), describe(*from, ""), describe(to, "")));
     _player.drag(*from, to);
     _player.wait(SECOND / 2);
+    return {};
 }
 
 Option<Monkey::Aim> Monkey::aCharacter() {
@@ -609,9 +627,10 @@ void Monkey::runErrand() {
     const bool mayPan = _player.reach(LEAVE_BUTTON).isSome();
     const Handle<game::AmbulanceControllerInit> car = ambulance();
     // The taxi and the truck want something of a child whenever their order button or their timer's claim button
-    // shows, and while they stand with what they brought.
+    // shows, and while they stand with what they brought: the taxi once it has opened, on the floor in sight.
     const auto wants = [&](const Delivery& delivery) {
-        return mayPan && (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery));
+        return mayPan &&
+               (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery, _player));
     };
     // The emotions menu hides while an editor, a popup or the open drawer covers the floor: a character tapped in the
     // character editor or lifted in the drawer brings no menu.

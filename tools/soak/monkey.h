@@ -92,11 +92,11 @@ private:
     void panAlong();
     /// Does what the taxi or the truck waits for: brings it in once its wait is over, takes out what it brought, and
     /// orders it again once it shows its order button. The truck is ordered with a choice of goods. Whether it was
-    /// ordered.
+    /// ordered; when it was not, why not is counted among the errand's misses.
     bool serve(const Delivery& delivery, const std::string& errand);
     /// Lifts a thing or character out of the vehicle, and lets go of it on the floor beside the vehicle's body, on the
-    /// side of the floor's middle.
-    void takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const engine::SpriteRenderer& body);
+    /// side of the floor's middle. Why a finger could not take it, if it could not; empty if it could.
+    std::string takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const engine::SpriteRenderer& body);
     /// The floor of the next visit: as often one where a vehicle stands as one of the others, and of each kind every
     /// floor once in a round, in an order of its own each round.
     std::string nextFloor();

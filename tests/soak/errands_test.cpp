@@ -52,6 +52,18 @@ protected:
                                ->equippedClothing();
         return state ? state->clothingAsset->name() : "";
     }
+    /// At the Clinic's reception, orders the taxi and claims it once its wait is over.
+    game::TaxiControllerInit& claimTheTaxi() {
+        showMap();
+        visit("ClinicGroundFloor");
+        auto& taxi = dynamic_cast<game::TaxiControllerInit&>(thing("Taxi"));
+        EXPECT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::DrivingOut; }));
+        player.until("Taxi/Order/Button");
+        player.tap("Taxi/Order/Button");
+        player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+        player.tap("Taxi/Panel/Bubble/Claim");
+        return taxi;
+    }
 };
 
 // The child goes to the ambulance's bed only while the ambulance stands parked with a patient in it. Its screen's
@@ -104,14 +116,7 @@ TEST_F(ErrandsTest, TheAmbulanceWaitsForAChildOnlyWhileItStandsParkedWithAPatien
 // the visitor and her luggage then found both held in the car, which stood on full. From the wards the taxi is out of
 // sight on the floor below, and a child there does not go for it.
 TEST_F(ErrandsTest, TheTaxiWaitsForAChildOnlyOnceItStandsOpenAtItsStopOnTheFloorInSight) {
-    showMap();
-    visit("ClinicGroundFloor");
-    auto& taxi = dynamic_cast<game::TaxiControllerInit&>(thing("Taxi"));
-    ASSERT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::DrivingOut; }));
-    player.until("Taxi/Order/Button");
-    player.tap("Taxi/Order/Button");
-    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
-    player.tap("Taxi/Panel/Bubble/Claim");
+    game::TaxiControllerInit& taxi = claimTheTaxi();
     struct Seen {
         S state;
         bool waits;
@@ -151,6 +156,31 @@ TEST_F(ErrandsTest, TheTaxiWaitsForAChildOnlyOnceItStandsOpenAtItsStopOnTheFloor
     stepSeconds(2);
     EXPECT_EQ(taxi.state().value().state, S::ArrivedFull);
     EXPECT_FALSE(taxiWaitsForAChild(taxi, *commonArgs().resolver, player));
+}
+
+// The taxi stops at the reception's left end, where the emotions menu's open strip lies along the bottom of the view
+// over the car. A child who tapped its shut door there pressed a feeling of the strip instead, and took neither the
+// visitor nor her luggage out: she folds the menu first, and taps the door where a finger reaches it.
+TEST_F(ErrandsTest, TheTaxiIsOpenedForItsVisitorWhereTheEmotionsMenusStripLayOverItsDoor) {
+    game::TaxiControllerInit& taxi = claimTheTaxi();
+    ASSERT_TRUE(stepUntil([&] { return taxiWaitsForAChild(taxi, *commonArgs().resolver, player); }, 400));
+    game::InteractableObjectBaseInit& doctor = thing("characters/grown_up%doctor");
+    const Either<std::string, Vector2> grip = whereAFingerLifts(doctor.sceneObject());
+    ASSERT_TRUE(grip.ifRight()) << *grip.ifLeft();
+    player.tap(*grip.ifRight());
+    ASSERT_TRUE(stepUntil(emotionsMenuIsOpen, 60));
+    stepSeconds(1);
+    const engine::SceneObject& leaf = *taxi.sceneObject().find("Car/CharacterDoor/Leaf");
+    ASSERT_TRUE(drive::isBehindInterface(*player.place("Taxi/Car/CharacterDoor/Leaf"), leaf.transform().position().z))
+        << "The strip lies over the middle of the door";
+
+    std::vector<std::string> taps;
+    EXPECT_TRUE(openTheTaxi(player, [&taps](const std::string& name) { taps.push_back(name); }));
+    EXPECT_FALSE(emotionsMenuIsOpen());
+    EXPECT_EQ(taps.size(), 2U) << fmt::format("{}", fmt::join(taps, ", "));
+    const Either<std::string, Vector2> zoe = whereAFingerLifts(thing("characters/child%zoe").sceneObject());
+    EXPECT_TRUE(zoe.ifRight()) << *zoe.ifLeft();
+    EXPECT_TRUE(drive::clearPointOf(thing(ZOE_SUITCASE).sceneObject(), drive::gameThingOf));
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

@@ -5,11 +5,16 @@
 #include "drive/touchables.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/emotions_menu/menu_runtime.h"
+#include "game/emotions_menu/menu_state.h"
+#include "game/emotions_menu/menu_ui.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
@@ -76,6 +81,11 @@ Option<Bounds> pictureOf(SceneObject& character) {
     return picture;
 }
 
+constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor";
+/// Shown while the character door stands open.
+constexpr auto TAXI_DOOR_OPEN = "Taxi/Car/Front/DoorOpen";
+constexpr int HALF_A_SECOND = 30;
+
 /// What lies at that point of the world in front of the grip, nearest first, as the game orders what a finger meets.
 std::vector<std::string> inFrontOf(const Collider& grip, Vector2 world) {
     std::vector<Handle<Collider>> there = collisionWorld().overlapPoint(world);
@@ -120,6 +130,36 @@ bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::Object
         }
     }
     return false;
+}
+
+bool emotionsMenuIsOpen() {
+    for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
+        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
+        if (init && init->runtime().stateRx().value().kind == game::EmotionsMenuState::Kind::Expanded) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool openTheTaxi(drive::Player& player, const std::function<void(const std::string&)>& tapped) {
+    const auto tap = [&](const std::string& name, Vector2 point) {
+        if (tapped) {
+            tapped(name);
+        }
+        player.tap(point);
+        player.wait(HALF_A_SECOND);
+    };
+    // A finger on the strip presses one of its feelings, whatever lies behind.
+    if (const Option<Vector2> menu = emotionsMenuIsOpen() ? player.reach(EMOTIONS) : None) {
+        tap(EMOTIONS, *menu);
+    }
+    // Where a finger reaches the door itself: the leaf, which takes no finger of its own, is placed only where it is
+    // drawn, which may lie under the interface or under the visitor's feet.
+    if (const Option<Vector2> door = player.place(TAXI_DOOR_OPEN) ? None : player.reach(TAXI_DOOR)) {
+        tap(TAXI_DOOR, *door);
+    }
+    return player.place(TAXI_DOOR_OPEN).isSome();
 }
 
 Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {

@@ -16,6 +16,7 @@ namespace dv::soak {
 
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto TAXI_BODY = "Taxi/Car/Picture";
+constexpr auto EMOTIONS = "EmotionsMain";
 
 /// Whether the named object lies on the floor in sight, though perhaps off to one side: a floor is as high as the
 /// view, and what lies above or below the screen is on another, which panning never brings.
@@ -32,6 +33,14 @@ bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const dri
 /// for its visitor then found her held in her seat. On another floor a child does not see it at all.
 bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
                         const drive::Player& player);
+
+/// Whether the emotions menu shows its feelings, not only its button.
+bool emotionsMenuIsOpen();
+
+/// Readies the taxi that stands at its stop for a child to take out its visitor: folds the emotions menu if it is open,
+/// since its strip lies along the bottom of the view over the car, and taps the character door where a finger reaches
+/// it if the door is shut. Tells each tap to `tapped`. Whether the door stands open then.
+bool openTheTaxi(drive::Player& player, const std::function<void(const std::string&)>& tapped);
 
 /// Where on the screen a finger picks the character up, as the game answers a finger there: by the head if it can be,
 /// or else anywhere else that she is taken by. Not where she wears something that comes off, which a finger there

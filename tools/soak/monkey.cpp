@@ -63,7 +63,6 @@ constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
 constexpr auto DRAWER = "DrawerButton";
 constexpr auto EDITOR_TAB = "Tab_characterEditorTab";
-constexpr auto EMOTIONS = "EmotionsMain";
 constexpr auto TAXI = "Taxi/Order/Button";
 constexpr auto TRUCK = "Truck/Order/Button";
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
@@ -72,9 +71,6 @@ constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
 constexpr auto AMBULANCE_DOOR_OPEN = "Ambulance/Car/Front/DoorOpen";
 constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, "Taxi/Panel/Bubble/Claim", "Car/Picture"};
 constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, "Truck/Panel/Bubble/Claim", "Van/Picture"};
-/// The visitor sits behind the taxi's door, which keeps her seat shut until it is opened.
-constexpr auto TAXI_DOOR = "Taxi/Car/CharacterDoor/Leaf";
-constexpr auto TAXI_DOOR_OPEN = "Taxi/Car/Front/DoorOpen";
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
@@ -461,8 +457,8 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
         whyNot = "its body could not be brought into sight";
     } else if (arrived()) {
         // The taxi's visitor can be taken out once its door is open.
-        if (delivery.root == TAXI_DELIVERY.root && !_player.place(TAXI_DOOR_OPEN) && tapIfInReach(TAXI_DOOR)) {
-            _player.wait(SECOND / 2);
+        if (delivery.root == TAXI_DELIVERY.root) {
+            openTheTaxi(_player, [this](const std::string& name) { note("taps " + name); });
         }
         SceneObject* vehicle = vehicleOf(delivery);
         const SceneObject* picture = vehicle ? vehicle->find(delivery.body) : nullptr;
@@ -581,16 +577,6 @@ bool Monkey::emotionsMenuIsCovered() {
     for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
         const Handle<game::EmotionsMenuUIInit>& init = menu->init();
         if (init && init->runtime().selection().blockersRx().value().any()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Monkey::emotionsMenuIsOpen() {
-    for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
-        const Handle<game::EmotionsMenuUIInit>& init = menu->init();
-        if (init && init->runtime().stateRx().value().kind == game::EmotionsMenuState::Kind::Expanded) {
             return true;
         }
     }

@@ -110,8 +110,6 @@ private:
     Option<Aim> aCharacter();
     /// The location's character with that spawned id, if it is there.
     Handle<game::InteractableObjectBaseInit> characterNamed(const std::string& id);
-    /// Whether the emotions menu shows its feelings, not only its button.
-    static bool emotionsMenuIsOpen();
     /// Whether the emotions menu's button is in reach for a character that it serves.
     bool emotionsMenuButtonShows();
     /// Whether the drawer, a popup or an editor covers the game, so that the emotions menu serves nobody.

@@ -31,6 +31,7 @@ namespace {
 using S = game::VisitorVehicleState;
 
 constexpr auto ZOE_SUITCASE = "visitors/suitcase%zoe_suitcase";
+constexpr auto TAXI_CLAIM = "Taxi/Panel/Bubble/Claim";
 
 class ErrandsTest : public test::PlayTest {
 protected:
@@ -52,16 +53,21 @@ protected:
                                ->equippedClothing();
         return state ? state->clothingAsset->name() : "";
     }
-    /// At the Clinic's reception, orders the taxi and claims it once its wait is over.
-    game::TaxiControllerInit& claimTheTaxi() {
+    /// At the Clinic's reception, orders the taxi and waits until its claim button shows.
+    game::TaxiControllerInit& orderTheTaxi() {
         showMap();
         visit("ClinicGroundFloor");
         auto& taxi = dynamic_cast<game::TaxiControllerInit&>(thing("Taxi"));
         EXPECT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::DrivingOut; }));
         player.until("Taxi/Order/Button");
         player.tap("Taxi/Order/Button");
-        player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
-        player.tap("Taxi/Panel/Bubble/Claim");
+        player.until(TAXI_CLAIM, 70 * 60);
+        return taxi;
+    }
+    /// The same, and claims it.
+    game::TaxiControllerInit& claimTheTaxi() {
+        game::TaxiControllerInit& taxi = orderTheTaxi();
+        player.tap(TAXI_CLAIM);
         return taxi;
     }
 };
@@ -181,6 +187,22 @@ TEST_F(ErrandsTest, TheTaxiIsOpenedForItsVisitorWhereTheEmotionsMenusStripLayOve
     const Either<std::string, Vector2> zoe = whereAFingerLifts(thing("characters/child%zoe").sceneObject());
     EXPECT_TRUE(zoe.ifRight()) << *zoe.ifLeft();
     EXPECT_TRUE(drive::clearPointOf(thing(ZOE_SUITCASE).sceneObject(), drive::gameThingOf));
+}
+
+// The taxi's claim button shows over the car at its stop, at the reception's left end, where the open drawer's tabs
+// stand over it. A child who went for it found nothing of it in reach and left the taxi away: she folds the drawer,
+// and brings the taxi in.
+TEST_F(ErrandsTest, TheTaxisClaimButtonIsTappedPastTheOpenDrawersTabs) {
+    game::TaxiControllerInit& taxi = orderTheTaxi();
+    player.tap(DRAWER);
+    ASSERT_TRUE(stepUntil([&] { return player.reach(EDITOR_TAB).isSome(); }, 60));
+    stepSeconds(1);
+    ASSERT_FALSE(player.reach(TAXI_CLAIM)) << "The tabs stand over it";
+
+    std::vector<std::string> taps;
+    EXPECT_TRUE(tapPastTheDrawer(player, TAXI_CLAIM, [&taps](const std::string& name) { taps.push_back(name); }));
+    EXPECT_EQ(taps, (std::vector<std::string>{DRAWER, TAXI_CLAIM}));
+    EXPECT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::ArrivedFull; }, 400));
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

@@ -162,6 +162,27 @@ bool openTheTaxi(drive::Player& player, const std::function<void(const std::stri
     return player.place(TAXI_DOOR_OPEN).isSome();
 }
 
+bool tapPastTheDrawer(drive::Player& player, const std::string& name,
+                      const std::function<void(const std::string&)>& tapped) {
+    const auto tap = [&](const std::string& what, Vector2 point) {
+        if (tapped) {
+            tapped(what);
+        }
+        player.tap(point);
+    };
+    Option<Vector2> point = player.reach(name);
+    if (const Option<Vector2> drawer = !point && player.reach(EDITOR_TAB) ? player.reach(DRAWER) : None) {
+        tap(DRAWER, *drawer);
+        player.wait(2 * HALF_A_SECOND);
+        point = player.reach(name);
+    }
+    if (!point) {
+        return false;
+    }
+    tap(name, *point);
+    return true;
+}
+
 Either<std::string, Vector2> whereAFingerLifts(SceneObject& character) {
     const Handle<Camera> camera = Camera::main();
     const std::vector<const Collider*> grips = gripsOf(character);

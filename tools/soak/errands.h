@@ -17,6 +17,9 @@ namespace dv::soak {
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto TAXI_BODY = "Taxi/Car/Picture";
 constexpr auto EMOTIONS = "EmotionsMain";
+constexpr auto DRAWER = "DrawerButton";
+/// One of the tabs that the drawer shows while it is open.
+constexpr auto EDITOR_TAB = "Tab_characterEditorTab";
 
 /// Whether the named object lies on the floor in sight, though perhaps off to one side: a floor is as high as the
 /// view, and what lies above or below the screen is on another, which panning never brings.
@@ -41,6 +44,12 @@ bool emotionsMenuIsOpen();
 /// since its strip lies along the bottom of the view over the car, and taps the character door where a finger reaches
 /// it if the door is shut. Tells each tap to `tapped`. Whether the door stands open then.
 bool openTheTaxi(drive::Player& player, const std::function<void(const std::string&)>& tapped);
+
+/// Taps the named object where a finger reaches it. The open drawer's tabs stand above it at the left of the view, over
+/// what lies at that end of a floor, such as the claim button over the taxi at its stop: when nothing else of the
+/// object is in reach, a child folds the drawer first. Tells each tap to `tapped`. Whether the object was tapped.
+bool tapPastTheDrawer(drive::Player& player, const std::string& name,
+                      const std::function<void(const std::string&)>& tapped);
 
 /// Where on the screen a finger picks the character up, as the game answers a finger there: by the head if it can be,
 /// or else anywhere else that she is taken by. Not where she wears something that comes off, which a finger there

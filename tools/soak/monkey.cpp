@@ -61,8 +61,6 @@ constexpr float ERRAND_CHANCE = 0.0025f;
 constexpr float PAN_CHANCE = 0.001f;
 constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
-constexpr auto DRAWER = "DrawerButton";
-constexpr auto EDITOR_TAB = "Tab_characterEditorTab";
 constexpr auto TAXI = "Taxi/Order/Button";
 constexpr auto TRUCK = "Truck/Order/Button";
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
@@ -445,7 +443,8 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
     const auto arrived = [&] { return hasArrived(delivery, _player); };
     // Why it has not gone again, if it does not show its order button in the end.
     std::string whyNot;
-    if (_player.place(delivery.claim) && bringIntoView(delivery.claim) && tapIfInReach(delivery.claim)) {
+    if (_player.place(delivery.claim) && bringIntoView(delivery.claim) &&
+        tapPastTheDrawer(_player, delivery.claim, [this](const std::string& name) { note("taps " + name); })) {
         ++errands[errand + " brought in"];
         for (int frame = 0; frame < 5 * SECOND && !arrived(); ++frame) {
             _player.wait(1);

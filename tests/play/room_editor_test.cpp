@@ -5535,10 +5535,11 @@ protected:
         }
         Span span{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
         for (const engine::Renderer* renderer : object.componentsInChildren<engine::Renderer>()) {
+            // Without a door's pictures, open or shut, which take no room on the wall.
             const auto* owner = renderer->sceneObject().componentInParents<InteractableObjectHolder>();
+            const Handle<Init> ownerInit = owner ? owner->interactableObject().init() : Handle<Init>();
             if (dynamic_cast<const engine::ParticleRenderer*>(renderer) ||
-                (owner && owner->interactableObject().init() &&
-                 owner->interactableObject().init()->objectId().AsSpawnableObjectId())) {
+                (ownerInit && (ownerInit->objectId().AsSpawnableObjectId() || ownerInit->GetProperty<Door>()))) {
                 continue;
             }
             const Rect box = renderer->bounds().rect();
@@ -5708,6 +5709,81 @@ protected:
         visit(storey.button);
         expectSamePlaces(placesOf(storey), left);
         return left;
+    }
+
+    /// Narrows the kitchen's wall a little below the width of its units, with the fridge left open or shut, and finds
+    /// the units in the kitchen, clear of the lift's doors and of the living room's furniture, with the fridge in
+    /// reach, before and after a restart, where the walls laid out again leave every piece where it was.
+    void narrowTheKitchenALittle(bool fridgeOpen) {
+        const HomeStorey& storey = HOME_STOREYS[0];
+        showMap();
+        visit(storey.button);
+        const std::vector<Piece> pieces = piecesOf(storey);
+        const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+        ASSERT_NE(units, pieces.end());
+        const float overStart = units->overStart;
+        const auto inTheKitchen = [&] {
+            // Each unit by its own box, since the fridge's door, opened, swings out past the fridge.
+            Span kitchen{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+            for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
+                kitchen.left = std::min(kitchen.left, extentOf(*unit).left);
+                kitchen.right = std::max(kitchen.right, extentOf(*unit).right);
+            }
+            engine::SceneObject& lift = *storeyOf(storey.index).find("Backdrop/Lift");
+            EXPECT_LE(kitchen.right, extentOf(thing("Cabin").sceneObject()).left + 0.02f)
+                << "the units leave the lift's doors and the cabin behind them clear";
+            EXPECT_LT(kitchen.middle(), extentOf(lift).left) << "the units stand on the kitchen's side of the lift";
+            EXPECT_GE(kitchen.left, endsOf(storey.index).left - overStart - 0.02f) << "the units keep inside the house";
+            for (const char* name : {"Sofa", "TelevisionStand", "FloorLamp"}) {
+                const Span there = extentOf(thing(name).sceneObject());
+                EXPECT_TRUE(kitchen.right <= there.left || kitchen.left >= there.right)
+                    << "the units from " << kitchen.left << " to " << kitchen.right << ", the " << name << " from "
+                    << there.left << " to " << there.right;
+            }
+        };
+        const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
+        if (fridgeOpen) {
+            lookAt(thing("FridgeDoor").position2D().x);
+            player.tap("FridgeDoor");
+            stepSeconds(1);
+            ASSERT_TRUE(isOpen());
+        }
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("Walls", 60);
+        const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+        const auto closed = [&] {
+            Span shut{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+            for (engine::SceneObject* unit : units->object->children()) {
+                shut.left = std::min(shut.left, extentOf(*unit).left);
+                shut.right = std::max(shut.right, extentOf(*unit).right);
+            }
+            return shut.right - shut.left;
+        }();
+        ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.88f * pixelsPerUnit()));
+        ASSERT_LT(width(), closed) << "the wall is narrower than its units";
+        ASSERT_GT(width(), closed - 1) << "but not by much";
+        ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+        if (!fridgeOpen) {
+            ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
+        }
+        const std::vector<float> left = expectTheSamePlacesAfterARestart(storey);
+        ASSERT_NO_FATAL_FAILURE(inTheKitchen());
+        // The walls laid out again, with the fridge as it was left and then as the tap leaves it.
+        for (int twice = 0; twice < 2; ++twice) {
+            SCOPED_TRACE(isOpen() ? "the fridge open" : "the fridge shut");
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            tapNamed("Exit", 60);
+            ASSERT_FALSE(isEditorOpen());
+            expectSamePlaces(placesOf(storey), left);
+            ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
+        }
+        leave();
     }
 
     /// Holds the width button of the wall's panel and moves the finger sideways by so many pixels. At a floor's end,
@@ -5889,50 +5965,14 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
 // of the lift's doors, rather than past the lift in the living room in front of the sofa and the television, and so
 // they are found after a restart, the fridge in reach.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleStayInTheKitchenClearOfTheLivingRoom) {
-    const HomeStorey& storey = HOME_STOREYS[0];
-    showMap();
-    visit(storey.button);
-    const std::vector<Piece> pieces = piecesOf(storey);
-    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
-    ASSERT_NE(units, pieces.end());
-    const float overStart = units->overStart;
-    const auto inTheKitchen = [&] {
-        // Each unit by its own box, since the fridge's door, opened, swings out past the fridge.
-        Span kitchen{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-        for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
-            kitchen.left = std::min(kitchen.left, extentOf(*unit).left);
-            kitchen.right = std::max(kitchen.right, extentOf(*unit).right);
-        }
-        engine::SceneObject& lift = *storeyOf(storey.index).find("Backdrop/Lift");
-        EXPECT_LE(kitchen.right, extentOf(thing("Cabin").sceneObject()).left + 0.02f)
-            << "the units leave the lift's doors and the cabin behind them clear";
-        EXPECT_LT(kitchen.middle(), extentOf(lift).left) << "the units stand on the kitchen's side of the lift";
-        EXPECT_GE(kitchen.left, endsOf(storey.index).left - overStart - 0.02f) << "the units keep inside the house";
-        for (const char* name : {"Sofa", "TelevisionStand", "FloorLamp"}) {
-            const Span there = extentOf(thing(name).sceneObject());
-            EXPECT_TRUE(kitchen.right <= there.left || kitchen.left >= there.right)
-                << "the units from " << kitchen.left << " to " << kitchen.right << ", the " << name << " from "
-                << there.left << " to " << there.right;
-        }
-    };
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
-    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
-    const float unitsWidth = extentOf(*units->object).right - extentOf(*units->object).left;
-    ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.88f * pixelsPerUnit()));
-    ASSERT_LT(width(), unitsWidth) << "the wall is narrower than its units";
-    ASSERT_GT(width(), unitsWidth - 1) << "but not by much";
-    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
-    tapNamed("Exit", 60);
-    ASSERT_FALSE(isEditorOpen());
-    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
-    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
-    expectTheSamePlacesAfterARestart(storey);
-    ASSERT_NO_FATAL_FAILURE(inTheKitchen());
-    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
-    leave();
+    narrowTheKitchenALittle(false);
+}
+
+// The same with the fridge left open: its door swings out into the kitchen in front of the wall and takes no room on
+// it, where the units, reckoned the door's width wider, went past the lift into the living room; after a restart
+// with the door still open, and once it is shut, the walls laid out again leave every piece where it was.
+TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedALittleWithTheFridgeOpenStayWhereTheyWouldShut) {
+    narrowTheKitchenALittle(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallPiecesPlayTest, ::testing::Values(Vector2Int(1280, 720)),

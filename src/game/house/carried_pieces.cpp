@@ -8,6 +8,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/sorting_data.h"
+#include "game/props/door.h"
 #include "kit/transforms/movable_abstraction.h"
 
 #include <algorithm>
@@ -53,7 +54,9 @@ struct XStretch {
 
 /// The stretch of x that the piece takes up: a thing of the world by its box, where it has one, as a lamp does, whose
 /// glow reaches further; any other by its own pictures, without what drifts about it, as motes do, or what a child has
-/// put on it; a mark by its own x.
+/// put on it; a mark by its own x. A door's pictures are left out, open or shut: shut, a door lies within what holds
+/// it, and open, it swings out into the room in front of the wall, so that the room that the piece takes on its wall
+/// is the same whether a child has left the fridge open or not.
 std::pair<float, float> extentOf(Transform& transform) {
     if (const InteractableObjectHolder* holder = transform.sceneObject().component<InteractableObjectHolder>()) {
         if (const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init()) {
@@ -72,7 +75,7 @@ std::pair<float, float> extentOf(Transform& transform) {
         const InteractableObjectHolder* owner = renderer->sceneObject().componentInParents<InteractableObjectHolder>();
         const Handle<InteractableObjectBaseInit> ownerInit =
             owner ? owner->interactableObject().init() : Handle<InteractableObjectBaseInit>();
-        if (ownerInit && ownerInit->objectId().AsSpawnableObjectId()) {
+        if (ownerInit && (ownerInit->objectId().AsSpawnableObjectId() || ownerInit->GetProperty<Door>())) {
             continue;
         }
         if (renderer->isActiveAndEnabled()) {

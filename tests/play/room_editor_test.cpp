@@ -6382,6 +6382,56 @@ TEST_P(RoomEditorPlayTest, WhatIsHeldAsTheEditorOpensHasTheTrashCanClearOfTheBut
 }
 
 // 16:9, 4:3 and 21:9.
+// Home's kitchen chair keeps what is put on its cushion, as the café's chairs do, where a chair with only a place to
+// sit let a juice pop fall through it to the floor in front of it: pulled out from behind the table in the room
+// editor, the chair takes the juice pop on its seat, in front of its back and in sight, and keeps it after a restart.
+TEST_P(RoomEditorPlayTest, WhatIsPutOnHomesKitchenChairLiesOnItsCushionInSight) {
+    // The seat cushion's top, above the chair's foot.
+    static constexpr float CUSHION = 0.84f;
+    showMap();
+    visit("HomeGroundFloor");
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapNamed("Fold");
+    bringIntoReach("chair");
+    const Handle<Init> chair = spawned("kitchen/chair", "KitchenChair");
+    ASSERT_TRUE(chair);
+    // Out from behind the table, to the floor before the stove.
+    const Vector2 to(chair->position2D().x - 4, -3.3f);
+    carry(*chair, "chair", to);
+    ASSERT_LT(glm::distance(chair->position2D(), to), 0.3f);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    const auto onTheCushion = [&] {
+        const Init& kitchenChair = *spawned("kitchen/chair", "KitchenChair");
+        const Init& pop = thing("juice_pop");
+        const auto surface = pop.IsSnappedToSurface();
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->GetInit().sceneObject().name(), "Cushion");
+        EXPECT_EQ(surface->GetInit().sceneObject().parent(), &kitchenChair.sceneObject());
+        const Vector2 foot = kitchenChair.position2D();
+        EXPECT_NEAR(pop.position2D().x, foot.x, 0.1f);
+        EXPECT_NEAR(pop.position2D().y, foot.y + CUSHION, 0.05f);
+        EXPECT_LT(pop.transform().position().z, kitchenChair.transform().position().z)
+            << "it is drawn in front of the chair's back";
+    };
+    const Vector2 foot = chair->position2D();
+    lookAt(foot.x);
+    carry(thing("juice_pop"), "juice_pop", foot + Vector2(0, CUSHION + 0.3f));
+    ASSERT_NO_FATAL_FAILURE(onTheCushion());
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) / format("kitchen_chair_{}x{}.png", screenSize().x, screenSize().y));
+    }
+    const Vector2 left = thing("juice_pop").position2D();
+    leave();
+
+    restart();
+    showMap();
+    visit("HomeGroundFloor");
+    ASSERT_NO_FATAL_FAILURE(onTheCushion());
+    EXPECT_LT(glm::distance(thing("juice_pop").position2D(), left), 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(960, 720), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

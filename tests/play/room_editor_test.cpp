@@ -5711,6 +5711,44 @@ protected:
         return left;
     }
 
+    /// The kitchen's units that are shown stand in the kitchen, each by its own box, since the fridge's door, opened,
+    /// swings out past the fridge: on the kitchen's side of the lift, clear of its doors and of the cabin behind them,
+    /// inside the house and clear of the living room's furniture. Each unit put away would reach the cabin where it
+    /// would stand, past those shown. Gives how many are shown.
+    static std::size_t expectTheUnitsInTheKitchen(const HomeStorey& storey, float overStart) {
+        const Span cabin = extentOf(thing("Cabin").sceneObject());
+        const Span lift = extentOf(*storeyOf(storey.index).find("Backdrop/Lift"));
+        const Span ends = endsOf(storey.index);
+        std::size_t shown = 0;
+        for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
+            const Span box = extentOf(*unit);
+            if (!unit->isActiveInHierarchy()) {
+                EXPECT_GT(box.right, cabin.left - 0.02f) << unit->name() << " is put away with room for it";
+                continue;
+            }
+            ++shown;
+            EXPECT_LE(box.right, cabin.left + 0.02f)
+                << unit->name() << " leaves the lift's doors and the cabin behind them clear";
+            EXPECT_LT(box.middle(), lift.left) << unit->name() << " stands on the kitchen's side of the lift";
+            EXPECT_GE(box.left, ends.left - overStart - 0.02f) << unit->name() << " keeps inside the house";
+            for (const char* name : {"Sofa", "TelevisionStand", "FloorLamp"}) {
+                const Span there = extentOf(thing(name).sceneObject());
+                EXPECT_TRUE(box.right <= there.left || box.left >= there.right)
+                    << unit->name() << " from " << box.left << " to " << box.right << ", the " << name << " from "
+                    << there.left << " to " << there.right;
+            }
+        }
+        return shown;
+    }
+    /// Which of the kitchen's units are shown.
+    static std::vector<bool> unitsShown(const HomeStorey& storey) {
+        std::vector<bool> shown;
+        for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
+            shown.push_back(unit->isActiveInHierarchy());
+        }
+        return shown;
+    }
+
     /// Narrows the kitchen's wall a little below the width of its units, with the fridge left open or shut, and finds
     /// the units in the kitchen, clear of the lift's doors and of the living room's furniture, with the fridge in
     /// reach, before and after a restart, where the walls laid out again leave every piece where it was.
@@ -5722,25 +5760,7 @@ protected:
         const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
         ASSERT_NE(units, pieces.end());
         const float overStart = units->overStart;
-        const auto inTheKitchen = [&] {
-            // Each unit by its own box, since the fridge's door, opened, swings out past the fridge.
-            Span kitchen{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-            for (engine::SceneObject* unit : pieceAt(storey, "Fixtures/Kitchen")->children()) {
-                kitchen.left = std::min(kitchen.left, extentOf(*unit).left);
-                kitchen.right = std::max(kitchen.right, extentOf(*unit).right);
-            }
-            engine::SceneObject& lift = *storeyOf(storey.index).find("Backdrop/Lift");
-            EXPECT_LE(kitchen.right, extentOf(thing("Cabin").sceneObject()).left + 0.02f)
-                << "the units leave the lift's doors and the cabin behind them clear";
-            EXPECT_LT(kitchen.middle(), extentOf(lift).left) << "the units stand on the kitchen's side of the lift";
-            EXPECT_GE(kitchen.left, endsOf(storey.index).left - overStart - 0.02f) << "the units keep inside the house";
-            for (const char* name : {"Sofa", "TelevisionStand", "FloorLamp"}) {
-                const Span there = extentOf(thing(name).sceneObject());
-                EXPECT_TRUE(kitchen.right <= there.left || kitchen.left >= there.right)
-                    << "the units from " << kitchen.left << " to " << kitchen.right << ", the " << name << " from "
-                    << there.left << " to " << there.right;
-            }
-        };
+        const auto inTheKitchen = [&] { expectTheUnitsInTheKitchen(storey, overStart); };
         const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
         if (fridgeOpen) {
             lookAt(thing("FridgeDoor").position2D().x);
@@ -5879,8 +5899,10 @@ TEST_P(HomesWallPiecesPlayTest, TheAtticsPiecesStayOnTheirWallsAsEachWallNarrows
 }
 
 // The kitchen's wall narrowed by a child far past the width of its units: centred on the narrow wall, the units would
-// reach past the house's end, with the fridge behind the brick wall and out of the view's reach. They keep inside the
-// house instead, the fridge at its end opens at a tap, and all of it is found so after a restart.
+// reach past the house's end, with the fridge behind the brick wall and out of the view's reach, and where the kitchen
+// has no room for them all before the lift, they went past it into the living room, before the sofa and the
+// television. They stand in the kitchen from the house's end instead, those that it has no room for put away, the
+// fridge at the end opens at a tap, and all of it is found so after a restart.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInsideTheHouseWithTheFridgeInReach) {
     const HomeStorey& storey = HOME_STOREYS[0];
     showMap();
@@ -5888,6 +5910,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     const std::vector<Piece> pieces = piecesOf(storey);
     const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
     ASSERT_NE(units, pieces.end());
+    const float overStart = units->overStart;
     const float unitsWidth = extentOf(*units->object).right - extentOf(*units->object).left;
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
@@ -5896,20 +5919,25 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
     for (int step = 0; step < 8 && width() > 0.4f * unitsWidth; ++step) {
         ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.5f * pixelsPerUnit()));
+        ASSERT_GT(expectTheUnitsInTheKitchen(storey, overStart), 0u) << "at " << width();
     }
     ASSERT_LT(width(), 0.5f * unitsWidth) << "the wall is much narrower than its units";
-    ASSERT_NO_FATAL_FAILURE(expectEachOnItsWall(storey, pieces));
+    const std::size_t shown = expectTheUnitsInTheKitchen(storey, overStart);
+    EXPECT_LT(shown, pieceAt(storey, "Fixtures/Kitchen")->children().size()) << "some are put away";
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
-    expectEachOnItsWall(storey, pieces);
+    expectTheUnitsInTheKitchen(storey, overStart);
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
+    const std::vector<bool> shownLeft = unitsShown(storey);
     expectTheSamePlacesAfterARestart(storey);
+    EXPECT_EQ(unitsShown(storey), shownLeft);
     ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();
 }
 
-// The kitchen's wall narrowed by a child as far as it goes: its units spread over the hallway's wall beside it, but
-// never in front of the lift's doors, which still take the family up and back, also after a restart.
+// The kitchen's wall narrowed by a child as far as it goes: the kitchen has room for none of its units beside the
+// lift, and they are all put away, rather than spread over the hallway's wall or past the lift, so that the lift's
+// doors still take the family up and back, also after a restart.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeaveTheLiftsDoorsClear) {
     const HomeStorey& storey = HOME_STOREYS[0];
     showMap();
@@ -5920,15 +5948,6 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
     const float overStart = units->overStart;
     // Found again each time, since a restart builds the storey anew.
     const auto lift = [&]() -> engine::SceneObject& { return *storeyOf(storey.index).find("Backdrop/Lift"); };
-    const auto liftClear = [&] {
-        const Span kitchen = extentOf(*pieceAt(storey, "Fixtures/Kitchen"));
-        const Span doors = extentOf(lift());
-        EXPECT_TRUE(kitchen.right <= doors.left + 0.02f || kitchen.left >= doors.right - 0.02f)
-            << "the units from " << kitchen.left << " to " << kitchen.right << ", the lift from " << doors.left
-            << " to " << doors.right;
-        const Span ends = endsOf(storey.index);
-        EXPECT_GE(kitchen.left, ends.left - overStart - 0.02f) << "the units keep inside the house";
-    };
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapCategory(3);
@@ -5943,10 +5962,10 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
         player.shot(std::filesystem::path(folder) /
                     format("kitchen_wall_narrowest_{}x{}.png", screenSize().x, screenSize().y));
     }
-    ASSERT_NO_FATAL_FAILURE(liftClear());
+    EXPECT_EQ(expectTheUnitsInTheKitchen(storey, overStart), 0u);
     tapNamed("Exit", 60);
     ASSERT_FALSE(isEditorOpen());
-    ASSERT_NO_FATAL_FAILURE(liftClear());
+    EXPECT_EQ(expectTheUnitsInTheKitchen(storey, overStart), 0u);
     const auto ridesUpAndBack = [&] {
         tapNamed("FloorUp", 400);
         EXPECT_EQ(commonArgs().floorManager->currentFloorIndex().value(), storey.index + 1);
@@ -5955,8 +5974,82 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
     };
     ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
     expectTheSamePlacesAfterARestart(storey);
-    ASSERT_NO_FATAL_FAILURE(liftClear());
+    EXPECT_EQ(expectTheUnitsInTheKitchen(storey, overStart), 0u);
     ASSERT_NO_FATAL_FAILURE(ridesUpAndBack());
+    leave();
+}
+
+// The kitchen's wall narrowed by a child step by step: at every width the units that the kitchen has room for stand in
+// it, from the house's end, and the others are put away with what stands on them and in them; after a restart they
+// are as they were, and as the wall is widened again they come back one by one, the blender on its counter and the
+// pan on its hob, until all of them stand in the kitchen as before, also after another restart.
+TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsPutAwayOnANarrowedWallComeBackWithWhatStandsOnThemAsItWidens) {
+    const HomeStorey& storey = HOME_STOREYS[0];
+    showMap();
+    visit(storey.button);
+    const std::vector<Piece> pieces = piecesOf(storey);
+    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+    ASSERT_NE(units, pieces.end());
+    const float overStart = units->overStart;
+    const std::size_t all = pieceAt(storey, "Fixtures/Kitchen")->children().size();
+    const auto onItsPlace = [](const char* name, const char* place) {
+        const auto surface = thing(name).IsSnappedToSurface();
+        const auto holder = holderObjectOf(thing(name));
+        const std::string found = surface  ? surface->GetInit().sceneObject().name()
+                                  : holder ? holder->sceneObject().name()
+                                           : "nothing";
+        EXPECT_EQ(found, place) << name;
+    };
+    const auto editWalls = [&] {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        // The editor opens as it was left, with the walls' panels out after a restart too.
+        if (!commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value()) {
+            tapCategory(3);
+            tapNamed("Walls", 60);
+        }
+    };
+    const auto wall = [&] { return spawnedOf("home/walls/kitchen").begin()->second; };
+    const auto width = [&] { return wall()->GetProperty<RoomEditorWall>()->width(); };
+    ASSERT_NO_FATAL_FAILURE(editWalls());
+    std::size_t shown = all;
+    for (int step = 0; step < 6; ++step) {
+        ASSERT_NO_THROW(moveWidthButton(*wall(), -1.2f * pixelsPerUnit()));
+        SCOPED_TRACE(format("at {}", width()));
+        const std::size_t now = expectTheUnitsInTheKitchen(storey, overStart);
+        EXPECT_LE(now, shown) << "a narrower kitchen shows no more of them";
+        shown = now;
+    }
+    ASSERT_LT(shown, all - 1) << "the right counter and the stove are put away";
+    EXPECT_FALSE(thing("blender").sceneObject().isActiveInHierarchy()) << "it is put away with its counter";
+    tapNamed("Exit", 60);
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        lookAt(extentOf(*storeyOf(storey.index).find("Backdrop/Lift")).left);
+        player.shot(std::filesystem::path(folder) /
+                    format("kitchen_units_put_away_{}x{}.png", screenSize().x, screenSize().y));
+    }
+    const std::vector<bool> shownNarrowed = unitsShown(storey);
+    expectTheSamePlacesAfterARestart(storey);
+    EXPECT_EQ(unitsShown(storey), shownNarrowed);
+    expectTheUnitsInTheKitchen(storey, overStart);
+    ASSERT_NO_FATAL_FAILURE(editWalls());
+    for (int step = 0; step < 8 && width() < 11.7f - 0.02f; ++step) {
+        ASSERT_NO_THROW(moveWidthButton(*wall(), std::min(1.2f, 11.7f - width()) * pixelsPerUnit()));
+        SCOPED_TRACE(format("at {}", width()));
+        const std::size_t now = expectTheUnitsInTheKitchen(storey, overStart);
+        EXPECT_GE(now, shown) << "a wider kitchen shows no fewer of them";
+        shown = now;
+    }
+    EXPECT_EQ(shown, all) << "all of them are back";
+    tapNamed("Exit", 60);
+    EXPECT_TRUE(thing("blender").sceneObject().isActiveInHierarchy());
+    onItsPlace("blender", "RightCounter");
+    onItsPlace("frying_pan", "LeftHob");
+    expectTheSamePlacesAfterARestart(storey);
+    EXPECT_EQ(expectTheUnitsInTheKitchen(storey, overStart), all);
+    onItsPlace("blender", "RightCounter");
+    onItsPlace("frying_pan", "LeftHob");
+    ASSERT_NO_FATAL_FAILURE(expectTheFridgeToAnswerATap());
     leave();
 }
 

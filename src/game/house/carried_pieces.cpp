@@ -24,6 +24,9 @@ namespace {
 constexpr float NO_MOVE = 1e-4f;
 /// The space that a piece given another wall keeps from what that wall carries already.
 constexpr float ROOM_BESIDE = 0.1f;
+/// How far the lift's frame may reach over the end of the wall beside it, as the frame of Home's lift, a little wider
+/// than the wall that it stands in, does.
+constexpr float BESIDE_THE_LIFT = 0.05f;
 /// How much worse a window that hangs over another window or a lift opening is than one that covers as much of anything
 /// else.
 constexpr float WINDOW_OVER_WINDOW = 1000.f;
@@ -57,7 +60,10 @@ struct XStretch {
 /// put on it; a mark by its own x. A door's pictures are left out, open or shut: shut, a door lies within what holds
 /// it, and open, it swings out into the room in front of the wall, so that the room that the piece takes on its wall
 /// is the same whether a child has left the fridge open or not.
-std::pair<float, float> extentOf(Transform& transform) {
+/// `putAway` are units of the piece that are put away: their pictures are counted as if they were shown where
+/// `withPutAway`, and left out otherwise, whether or not they have been hidden yet.
+std::pair<float, float> extentOf(Transform& transform, const std::vector<const Transform*>& putAway = {},
+                                 bool withPutAway = false) {
     if (const InteractableObjectHolder* holder = transform.sceneObject().component<InteractableObjectHolder>()) {
         if (const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init()) {
             const SortingData& box = init->currentSortingData();
@@ -67,8 +73,20 @@ std::pair<float, float> extentOf(Transform& transform) {
             }
         }
     }
+    // The unit put away that a picture belongs to, where it belongs to one, and whether it is shown but for that.
+    const auto underPutAway = [&](const engine::Renderer& renderer) -> std::pair<bool, bool> {
+        bool shown = renderer.isEnabled();
+        for (const Transform* up = &renderer.transform(); up && up != &transform; up = up->parent()) {
+            if (std::ranges::find(putAway, up) != putAway.end()) {
+                return {true, shown};
+            }
+            shown = shown && up->sceneObject().isActiveSelf();
+        }
+        return {false, false};
+    };
     XStretch stretch;
-    for (const engine::Renderer* renderer : transform.sceneObject().componentsInChildren<engine::Renderer>()) {
+    for (const engine::Renderer* renderer : transform.sceneObject().componentsInChildren<engine::Renderer>(
+             putAway.empty() ? engine::Inactive::Skip : engine::Inactive::Include)) {
         if (dynamic_cast<const engine::ParticleRenderer*>(renderer)) {
             continue;
         }
@@ -78,7 +96,8 @@ std::pair<float, float> extentOf(Transform& transform) {
         if (ownerInit && (ownerInit->objectId().AsSpawnableObjectId() || ownerInit->GetProperty<Door>())) {
             continue;
         }
-        if (renderer->isActiveAndEnabled()) {
+        const auto [isPutAway, shownButForIt] = underPutAway(*renderer);
+        if (isPutAway ? withPutAway && shownButForIt : renderer->isActiveAndEnabled()) {
             stretch.take(renderer->bounds().rect());
         }
     }
@@ -142,11 +161,26 @@ void RoomEditorCarriedPieces::Capture(const std::vector<Handle<Transform>>& wind
         for (const Transform* up = liftDoors.get(); up && !isLift; up = up->parent()) {
             isLift = up == transform.get();
         }
+        // A row of units, each a thing of the world of its own, as the kitchen's.
+        std::vector<Part> parts;
+        if (!isWindow && !isLift) {
+            for (int c = 0; c < transform->childCount(); ++c) {
+                Transform& child = transform->child(c);
+                if (child.sceneObject().component<InteractableObjectHolder>()) {
+                    parts.push_back({.transform = Handle<Transform>(child),
+                                     .key = format("{}/{}", key, child.sceneObject().name())});
+                }
+            }
+            if (parts.size() < 2) {
+                parts.clear();
+            }
+        }
         _pieces.push_back({.transform = transform,
                            .key = std::move(key),
                            .authoredX = transform->localPosition().x,
                            .isLift = isLift,
-                           .isWindow = isWindow && !isLift});
+                           .isWindow = isWindow && !isLift,
+                           .parts = std::move(parts)});
     }
     // The lift's first, so that the others find where it stands.
     std::ranges::stable_partition(_pieces, &Piece::isLift);
@@ -203,6 +237,11 @@ RoomEditorCarriedPieces::PutAway RoomEditorCarriedPieces::SavePutAway() const {
         if (piece.transform && piece.isPutAway) {
             away.insert(piece.key);
         }
+        for (const Part& part : piece.parts) {
+            if (part.transform && part.isPutAway) {
+                away.insert(part.key);
+            }
+        }
     }
     return away;
 }
@@ -227,6 +266,10 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places, const PutAwa
         if (piece.isWindow && putAway.contains(piece.key)) {
             piece.laid = picturesExtent(*piece.transform);
             PutAwayWindow(piece);
+        }
+        // Units are hidden or shown once the chain is laid out, after what stands on them has been put back there.
+        for (Part& part : piece.parts) {
+            part.isPutAway = putAway.contains(part.key);
         }
     }
     // The record brings the floor's limits with the chain that it lays out.
@@ -258,7 +301,12 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
         const auto kept = piece.placed ? std::ranges::find(spans, piece.wall, &RoomEditorWallSpan::wall) : spans.end();
         if (kept == spans.end()) {
-            piece.laid = ExtentOf(*piece.transform, piece.isLift);
+            piece.laid = ExtentOf(piece, false);
+            if (!piece.parts.empty() && std::ranges::all_of(piece.parts, &Part::isPutAway)) {
+                // Nothing of it is shown: it takes up no room, where it would stand.
+                const auto [wholeFrom, wholeUntil] = ExtentOf(piece, true);
+                piece.laid = {0.5f * (wholeFrom + wholeUntil), 0.5f * (wholeFrom + wholeUntil)};
+            }
             if (piece.placed) {
                 lost.push_back(&piece);
             } else {
@@ -268,7 +316,8 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         }
         const float x = kept->x;
         const float dx = x - piece.wallX;
-        auto [from, until] = ExtentOf(*piece.transform, piece.isLift);
+        // A row of units as if every unit were shown, so that one put away comes back where there is room for it.
+        auto [from, until] = ExtentOf(piece, true);
         from += dx;
         until += dx;
         const float left = kept->left - piece.overLeft;
@@ -296,6 +345,9 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         // what stays on its wall does not make way for where the lift stood. The lift comes first, so it is among the
         // lost by now where it is lost.
         std::vector<std::pair<float, float>> keptClear;
+        bool someUnitsPutAway = false;
+        float shownFrom = 0;
+        float shownUntil = 0;
         const bool liftIsLost = std::ranges::any_of(lost, &Piece::isLift);
         // One that stood in front of the side of the lift's frame, as one that a wall narrowed under it leaves there,
         // keeps off the doors alone.
@@ -356,8 +408,44 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
                     aside = Some(by);
                 }
             }
-            if (aside || past) {
-                shift = aside ? *aside : *past;
+            if (aside) {
+                shift = *aside;
+            } else if (!piece.parts.empty() && doors) {
+                // A row of units that has no room on its wall's side even so stands as far from the lift as the
+                // chain's ends let it, rather than past the lift before the next room's things, and puts away the
+                // units that would stand before the doors or past them, and those before anything else kept clear.
+                const bool wallBefore = x < 0.5f * (keptClear.front().first + keptClear.front().second);
+                shift = wallBefore ? lowest - from : highest - until;
+                shownFrom = std::numeric_limits<float>::max();
+                shownUntil = std::numeric_limits<float>::lowest();
+                for (Part& part : piece.parts) {
+                    if (!part.transform) {
+                        continue;
+                    }
+                    const auto [partFrom, partUntil] = extentOf(*part.transform);
+                    const float start = partFrom + dx + shift;
+                    const float end = partUntil + dx + shift;
+                    const bool beforeDoors =
+                        wallBefore ? end > doors->first + NO_MOVE : start < doors->second - NO_MOVE;
+                    const bool beforeTheRest = std::ranges::any_of(
+                        keptClear.begin() + 1, keptClear.end(), [&](const std::pair<float, float>& clear) {
+                            return end > clear.first + NO_MOVE && start < clear.second - NO_MOVE;
+                        });
+                    part.isPutAway = beforeDoors || beforeTheRest;
+                    if (!part.isPutAway) {
+                        shownFrom = std::min(shownFrom, start);
+                        shownUntil = std::max(shownUntil, end);
+                    }
+                }
+                someUnitsPutAway = true;
+            } else if (past) {
+                shift = *past;
+            }
+        }
+        // Every unit of a row that has room for all of them is shown.
+        if (!someUnitsPutAway) {
+            for (Part& part : piece.parts) {
+                part.isPutAway = false;
             }
         }
         // Where the wall has not moved, the piece keeps to where it was noted, so that the rounding of many layouts
@@ -368,6 +456,11 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
             piece.wallX = x;
         } else {
             piece.laid = {from - dx, until - dx};
+        }
+        // A row with units put away takes up only what is shown of it, or nothing where none is.
+        if (someUnitsPutAway) {
+            const float middle = 0.5f * (piece.laid.first + piece.laid.second);
+            piece.laid = shownFrom <= shownUntil ? std::pair(shownFrom, shownUntil) : std::pair(middle, middle);
         }
         // A window does not hang behind a lift opening, as behind one that has come onto its wall from a wall that a
         // child has deleted since, after the windows of that wall found their places: it looks for room beside what
@@ -381,7 +474,18 @@ void RoomEditorCarriedPieces::FollowWalls(const std::vector<RoomEditorWallSpan>&
         GiveWalls(lost, spans, chainStart, chainEnd);
     }
     KeepWindowsApart(lost);
+    ShowParts();
     _openingsSeen = openings;
+}
+
+void RoomEditorCarriedPieces::ShowParts() {
+    for (const Piece& piece : _pieces) {
+        for (const Part& part : piece.parts) {
+            if (part.transform && part.transform->sceneObject().isActiveSelf() == part.isPutAway) {
+                part.transform->sceneObject().setActive(!part.isPutAway);
+            }
+        }
+    }
 }
 
 void RoomEditorCarriedPieces::GiveWalls(std::vector<Piece*> lost, const std::vector<RoomEditorWallSpan>& spans,
@@ -647,6 +751,19 @@ std::pair<float, float> RoomEditorCarriedPieces::ExtentOf(Transform& transform, 
     return {x - 0.5f * _liftWidth, x + 0.5f * _liftWidth};
 }
 
+std::pair<float, float> RoomEditorCarriedPieces::ExtentOf(const Piece& piece, bool withPutAway) const {
+    std::vector<const Transform*> putAway;
+    for (const Part& part : piece.parts) {
+        if (part.transform && part.isPutAway) {
+            putAway.push_back(part.transform.get());
+        }
+    }
+    if (putAway.empty()) {
+        return ExtentOf(*piece.transform, piece.isLift);
+    }
+    return extentOf(*piece.transform, putAway, withPutAway);
+}
+
 std::vector<std::pair<Handle<Transform>, std::pair<float, float>>>
 RoomEditorCarriedPieces::OpeningsOn(const std::vector<RoomEditorWallSpan>& spans) {
     std::vector<std::pair<Handle<Transform>, std::pair<float, float>>> openings;
@@ -700,11 +817,16 @@ Option<std::pair<float, float>> RoomEditorCarriedPieces::LiftDoorsNow() const {
 
 void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEditorWallSpan>& spans, float chainStart,
                                        float chainEnd) {
-    const auto [from, until] = ExtentOf(*piece.transform, piece.isLift);
+    // A row of units finds its wall as if every unit were shown, as it is laid out, and is clear of the lift where
+    // what is shown of it is, or where none of it is.
+    const auto [from, until] = ExtentOf(piece, true);
     if (!piece.isLift) {
+        const auto [shownFrom, shownUntil] = ExtentOf(piece, false);
+        const bool noneShown = !piece.parts.empty() && std::ranges::all_of(piece.parts, &Part::isPutAway);
         const auto clearOf = [&](const Option<std::pair<float, float>>& stretch) {
-            return until - from > NO_MOVE &&
-                   (!stretch || until <= stretch->first + NO_MOVE || from >= stretch->second - NO_MOVE);
+            return noneShown ||
+                   (shownUntil - shownFrom > NO_MOVE &&
+                    (!stretch || shownUntil <= stretch->first + NO_MOVE || shownFrom >= stretch->second - NO_MOVE));
         };
         piece.clearOfLift = clearOf(LiftNow());
         piece.clearOfLiftDoors = clearOf(LiftDoorsNow());
@@ -722,6 +844,27 @@ void RoomEditorCarriedPieces::FindWall(Piece& piece, const std::vector<RoomEdito
             (gap == nearestGap && behind && span.right - span.left > behind->right - behind->left)) {
             behind = &span;
             nearestGap = gap;
+        }
+    }
+    // A row with units put away has been pushed from the lift, with what is shown of it, or where nothing is, with its
+    // end, against the end of the chain on its wall's side: its wall is the one beside the lift on that side, whatever
+    // of the lift's or the next room's walls the units put away would reach over.
+    if (const Option<std::pair<float, float>> lift = LiftNow();
+        lift && std::ranges::any_of(piece.parts, &Part::isPutAway)) {
+        const auto [shownFrom, shownUntil] = ExtentOf(piece, false);
+        const bool noneShown = std::ranges::all_of(piece.parts, &Part::isPutAway);
+        const bool before = noneShown ? from - chainStart <= chainEnd - until
+                                      : 0.5f * (shownFrom + shownUntil) < 0.5f * (lift->first + lift->second);
+        const RoomEditorWallSpan* beside = nullptr;
+        for (const RoomEditorWallSpan& span : spans) {
+            if (span.wall &&
+                (before ? span.right <= lift->first + BESIDE_THE_LIFT : span.left >= lift->second - BESIDE_THE_LIFT) &&
+                (!beside || (before ? span.right > beside->right : span.left < beside->left))) {
+                beside = &span;
+            }
+        }
+        if (beside) {
+            behind = beside;
         }
     }
     piece.wall = behind ? behind->wall : Handle<RoomEditorWall>();

@@ -64,16 +64,18 @@ public:
     /// it would be, since in front of the lift's doors it would hide them and the buttons beside them. It keeps to
     /// its own wall's side of the lift, so as not to stand in front of the next room's things: where that side has
     /// room for it only with the lift's frame, it stands as far from the lift as the chain's ends let it, in front of
-    /// the side of the frame, and only where even there it would hide the doors does it stand past the lift. A
-    /// piece without a wall in the chain, as at the first layout after a record, takes the one that it hangs over, or
-    /// else the nearest, and stays where it is: the record has it where the chain that it lays out has its wall. A
-    /// piece whose wall has gone from the chain, as when a child deletes it, goes onto the nearest wall that has room
-    /// for it beside what it carries, as near as it can be to where it was, together with what overlaps it there, as a
-    /// lift's stop does its frame; where no wall has room, onto the nearest, where it covers the least of what is
-    /// there; a window that would cover another window or a lift opening there, or hang past the ends of that wall, is
-    /// put away instead, and comes back as soon as a wall has room for it beside what it carries. A lift opening that a
-    /// child has put on a wall is kept clear as the storey's own lift is: what stood clear of it does not come to stand
-    /// in front of it, and what is given a wall finds room beside it, where it stands once its wall is laid out.
+    /// the side of the frame; where even there it would hide the doors, a row of units stays there and puts away, with
+    /// what stands on them and in them, the units that would stand in front of the doors or past them, until its wall
+    /// has room for them again, and any other piece stands past the lift. A piece without a wall in the chain, as at
+    /// the first layout after a record, takes the one that it hangs over, or else the nearest, and stays where it is:
+    /// the record has it where the chain that it lays out has its wall. A piece whose wall has gone from the chain, as
+    /// when a child deletes it, goes onto the nearest wall that has room for it beside what it carries, as near as it
+    /// can be to where it was, together with what overlaps it there, as a lift's stop does its frame; where no wall has
+    /// room, onto the nearest, where it covers the least of what is there; a window that would cover another window or
+    /// a lift opening there, or hang past the ends of that wall, is put away instead, and comes back as soon as a wall
+    /// has room for it beside what it carries. A lift opening that a child has put on a wall is kept clear as the
+    /// storey's own lift is: what stood clear of it does not come to stand in front of it, and what is given a wall
+    /// finds room beside it, where it stands once its wall is laid out.
     void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
     /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
@@ -81,6 +83,14 @@ public:
     std::pair<float, float> FollowEnds(float start, float end, float authoredStart, float authoredEnd);
 
 private:
+    /// One of the units that a piece is a row of, as the kitchen is of its fridge, counters, sink, stove, shelf and
+    /// cupboard.
+    struct Part {
+        Handle<Transform> transform;
+        std::string key;
+        /// It has no room beside the lift and is not shown, with what stands on it or in it.
+        bool isPutAway = false;
+    };
     struct Piece {
         Handle<Transform> transform;
         std::string key;
@@ -114,6 +124,10 @@ private:
         /// A window that the latest layout gave a wall without room for it, and that hangs past the ends of that wall
         /// or in front of a lift opening on it.
         bool hangsWithoutRoom = false;
+        /// The units that it is a row of, where it is one. Where its wall's side of the lift has no room for all of
+        /// them, it stands as far from the lift as the chain's ends let it, and those that would stand in front of the
+        /// lift's doors, or past them, are put away until the wall has room for them again.
+        std::vector<Part> parts;
     };
     struct End {
         Handle<Transform> transform;
@@ -128,6 +142,10 @@ private:
 
     /// The stretch of x that a piece takes up, a mark of the lift's stop as wide as the cabin.
     std::pair<float, float> ExtentOf(Transform& transform, bool isLift) const;
+    /// The same of a piece, with its units that are put away or without them.
+    std::pair<float, float> ExtentOf(const Piece& piece, bool withPutAway) const;
+    /// Shows each unit of each piece that is not put away, and hides each that is.
+    void ShowParts();
     /// The stretch that the storey's own lift takes up as the pieces stand now, where it has one.
     Option<std::pair<float, float>> LiftNow() const;
     /// The part of that stretch that its doors take up, inside the frame that holds them.

@@ -5749,17 +5749,24 @@ protected:
         return shown;
     }
 
+    /// Opens the storey and gives its kitchen units as they were shipped in `units`.
+    void visitWithItsKitchenUnits(const HomeStorey& storey, Piece& units) {
+        showMap();
+        visit(storey.button);
+        const std::vector<Piece> pieces = piecesOf(storey);
+        const auto found = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
+        ASSERT_NE(found, pieces.end());
+        units = *found;
+    }
+
     /// Narrows the kitchen's wall a little below the width of its units, with the fridge left open or shut, and finds
     /// the units in the kitchen, clear of the lift's doors and of the living room's furniture, with the fridge in
     /// reach, before and after a restart, where the walls laid out again leave every piece where it was.
     void narrowTheKitchenALittle(bool fridgeOpen) {
         const HomeStorey& storey = HOME_STOREYS[0];
-        showMap();
-        visit(storey.button);
-        const std::vector<Piece> pieces = piecesOf(storey);
-        const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
-        ASSERT_NE(units, pieces.end());
-        const float overStart = units->overStart;
+        Piece units{};
+        ASSERT_NO_FATAL_FAILURE(visitWithItsKitchenUnits(storey, units));
+        const float overStart = units.overStart;
         const auto inTheKitchen = [&] { expectTheUnitsInTheKitchen(storey, overStart); };
         const auto isOpen = [] { return thing("FridgeDoor").GetProperty<Door>()->initDoors()[0]->IsOpened().value(); };
         if (fridgeOpen) {
@@ -5772,16 +5779,16 @@ protected:
         ASSERT_TRUE(isEditorOpen());
         tapCategory(3);
         tapNamed("Walls", 60);
-        const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+        const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
         const auto closed = [&] {
             Span shut{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-            for (engine::SceneObject* unit : units->object->children()) {
+            for (engine::SceneObject* unit : units.object->children()) {
                 shut.left = std::min(shut.left, extentOf(*unit).left);
                 shut.right = std::max(shut.right, extentOf(*unit).right);
             }
             return shut.right - shut.left;
         }();
-        ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.88f * pixelsPerUnit()));
+        ASSERT_NO_THROW(moveWidthButton(*units.wall, -2.88f * pixelsPerUnit()));
         ASSERT_LT(width(), closed) << "the wall is narrower than its units";
         ASSERT_GT(width(), closed - 1) << "but not by much";
         ASSERT_NO_FATAL_FAILURE(inTheKitchen());
@@ -5905,20 +5912,17 @@ TEST_P(HomesWallPiecesPlayTest, TheAtticsPiecesStayOnTheirWallsAsEachWallNarrows
 // fridge at the end opens at a tap, and all of it is found so after a restart.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInsideTheHouseWithTheFridgeInReach) {
     const HomeStorey& storey = HOME_STOREYS[0];
-    showMap();
-    visit(storey.button);
-    const std::vector<Piece> pieces = piecesOf(storey);
-    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
-    ASSERT_NE(units, pieces.end());
-    const float overStart = units->overStart;
-    const float unitsWidth = extentOf(*units->object).right - extentOf(*units->object).left;
+    Piece units{};
+    ASSERT_NO_FATAL_FAILURE(visitWithItsKitchenUnits(storey, units));
+    const float overStart = units.overStart;
+    const float unitsWidth = extentOf(*units.object).right - extentOf(*units.object).left;
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapCategory(3);
     tapNamed("Walls", 60);
-    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+    const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
     for (int step = 0; step < 8 && width() > 0.4f * unitsWidth; ++step) {
-        ASSERT_NO_THROW(moveWidthButton(*units->wall, -2.5f * pixelsPerUnit()));
+        ASSERT_NO_THROW(moveWidthButton(*units.wall, -2.5f * pixelsPerUnit()));
         ASSERT_GT(expectTheUnitsInTheKitchen(storey, overStart), 0u) << "at " << width();
     }
     ASSERT_LT(width(), 0.5f * unitsWidth) << "the wall is much narrower than its units";
@@ -5940,21 +5944,18 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
 // doors still take the family up and back, also after a restart.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeaveTheLiftsDoorsClear) {
     const HomeStorey& storey = HOME_STOREYS[0];
-    showMap();
-    visit(storey.button);
-    const std::vector<Piece> pieces = piecesOf(storey);
-    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
-    ASSERT_NE(units, pieces.end());
-    const float overStart = units->overStart;
+    Piece units{};
+    ASSERT_NO_FATAL_FAILURE(visitWithItsKitchenUnits(storey, units));
+    const float overStart = units.overStart;
     // Found again each time, since a restart builds the storey anew.
     const auto lift = [&]() -> engine::SceneObject& { return *storeyOf(storey.index).find("Backdrop/Lift"); };
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapCategory(3);
     tapNamed("Walls", 60);
-    const auto width = [&] { return units->wall->GetProperty<RoomEditorWall>()->width(); };
+    const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
     for (int step = 0; step < 10 && width() > 0.11f; ++step) {
-        ASSERT_NO_THROW(moveWidthButton(*units->wall, -3.f * pixelsPerUnit()));
+        ASSERT_NO_THROW(moveWidthButton(*units.wall, -3.f * pixelsPerUnit()));
     }
     EXPECT_LT(width(), 0.11f) << "the wall narrows as far as it goes";
     if (const char* folder = std::getenv("DV_PICTURES")) {
@@ -5985,12 +5986,9 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
 // pan on its hob, until all of them stand in the kitchen as before, also after another restart.
 TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsPutAwayOnANarrowedWallComeBackWithWhatStandsOnThemAsItWidens) {
     const HomeStorey& storey = HOME_STOREYS[0];
-    showMap();
-    visit(storey.button);
-    const std::vector<Piece> pieces = piecesOf(storey);
-    const auto units = std::ranges::find(pieces, std::string_view("Fixtures/Kitchen"), &Piece::path);
-    ASSERT_NE(units, pieces.end());
-    const float overStart = units->overStart;
+    Piece units{};
+    ASSERT_NO_FATAL_FAILURE(visitWithItsKitchenUnits(storey, units));
+    const float overStart = units.overStart;
     const std::size_t all = pieceAt(storey, "Fixtures/Kitchen")->children().size();
     const auto onItsPlace = [](const char* name, const char* place) {
         const auto surface = thing(name).IsSnappedToSurface();

@@ -19,6 +19,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/input_manager.h"
 #include "game/props/door.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/surfaces/surface.h"
@@ -892,6 +893,46 @@ TEST_F(KitchenTest, WhatIsLetGoOnTheFullFreezerIsDrawnInFrontOfWhatItComesDownOv
     // The door was left open.
     ASSERT_TRUE(property<Door>("FridgeDoor").initDoors()[0]->IsOpened().value());
     expectSpongeInFront("after a restart");
+}
+
+// A toy car let go high over the right counter just left of the blender, where the glass and the blender leave it no
+// room to stand beside them, comes down at the counter's front, drawn in front of both and leaving the top of each in
+// sight above it or beside it, where a finger takes each of the three, and so after a restart. It came down behind
+// them at the height where its fall met the counter, with only its roof and its wheels showing.
+TEST_F(KitchenTest, AToyLetGoHighOverTheFullRightCounterComesDownInFrontOfWhatStandsThere) {
+    enter();
+    const Vector2 blender = object("blender").position2D();
+    lookAt(blender.x);
+    const auto spawned = Spawning::Spawn(Vector3(blender.x - 2.5f, object("Sink").position2D().y - 0.5f, 0),
+                                         {"playroom/toy_car"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(spawned);
+    const std::string car = spawned->interactableInit().objectId().AsSpawnableObjectId()->v;
+    stepSeconds(2);
+    const auto expectCarInFront = [&](std::string_view when) {
+        InteractableObjectBaseInit& toy = thing(car);
+        const auto counter = toy.IsSnappedToSurface();
+        ASSERT_TRUE(counter && &counter->GetInit() == &object("RightCounter")) << when << ": not on the counter.";
+        std::vector<engine::SpriteRenderer*> others;
+        const Bounds own = toy.currentSortingData().ToBounds(toy.transform());
+        for (const char* name : {"glass", "blender"}) {
+            const auto pictures = picturesOf(object(name), false);
+            others.insert(others.end(), pictures.begin(), pictures.end());
+            EXPECT_GE(shownOf(object(name).currentSortingData().ToBounds(object(name).transform()), own), 0.5f)
+                << when << ": the car hides the " << name;
+            EXPECT_TRUE(inReach(object(name))) << when << ": " << name;
+        }
+        expectInFront(toy, others, picturesOf(toy, false), when);
+        EXPECT_TRUE(inReach(toy)) << when;
+    };
+    play("drag toy_car blender+-60,-150 \n wait 90");
+    picture("toy_car_on_the_full_counter");
+    expectCarInFront("let go");
+
+    leave();
+    restart();
+    enter();
+    lookAt(blender.x);
+    expectCarInFront("after a restart");
 }
 
 } // namespace dv::game

@@ -24,6 +24,8 @@
 #include "game/transporter/transporter.h"
 #include "kit/transforms/hierarchy.h"
 
+#include <array>
+#include <cmath>
 #include <set>
 
 namespace dv::game {
@@ -588,21 +590,31 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
     return best.Map([&](float middle) { return x + middle - wanted; });
 }
 
-/// On a shelf or a table top whose things stand in a row and may stand over each other, the x nearest to `x` at which
-/// the pivot of a thing that is carried about leaves at least half of the width of each thing lying there in sight
-/// beside it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger
-/// still finds it, as it finds the bell on a desk. `x` itself where the row has no such place, or nothing lies there.
-float placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, float x) {
+/// The places along a row at which a thing may be brought to its front lie this far apart.
+constexpr float ROW_STEP = 0.05f;
+
+/// On a shelf or a table top whose things stand in a row and may stand over each other, the place nearest to `pivot`
+/// at which a thing that is carried about leaves at least half of the width of each thing lying there in sight beside
+/// it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger still
+/// finds it, as it finds the bell on a desk. Where the row has no such place, as on a counter with a glass and a
+/// blender that leave no room for a toy car between them, the thing comes to the row's front, where it is drawn in
+/// front of what lies there, at the place nearest to `pivot` where that still shows enough of each to be seen and
+/// taken, above it or beside it: left where the fall met the row, it could be drawn behind them, nearly wholly hidden.
+/// Where no place does that either, it stands at the front where it was let go: what was let go is seen first.
+/// `pivot` itself where nothing lies there.
+void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot) {
     const Bounds area = surface.cachedCollider().bounds();
     if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling) ||
         area.size().y >= ROW_DEPTH) {
-        return x;
+        return;
     }
+    const float x = pivot.x;
     const MinMaxFloat own = footprintAt(falling, x);
     const float half = own.Range() / 2;
     // The stretches where the middle of its footprint would hide more than half of a thing lying there, or be hidden
     // so by it.
     std::vector<MinMaxFloat> hiding;
+    std::vector<MinMaxVector2> boxes;
     for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
         if (!lying || lying.get() == &falling || IsParentOf(&lying->transform(), &falling.transform()) ||
             IsParentOf(&falling.transform(), &lying->transform()) ||
@@ -613,16 +625,19 @@ float placeLeavingLyingInSight(const ISurface& surface, const InteractableObject
         const float reach = half + other.Range() / 2 - VISIBLE_PART * std::min(own.Range(), other.Range());
         const float middle = (other.min + other.max) / 2;
         hiding.push_back({middle - reach, middle + reach});
+        if (isDrawn(*lying)) {
+            boxes.push_back(boxOf(*lying));
+        }
     }
     if (hiding.empty()) {
-        return x;
+        return;
     }
     const CommonArgs commonArgs = falling.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const float lowest = area.min().x + margin + half;
     const float highest = area.max().x - margin - half;
     if (lowest > highest) {
-        return x;
+        return;
     }
     const auto isInSight = [&](float middle) {
         return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
@@ -642,7 +657,33 @@ float placeLeavingLyingInSight(const ISurface& surface, const InteractableObject
         consider(stretch.min);
         consider(stretch.max);
     }
-    return best ? x + *best - wanted : x;
+    if (best) {
+        pivot.x = x + *best - wanted;
+        return;
+    }
+    // At the front, as though its fall met the row at its front edge.
+    const SortingData& footprint = falling.currentSortingData();
+    const Vector2 flip = XY(falling.getTransform().GetScaleForXFlipping());
+    const float front = area.min().y - fallOffsetOf(falling).y;
+    const Vector2 size = footprint.collisionSize2D();
+    const Vector2 offset = footprint.localCollisionCenterOffset2D() * flip;
+    const auto leavesThemInSight = [&](float middle) {
+        const Vector2 centre = Vector2(x + middle - wanted, front) + offset;
+        const std::array covers{MinMaxVector2{centre - size / 2.f, centre + size / 2.f}};
+        return std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return showsBehind(box, covers); });
+    };
+    Option<float> inFront;
+    const auto tryInFront = [&](float middle) {
+        if ((!inFront || std::abs(middle - wanted) < std::abs(*inFront - wanted)) && leavesThemInSight(middle)) {
+            inFront = middle;
+        }
+    };
+    tryInFront(Clamp(wanted, lowest, highest));
+    const int steps = static_cast<int>(std::ceil((highest - lowest) / ROW_STEP));
+    for (int step = 0; step <= steps; ++step) {
+        tryInFront(std::min(lowest + static_cast<float>(step) * ROW_STEP, highest));
+    }
+    pivot = {x + inFront.GetOrElse(wanted) - wanted, front};
 }
 
 /// What a transporter's vehicle draws in front of its load, such as the wagon's side and its wheels, from the bottom of
@@ -863,7 +904,7 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             return None;
         }
         if (!surface.keepsLyingObjectsApart()) {
-            fall.resultTransformWorldPos.x = placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos.x);
+            placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos);
             return fall;
         }
         // Where it has no room beside the others, it is not taken, and falls past.

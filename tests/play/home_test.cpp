@@ -2432,6 +2432,31 @@ TEST_F(LetGoOverFurnitureTest, SomebodyLetGoHighOverTheChestOfDrawersLandsWhereW
     letBabyGoHighOver("HomeFirstFloor", 8.7f, "ChestOfDrawers");
 }
 
+// Let go high over the shut toilet cubicle, granny does not come down behind it with the toilet roll on its top over
+// her nose and her mouth, and only her hair and her eyes above it: her face shows, from one eye to the other and down
+// to her mouth, and a finger takes her by the head.
+TEST_F(LetGoOverFurnitureTest, SomebodyLetGoHighOverTheShutToiletCubicleLandsWhereTheToiletRollLeavesHerFaceInSight) {
+    open("HomeFirstFloor", 9.85f);
+    const Vector2 toilet = thing("Toilet").position2D();
+    for (const float height : {2.6f, 3.2f}) {
+        SCOPED_TRACE(height);
+        move("granny", toilet + Vector2(0, height));
+        EXPECT_TRUE(onTheFloor("granny")) << placeOf("granny");
+        const Sighting sight = sightingOf(*thing("granny").sceneObject().find("Figure"));
+        for (const char* part : {"Figure/Eyes/RestLeft", "Figure/Eyes/RestRight", "Figure/Mouth"}) {
+            EXPECT_TRUE(sight.isSeenAt(partOf("granny", part)))
+                << part << " is hidden, standing at " << thing("granny").position2D().x << ", "
+                << thing("granny").position2D().y;
+        }
+        // Above her glasses, which a finger at the grip would take off.
+        const Vector2 grip = partOf("granny", "Figure/Head/Grip") + Vector2(0, 0.25f);
+        const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(grip));
+        EXPECT_EQ(taken.get(), thing("granny").GetProperty<IDraggable>().get()) << "A finger does not take her by it.";
+        shot(format("let_go_over_the_toilet_cubicle_{}", height));
+        move("granny", toilet + Vector2(-3, 0.5f));
+    }
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

@@ -271,6 +271,11 @@ constexpr float MIDDLE_PATCH = 0.1f;
 /// The square of somebody's head that must show: a little less than a fingertip, as the cut-outs behind furniture and
 /// people leave her showing just that much beside it or above it.
 constexpr float HEAD_SHOWN = 0.45f;
+/// How far somebody's face reaches beyond the middle of either eye.
+constexpr float EYE_REACH = 0.1f;
+/// What reaches less than this far into somebody's face, at its outline, leaves it in sight: the boxes that things are
+/// placed by are drawn only about as exactly.
+constexpr float FACE_GRAZE = 0.05f;
 /// How many things high a stack on a piece of furniture counts as the piece.
 constexpr int STANDING_ON_DEPTH = 3;
 
@@ -352,9 +357,10 @@ public:
                 continue;
             }
             const float ground = (*found)[i].ground.GetOrElse(groundOf(*lying));
-            _lying.push_back({box, ground, lying->transform().position().z,
-                              depth == 0 && lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem &&
-                                  !isPerson(*lying)});
+            _lying.push_back(
+                {box, ground, lying->transform().position().z,
+                 depth == 0 && lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying),
+                 depth > 0});
             _widest = std::max(_widest, box.max.x - box.min.x);
             if ((depth > 0 || isFurniture(lying->backing().surfaceCutoutsBehavior())) && depth < STANDING_ON_DEPTH) {
                 for (const SurfaceForwarder* forwarder :
@@ -374,9 +380,39 @@ public:
     /// by what lies in front of it.
     void coverWith(std::vector<MinMaxVector2> overlays) { _overlays = std::move(overlays); }
 
-    /// Somebody is seen where her head is: a fingertip's patch of its top shows, where a finger takes her. What stands
-    /// in front of her legs may hide them, as it hides her behind the furniture up to her head.
-    void lookForTheHead() { _byTheHead = true; }
+    /// Somebody is seen where her head is: a fingertip's patch of its top shows, where a finger takes her, and her
+    /// face, from one eye to the other and down to her mouth, where a figure has them. What stands in front of her legs
+    /// may hide them, as it hides her behind the furniture up to her head, but what stands on the furniture must not
+    /// cover her face: the toilet roll on the shut toilet cubicle stood over the nose and the mouth of a grandma let
+    /// go high behind it, with only her hair and her eyes above it.
+    void lookForTheHead(const InteractableObjectBaseInit& falling) {
+        _byTheHead = true;
+        auto& figure = falling.sceneObject();
+        const engine::SceneObject* left = figure.find("Figure/Eyes/RestLeft");
+        const engine::SceneObject* right = figure.find("Figure/Eyes/RestRight");
+        const engine::SceneObject* mouth = figure.find("Figure/Mouth");
+        const MinMaxVector2 box = boxOf(falling);
+        const Vector2 size = box.max - box.min;
+        if (!left || !right || !mouth || size.x <= 0 || size.y <= 0) {
+            return;
+        }
+        // As shares of her box, from its middle across and from its top down, which her pose while she is carried
+        // keeps as standing does.
+        const auto share = [&](const engine::SceneObject& part) {
+            const Vector2 at = XY(part.transform().position());
+            return Vector2((at.x - (box.min.x + box.max.x) / 2) / size.x, (box.max.y - at.y) / size.y);
+        };
+        const Vector2 a = share(*left);
+        const Vector2 b = share(*right);
+        const Vector2 c = share(*mouth);
+        // Out to the outer side of either eye, as wide on either side of her middle, as she may turn the other way
+        // once she stands.
+        const float across = std::max(std::abs(a.x), std::abs(b.x)) + EYE_REACH / size.x;
+        const MinMaxVector2 face{{-across, std::min(a.y, b.y)}, {across, c.y}};
+        if (face.min.y >= 0 && face.max.y <= 1 && face.min.y < face.max.y) {
+            _face = face;
+        }
+    }
 
     /// With its pivot at `pivot`, as it is fitted before it takes its own size again.
     bool isInSight(Vector2 pivot) const {
@@ -386,9 +422,14 @@ public:
         const float ground = at.y + _ground;
         const std::span<const Lying> near = nearTo(box);
         Pooled<std::vector<MinMaxVector2>> inFront;
+        Pooled<std::vector<MinMaxVector2>> onFurnitureInFront;
         for (const Lying& other : near) {
             if (overlap(other.box, box) && other.ground <= ground) {
                 inFront->push_back(other.box);
+                // Level with her, as on a bed whose foot she stands at, it is drawn behind her.
+                if (other.isOnFurniture && other.ground < ground - OVERLAP_TOLERANCE) {
+                    onFurnitureInFront->push_back(other.box);
+                }
             }
         }
         for (const MinMaxVector2& overlay : _overlays) {
@@ -398,7 +439,16 @@ public:
         }
         if (_byTheHead) {
             const MinMaxVector2 head{{box.min.x, std::max(box.min.y, box.max.y - FINGERTIP)}, box.max};
-            return HasUncoveredSquare(head, *inFront, HEAD_SHOWN);
+            if (!HasUncoveredSquare(head, *inFront, HEAD_SHOWN)) {
+                return false;
+            }
+            if (!_face) {
+                return true;
+            }
+            const MinMaxVector2 face{
+                Vector2(middle.x + _face->min.x * _size.x, box.max.y - _face->max.y * _size.y) + FACE_GRAZE,
+                Vector2(middle.x + _face->max.x * _size.x, box.max.y - _face->min.y * _size.y) - FACE_GRAZE};
+            return IsUncovered(face, *onFurnitureInFront);
         }
         if (!showsBehind(box, *inFront)) {
             return false;
@@ -423,6 +473,9 @@ private:
         /// A thing, which what is let go in front of it must leave in sight; furniture and people are left to their
         /// cut-outs.
         bool mindsSight;
+        /// It stands on a piece of furniture, and is drawn as exactly as its box: somebody's face must show beside it
+        /// or above it.
+        bool isOnFurniture;
         /// What lies in front of it, and whether it is seen behind that, once asked.
         mutable std::vector<MinMaxVector2> covers;
         mutable Option<bool> isSeen;
@@ -456,6 +509,9 @@ private:
     Vector2 _shift;
     bool _mindsOthers;
     bool _byTheHead = false;
+    /// Her face, from one eye to the other and from her eyes to her mouth, as shares of her box: across from its
+    /// middle, down from its top.
+    Option<MinMaxVector2> _face;
     Vector2 _size;
     Vector2 _middle;
     float _ground = 0;
@@ -957,7 +1013,7 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             sight->coverWith(coveredByTheMenu(commonArgs));
         }
         if (looksForTheHead) {
-            sight->lookForTheHead();
+            sight->lookForTheHead(objInit);
         }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
     }

@@ -935,4 +935,44 @@ TEST_F(KitchenTest, AToyLetGoHighOverTheFullRightCounterComesDownInFrontOfWhatSt
     expectCarInFront("after a restart");
 }
 
+// The sink's top is only beside its basin: a toy dinosaur let go high over the basin does not stand on it, with its
+// feet over the water as if on the basin's rim, but comes down at the sink's foot, where a finger takes it; let go over
+// the top beside the basin, it stands there.
+TEST_F(KitchenTest, AToyLetGoHighOverTheSinksBasinDoesNotStandOnTheBasin) {
+    enter();
+    const Vector2 sink = object("Sink").position2D();
+    lookAt(sink.x);
+    // A new one each time, from the floor clear of the others, where a finger takes it and nothing else.
+    const auto letGo = [&](Vector2 at) -> Handle<InteractableObjectBaseInit> {
+        const auto spawned = Spawning::Spawn(Vector3(sink.x + 3.45f, sink.y - 1.2f, 0), {"playroom/dinosaur"},
+                                             commonArgs(), {.fall = true});
+        if (!spawned) {
+            return {};
+        }
+        const Handle<InteractableObjectBaseInit> toy(&spawned->interactableInit());
+        stepSeconds(2);
+        carry(*toy, at);
+        return toy;
+    };
+    for (const float over : {0.f, -0.4f, 0.4f}) {
+        const Handle<InteractableObjectBaseInit> toy = letGo(sink + Vector2(over, 2.6f));
+        ASSERT_TRUE(toy) << over;
+        const float foot = toy->currentSortingData().WorldPosForBottomAreaCenter(toy->transform()).x - sink.x;
+        const auto surface = toy->IsSnappedToSurface();
+        ASSERT_TRUE(surface) << over;
+        if (surface->GetInit().name().starts_with("SinkTop")) {
+            EXPECT_GT(std::abs(foot), 0.66f) << "Let go at " << over << ", it stands over the basin at " << foot;
+        } else {
+            EXPECT_LE(toy->position2D().y, sink.y) << "Let go at " << over << ", it is not at the sink's foot.";
+        }
+        EXPECT_TRUE(inReach(*toy)) << over;
+        picture(format("dinosaur_over_the_sink_{}", over));
+        Spawning::UnsnapEverythingAndDestroy(*toy, commonArgs(), Spawning::DeletePurpose::ForceDestroy);
+        stepSeconds(0.5f);
+    }
+    const Handle<InteractableObjectBaseInit> toy = letGo(sink + Vector2(-0.95f, 2.4f));
+    ASSERT_TRUE(toy && toy->IsSnappedToSurface());
+    EXPECT_EQ(toy->IsSnappedToSurface()->GetInit().name(), "SinkTopLeft");
+}
+
 } // namespace dv::game

@@ -91,12 +91,15 @@ void Collider::markPartnersChanged() {
 void Collider::onEnable() {
     _isInWorld = true;
     watchTransform(true);
+    // Outside the world its layer matters to nobody until it comes back.
+    watchLayer(true);
     markChanged();
 }
 
 void Collider::onDisable() {
     _isInWorld = false;
     watchTransform(false);
+    watchLayer(false);
     collisionWorld().remove(*this);
 }
 

@@ -100,6 +100,12 @@ void Component::watchTransform(bool watch) {
     }
 }
 
+void Component::watchLayer(bool watch) {
+    if (_object && std::exchange(_watchesLayer, watch) != watch) {
+        _object->countLayerWatcher(*this, watch);
+    }
+}
+
 void Component::onFixedStep() {
     leaveListForGood(FixedStep);
 }

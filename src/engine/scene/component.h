@@ -78,7 +78,8 @@ protected:
     virtual void onFocus(bool /*focused*/) {}
     virtual void onQuit() {}
 
-    // Changes around the object reach every component that is in a scene, active or not.
+    // Changes around the object reach every component that is in a scene, active or not; a change of layer only those
+    // that ask for it (`watchLayer`).
     virtual void onLayerChanged() {}
     /// The object or one of its ancestors got another parent.
     virtual void onParentChanged() {}
@@ -87,6 +88,9 @@ protected:
 
     /// Asks for `onTransformChanged`.
     void watchTransform(bool watch);
+    /// Asks for `onLayerChanged`. A pick-up moves thousands of colliders to other layers at once, and each of them
+    /// would otherwise tell every component of its object.
+    void watchLayer(bool watch);
     /// The object's world placement has changed. It comes in the middle of that change, so only take note of it. It is
     /// not repeated until someone has read a world value or the change stamp of the transform.
     virtual void onTransformChanged() {}
@@ -128,6 +132,7 @@ private:
     bool _dying = false;
     bool _hasRoutines = false;
     bool _watchesTransform = false;
+    bool _watchesLayer = false;
 };
 
 } // namespace dv::engine

@@ -38,8 +38,43 @@ void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer >= LAYER_COUNT) {
         throw std::out_of_range("`" + path() + "` cannot be on layer " + std::to_string(layer) + ".");
     }
-    if (std::exchange(_layer, layer) != layer) {
-        notify(&Component::onLayerChanged);
+    if (std::exchange(_layer, layer) == layer || !_scene || _dying || !_layerWatcher) {
+        return;
+    }
+    // Those there now, as a callback may make others watch or stop watching.
+    constexpr std::size_t FEW = 4;
+    std::array<Component*, FEW> few{_layerWatcher};
+    std::vector<Component*> many;
+    std::span<Component* const> listed = std::span(few).first(1);
+    if (_moreLayerWatchers.size() < FEW) {
+        std::ranges::copy(_moreLayerWatchers, few.begin() + 1);
+        listed = std::span(few).first(1 + _moreLayerWatchers.size());
+    } else {
+        many.push_back(_layerWatcher);
+        many.insert(many.end(), _moreLayerWatchers.begin(), _moreLayerWatchers.end());
+        listed = many;
+    }
+    for (Component* component : listed) {
+        // One that an earlier callback made stop watching is no longer told, as it may be gone.
+        if (component->_watchesLayer && component->_attached && !component->_dying) {
+            component->invoke(&Component::onLayerChanged);
+        }
+    }
+}
+
+void SceneObject::countLayerWatcher(Component& component, bool added) {
+    if (added && !_layerWatcher) {
+        _layerWatcher = &component;
+    } else if (added) {
+        _moreLayerWatchers.push_back(&component);
+    } else if (_layerWatcher == &component) {
+        _layerWatcher = nullptr;
+        if (!_moreLayerWatchers.empty()) {
+            _layerWatcher = _moreLayerWatchers.front();
+            _moreLayerWatchers.erase(_moreLayerWatchers.begin());
+        }
+    } else {
+        std::erase(_moreLayerWatchers, &component);
     }
 }
 
@@ -192,6 +227,7 @@ void SceneObject::removeComponent(Component& component) {
     component.beginDestruction();
     if (component._object) {
         component.watchTransform(false);
+        component.watchLayer(false);
         component._object = nullptr;
         std::erase_if(_components, [&](const auto& owned) { return owned.get() == &component; });
         ++_componentsRevision;
@@ -259,6 +295,8 @@ void SceneObject::onExpire() {
         component->_dying = true;
         component->_object = nullptr;
     }
+    _layerWatcher = nullptr;
+    std::exchange(_moreLayerWatchers, {});
     std::exchange(_children, {});
     std::exchange(_components, {});
     ++_componentsRevision;

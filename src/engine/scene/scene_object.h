@@ -206,6 +206,7 @@ private:
     void refreshActive(std::vector<Component*>* affected);
     static void applyActivity(std::span<Component* const> components);
     void notify(void (Component::*callback)());
+    void countLayerWatcher(Component& component, bool added);
 
     void removeComponent(Component& component);
     void markDying(std::vector<SceneObject*>& subtree);
@@ -221,6 +222,10 @@ private:
     std::vector<Owned<SceneObject>> _children;
     std::optional<CancellationSource> _lifetime;
     int _layer = 0;
+    /// The components that asked for `onLayerChanged`, in the order they asked: nearly always a lone collider, which is
+    /// kept beside the object rather than in a list of its own.
+    Component* _layerWatcher = nullptr;
+    std::vector<Component*> _moreLayerWatchers;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;

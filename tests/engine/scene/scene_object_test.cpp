@@ -235,7 +235,10 @@ TEST_F(SceneObjectTest, SearchesGoDepthFirstAndRespectActivity) {
 TEST_F(SceneObjectTest, NoticesReachInactiveComponentsToo) {
     struct Listener : Component {
         Trace heard;
-        void onAttached() override { heard.push_back("attached"); }
+        void onAttached() override {
+            heard.push_back("attached");
+            watchLayer(true);
+        }
         void onLayerChanged() override { heard.push_back("layer"); }
         void onParentChanged() override { heard.push_back("parent"); }
         void onChildrenChanged() override { heard.push_back("children"); }
@@ -249,6 +252,53 @@ TEST_F(SceneObjectTest, NoticesReachInactiveComponentsToo) {
     root.setParent(&SceneObject::create("other"));
     object.createChild("child").destroyNow();
     EXPECT_THAT(listener.heard, ElementsAre("attached", "layer", "parent", "children", "children"));
+}
+
+TEST_F(SceneObjectTest, LayerChangesReachOnlyThoseThatWatch) {
+    struct Watcher : Component {
+        Trace* heard = nullptr;
+        std::string name;
+        Watcher* stopsWatching = nullptr;
+        void watch(bool watch) { watchLayer(watch); }
+        void onLayerChanged() override {
+            heard->push_back(name);
+            if (stopsWatching) {
+                stopsWatching->watch(false);
+            }
+        }
+    };
+    Trace heard;
+    SceneObject& object = SceneObject::create("object");
+    auto& deaf = object.addComponent<Watcher>();
+    auto& first = object.addComponent<Watcher>();
+    auto& second = object.addComponent<Watcher>();
+    auto& third = object.addComponent<Watcher>();
+    for (auto [watcher, name] : {std::pair(&deaf, "deaf"), std::pair(&first, "first"), std::pair(&second, "second"),
+                                 std::pair(&third, "third")}) {
+        watcher->heard = &heard;
+        watcher->name = name;
+    }
+    third.watch(true);
+    first.watch(true);
+    second.watch(true);
+    object.setLayer(1);
+    EXPECT_THAT(heard, ElementsAre("third", "first", "second"));
+
+    // One told first may make a later one stop watching, and that one hears nothing more.
+    heard.clear();
+    third.stopsWatching = &second;
+    object.setLayer(2);
+    EXPECT_THAT(heard, ElementsAre("third", "first"));
+
+    heard.clear();
+    third.stopsWatching = nullptr;
+    third.destroyNow();
+    object.setLayer(3);
+    object.setLayer(3);
+    EXPECT_THAT(heard, ElementsAre("first"));
+    first.watch(false);
+    object.setLayer(4);
+    EXPECT_THAT(heard, ElementsAre("first"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "services/analytics/analytics.h"
 
 #include <algorithm>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -39,13 +40,22 @@ std::vector<Handle<Init>> withRiders(Init& root) {
     return all;
 }
 
-/// What may not enter falls off, with whatever is on it.
+/// What may not enter falls off, with whatever is on it. What goes with it is not judged again: the parts of its group
+/// may not enter either, and let fall on their own they would come off it and lie on the ground as things apart.
 DrawerItem itemOf(Init& root, float localPosTargetX) {
+    std::set<const Init*> fallen;
     for (const Handle<Init>& object : withRiders(root)) {
-        if (object && !CanBePlacedIntoCharacterSelection(*object)) {
-            object.get() == &root ? SnappingExts::UnsnapThisFromEverything(root, true)
-                                  : SnappingExts::UnsnapThisFromEverythingAndFall(*object, true);
+        if (!object || fallen.contains(object.get()) || CanBePlacedIntoCharacterSelection(*object)) {
+            continue;
         }
+        if (object.get() == &root) {
+            SnappingExts::UnsnapThisFromEverything(root, true);
+            continue;
+        }
+        for (const Handle<Init>& rider : withRiders(*object)) {
+            fallen.insert(rider.get());
+        }
+        SnappingExts::UnsnapThisFromEverythingAndFall(*object, true);
     }
     return {root, withRiders(root), localPosTargetX};
 }

@@ -123,6 +123,40 @@ TEST_F(DrawerTest, ARiderComesAlongIntoTheSharedFileAndASceneObjectStaysOut) {
     EXPECT_FALSE(object("b").shouldBlockInteractions());
 }
 
+// A piece of the location that rides a toy into the drawer falls off it whole, with the parts of its group on it: a
+// part was once let fall on its own after it, and lay on the ground as a thing of its own where the stand held it, so
+// that the next load took it off the ground and it fell out of the stand.
+TEST_F(DrawerTest, APieceOfTheLocationOnARiderFallsOffWithItsParts) {
+    open(format(R"({{"Stand": {}}})",
+                objectWith("test/thing", R"("Draggable": {},
+                    "Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Small"}]},
+                    "ObjectGroup": {"baseObjects": ["Hook"], "shouldSnapToSurfaces": true})",
+                           R"("position": [4, -2.5], "children": {"Hook": {"extends": "things/part",
+                    "position": [0.3, 2], "BoxCollider": {"size": [0.4, 0.4]}}})")));
+    spawn("a", {-4, GROUND_Y});
+    dragOnto("Stand", "a");
+    ASSERT_EQ(holderObjectOf(object("Stand")).get(), &object("a"));
+    putIn("a", 0);
+    EXPECT_THAT(row(), ElementsAre("a"));
+    settle();
+    const auto onGround = [&](const std::string& name) {
+        const Handle<ISurface> under = object(name).IsSnappedToSurface();
+        return under && under->GetInit().name() == "Ground";
+    };
+    EXPECT_TRUE(onGround("Stand"));
+    EXPECT_FALSE(object("Hook").IsSnappedToSurface());
+    EXPECT_EQ(object("Hook").transform().parent(), &object("Stand").transform());
+    const Vector2 hookOnStand = object("Hook").position2D() - object("Stand").position2D();
+    EXPECT_NEAR(hookOnStand.x, 0.3f, 0.01f);
+    EXPECT_NEAR(hookOnStand.y, 2, 0.01f);
+
+    reopen();
+    EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+    EXPECT_TRUE(onGround("Stand"));
+    EXPECT_FALSE(object("Hook").IsSnappedToSurface());
+    EXPECT_NEAR(object("Hook").position2D().y - object("Stand").position2D().y, 2, 0.01f);
+}
+
 // A gravity chamber whose area the drawer lies in takes in what leaves it and lets go of all that is on it: what is
 // carried must be out before what carries it, or a thing still nested on another is let go.
 TEST_F(DrawerTest, WhatAThingCarriesLeavesTheDrawerBeforeItFromTheTopDown) {

@@ -1338,8 +1338,9 @@ TEST_F(HomeTest, APhotoOfTheoIsTakenDownstairsAndFoundAfterARestart) {
     ASSERT_EQ(placeOf("photo_camera"), "Cabin");
     rideDown();
     rideDown();
-    lookAt(4);
-    carry("photo_camera", {3.6f, -2.9f});
+    lookAt(5);
+    // On the floor before the side table, a little to the left of him.
+    carry("photo_camera", thing("theo").position2D() + Vector2(-1.2f, 0.05f));
     const auto& lens = *thing("photo_camera").sceneObject().find("Capture")->component<Camera>();
     EXPECT_TRUE(lens.visibleRect().contains(middleOf("theo"))) << "Theo is in the picture.";
 
@@ -3357,7 +3358,8 @@ TEST_F(PeopleTest, WhatSomebodyInBedFeelsWithTheHandsIsSeenAboveTheBlanket) {
         bool seen = false;
         float high = std::numeric_limits<float>::lowest();
         float near = std::numeric_limits<float>::max();
-        for (int frame = 0; frame < 36; frame += 3) {
+        // For a second, so that the hands are seen through a whole shiver whatever phase the figure is in.
+        for (int frame = 0; frame < 60; frame += 3) {
             step(3);
             seen = seen || plays(who, played);
             for (const char* hand : {"Figure/HoldLeft", "Figure/HoldRight"}) {

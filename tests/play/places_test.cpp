@@ -858,6 +858,65 @@ TEST_F(PlacesTest, AsEachPlaceBeginsNobodyStandsBeforeAThingOnTheFloorAndHidesMo
     }
 }
 
+// As each place begins, nobody stands right behind furniture on the floor that hides the middle of her: Theo once
+// stood behind the living room's side table, the telephone on it before his tummy as if it were in his hands.
+TEST_F(PlacesTest, AsEachPlaceBeginsNobodyStandsBehindAThingOnTheFloorThatHidesHerMiddle) {
+    showMap();
+    for (const char* floor :
+         {"ClinicWards", "HomeGroundFloor", "NewHouseGroundFloor", "GardenLawn", "WorkshopGroundFloor"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        stepSeconds(1);
+        for (const auto& [address, copies] : commonArgs().resolver->spawnedInits()) {
+            for (const Handle<Init>& person : copies) {
+                if (!person || !person->isCharacter()) {
+                    continue;
+                }
+                const Handle<ISurface> ground = person->IsSnappedToSurface();
+                if (!ground) {
+                    continue;
+                }
+                // The middle of her: the third of her height above her legs, from her hips to her shoulders.
+                const Bounds whole = person->currentSortingData().ToBounds(person->transform());
+                const Vector3 size(whole.size().x, whole.size().y / 3, whole.size().z);
+                const Bounds middle =
+                    Bounds::fromSize(whole.min() + Vector3(size.x / 2, whole.size().y / 2, size.z / 2), size);
+                std::vector<Bounds> before;
+                std::vector<std::string> names;
+                for (const Handle<Init>& other : ground->snappedObjects()) {
+                    if (!other || other->isCharacter() || !other->objectId().AsSpawnableObjectId() ||
+                        other->transform().position().z >= person->transform().position().z) {
+                        continue;
+                    }
+                    // What stands on it is before her too.
+                    std::vector<Handle<Init>> parts{other};
+                    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                        const Handle<ISurface> on = object->IsSnappedToSurface();
+                        for (const engine::SceneObject* above = on ? &on->GetInit().sceneObject() : nullptr; above;
+                             above = above->parent()) {
+                            if (above == &other->sceneObject()) {
+                                parts.push_back(object);
+                                break;
+                            }
+                        }
+                    }
+                    for (const Handle<Init>& part : parts) {
+                        const Bounds box = part->currentSortingData().ToBounds(part->transform());
+                        if (shownOf(middle, box) < 1) {
+                            before.push_back(box);
+                            names.push_back(nameOf(*part));
+                        }
+                    }
+                }
+                EXPECT_GE(shownOf(middle, before), 0.75f)
+                    << nameOf(*person) << " at " << format("{}", person->position2D()) << " behind "
+                    << format("{}", fmt::join(names, ", "));
+            }
+        }
+        leave();
+    }
+}
+
 // The teddy by the pink bed as the Clinic begins leaves the bubble of a sick patient lying in that bed in sight: on the
 // bed's blanket it lay as high as the bubble beside her face, and was drawn over it.
 TEST_F(PlacesTest, TheTeddyByThePinkBedLeavesTheBubbleOfASickPatientLyingThereInSight) {

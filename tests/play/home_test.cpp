@@ -1905,6 +1905,16 @@ TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     EXPECT_EQ(hatOf("theo"), "crown");
 }
 
+// The slippers by Yuki's bed are hers to put on: let go at her feet, they are on them in place of her wellies.
+TEST_F(PeopleTest, TheSlippersByTheBigBedGoOnTheFeet) {
+    open("HomeFirstFloor", -10);
+    ASSERT_EQ(wornOn("yuki", "shoes"), "wellies");
+    give("loose_slippers", [] { return partOf("yuki", "Figure/Body/Shoes"); });
+    EXPECT_EQ(wornOn("yuki", "shoes"), "bunny_slippers");
+    expectInPlaceAfterRestart("HomeFirstFloor", {"yuki"});
+    EXPECT_EQ(wornOn("yuki", "shoes"), "bunny_slippers");
+}
+
 TEST_F(PeopleTest, TappingTheSofaHasWhoeverSitsOnItsRightLieDownDozeAndSitUpAgain) {
     open("HomeGroundFloor", 7.6f);
     move("theo", thing("Sofa").position2D() + Vector2(0.8f, 1));

@@ -49,6 +49,8 @@ constexpr float BOUNDS_CLAMP = 0.8f;
 constexpr float FIT_MARGIN = 0.1f;
 /// How much further than they reach when she is measured a character's moving arms and legs may reach.
 constexpr float POSE_SLACK = 1.2f;
+/// What has not landed by then is not watched any more.
+constexpr float SETTLING_WATCH_SECONDS = 10;
 
 // Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
 // two decide whether a box is inside.
@@ -223,6 +225,9 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             if (self) {
                 ASync::onUpdate().Subscribe(self->sceneObjectTracker(), [self] {
                     if (self) {
+                        self->judgeWhatLanded();
+                    }
+                    if (self) {
                         self->UpdateEntries();
                     }
                 });
@@ -238,6 +243,7 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             animation.Unsubscribe();
         }
         self->runningSuckInAnimations.clear();
+        self->_settling.clear();
         auto entries = std::exchange(self->objs, {});
         entries.clear();
         self->_contacts.clear();
@@ -369,7 +375,13 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
         return;
     }
     const Handle<IDraggable> draggable = init.GetProperty<IDraggable>();
-    if (!draggable || draggable->IsDragged() || (!hidden && draggable->isFalling())) {
+    if (!draggable || draggable->IsDragged()) {
+        return;
+    }
+    // Switched off out of sight, it is out of the collision world on its way down as well, and the area cannot meet
+    // it there: it is judged when its fall ends.
+    if (!hidden && draggable->isFalling()) {
+        watchUntilLanded(init);
         return;
     }
     // On a floor that is hidden the area meets nothing, since the floor's colliders are out of the world: what falls
@@ -394,6 +406,45 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
     }
     _commonArgs->cullingManager().UnregisterAllObjectsOnItRecursively(init,
                                                                       ObjectCullingManager::RemoveReason::Unregister);
+}
+
+void GravityChamberInit::watchUntilLanded(InteractableObjectBaseInit& init) {
+    if (&init == this || init.wasDestroyed() || objs.contains(init)) {
+        return;
+    }
+    _settling[Handle<InteractableObjectBaseInit>(init)] = Settling{};
+}
+
+void GravityChamberInit::judgeWhatLanded() {
+    if (_settling.empty()) {
+        return;
+    }
+    const float delta = clocks().deltaTime();
+    std::vector<Handle<InteractableObjectBaseInit>> landed;
+    for (auto it = _settling.begin(); it != _settling.end();) {
+        const Handle<InteractableObjectBaseInit>& init = it->first;
+        Settling& settling = it->second;
+        const Handle<IDraggable> draggable = init && !init->wasDestroyed() ? init->GetProperty<IDraggable>() : nullptr;
+        settling.watchedFor += delta;
+        // What is taken away, taken in or picked up meanwhile is judged by whatever moves it on.
+        if (!draggable || init->hasSpecialLocation() || objs.contains(init) || draggable->IsDragged() ||
+            settling.watchedFor > SETTLING_WATCH_SECONDS) {
+            it = _settling.erase(it);
+            continue;
+        }
+        if (draggable->isFalling()) {
+            ++it;
+            continue;
+        }
+        landed.push_back(init);
+        it = _settling.erase(it);
+    }
+    // Judged after the walk, since taking a thing in may unsnap and so move others that are watched.
+    for (const Handle<InteractableObjectBaseInit>& init : landed) {
+        if (init && !init->wasDestroyed()) {
+            wakeIfLandedInside(*init);
+        }
+    }
 }
 
 void GravityChamberInit::takeIn(const Handle<InteractableObjectBaseInit>& init) {

@@ -143,6 +143,10 @@ private:
     /// Switches on what has landed inside while out of sight, so that the area meets it; on a hidden floor, whose
     /// colliders are out of the world, takes it in itself.
     void wakeIfLandedInside(InteractableObjectBaseInit& init);
+    /// Judges it as `wakeIfLandedInside` does once its fall ends.
+    void watchUntilLanded(InteractableObjectBaseInit& init);
+    /// Every frame: judges what has landed among what is watched.
+    void judgeWhatLanded();
     /// The floor that it is hidden with, none while it is shown or switched off for another reason.
     const SceneObject* hiddenFloor() const;
     /// Lets it float here, as the area does when it meets it.
@@ -178,6 +182,12 @@ private:
     /// Which of each object's colliders are in the area now.
     std::map<Handle<InteractableObjectBaseInit>, std::set<Handle<TriggerForwarder>>> _contacts;
     std::map<Handle<InteractableObjectBaseInit>, Fit> _fits;
+    /// What falls switched off out of sight, out of the collision world all the way down, where the area cannot meet
+    /// it.
+    struct Settling {
+        float watchedFor = 0;
+    };
+    std::map<Handle<InteractableObjectBaseInit>, Settling> _settling;
     /// Restored where it floated, and not yet made smaller again.
     std::set<Handle<InteractableObjectBaseInit>> _restoredSmall;
     RxVal<Vector2> _directionRx;

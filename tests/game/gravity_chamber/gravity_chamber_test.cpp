@@ -343,6 +343,32 @@ TEST_F(GravityChamberTest, WhatFallsIntoItOutOfSightFloatsThereAtOnceAndAfterLoa
     expectTakenIn(objects("toy"));
 }
 
+// Switched off out of sight, a thing that falls from high up is out of the collision world all the way down, and the
+// area never meets it on its way: it is judged once it lands, and floats there in play as it does after a load.
+TEST_F(GravityChamberTest, WhatFallsFromHighUpIntoItOutOfSightFloatsThereOnceItLandsAndAfterLoading) {
+    openChamber();
+    InteractableObjectBaseInit& toy = spawn("test/toy", {-6, GROUND_Y});
+    settle();
+    lookAt(40);
+    ASSERT_FALSE(toy.sceneObject().isActiveInHierarchy()) << "Out of sight, it is switched off.";
+    SnappingExts::UnsnapThisFromEverything(toy, true, true);
+    toy.getTransform().SetPosition2D({0.3f, 6.3f});
+    toy.TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    step(2);
+    const Handle<IDraggable> draggable = toy.GetProperty<IDraggable>();
+    ASSERT_TRUE(draggable && draggable->isFalling()) << "It is still on its way down.";
+    stepSeconds(4);
+    ASSERT_FALSE(draggable->isFalling());
+    EXPECT_TRUE(floats(toy)) << "It does not lie on the ground inside, at " << ToString(toy.position2D());
+    EXPECT_FALSE(toy.IsSnappedToSurface());
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("toy").size(), 1U);
+    EXPECT_TRUE(floats(*objects("toy").front()));
+}
+
 TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnceAndWhenTheFloorIsShown) {
     openChamber();
     InteractableObjectBaseInit& dropped = spawn("test/toy", {-4, GROUND_Y});

@@ -4053,6 +4053,11 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     EXPECT_TRUE(isTyping());
     EXPECT_TRUE(linesRun());
     EXPECT_EQ(seatedAs(), "emotions/seats/type");
+    // She sits and types with both hands; she stood up behind the desk, her arms at rest.
+    const auto typesSeated = [] {
+        return plays("doctor", "sit") && plays("doctor", "use_left") && plays("doctor", "use_right");
+    };
+    EXPECT_TRUE(typesSeated());
     // The desk is placed by the scene: its record holds who sits there, and no position.
     const Json record = SaveDataConverter::WriteJson(*thing("ReceptionChair").CreateSaveData());
     EXPECT_EQ(record.find("t")->asInt(), 12);
@@ -4074,6 +4079,7 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     EXPECT_TRUE(stepUntil(isTyping));
     EXPECT_TRUE(linesRun());
     EXPECT_EQ(seatedAs(), "emotions/seats/type");
+    EXPECT_TRUE(typesSeated());
     lookAt(-7.6f);
     stepSeconds(1);
     picture("typing_after_a_restart");

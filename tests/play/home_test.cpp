@@ -4158,6 +4158,48 @@ TEST_F(PeopleTest, TheReceptionChairShowsAroundTheDoctorWhoSitsOnItAndAFingerFin
     EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
 }
 
+// The doctor sits behind the reception desk, at the laptop shut or open: nothing of her shows below the desk's top, in
+// front of it or under it. Her shoes hung below the desk's front, on the floor before it.
+TEST_F(PeopleTest, NothingOfTheDoctorAtTheReceptionDeskShowsBelowItsTop) {
+    open("ClinicGroundFloor", -7.6f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    const Rect desk =
+        thing("ReceptionDesk").sceneObject().find("Picture")->requireComponent<SpriteRenderer>().bounds().rect();
+    // The desk's front, below the board along its top.
+    const float front = desk.yMin() + 0.8f * desk.size().y;
+    for (const char* laptop : {"shut", "open"}) {
+        stepSeconds(1);
+        EXPECT_EQ(seatedAs("doctor"), laptop == std::string("shut") ? "emotions/seats/sit" : "emotions/seats/type");
+        engine::SceneObject& figure = *thing("doctor").sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        Option<Rect> drawn;
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+            const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+            const Rect box = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+            drawn =
+                drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max())) : box;
+        }
+        ASSERT_TRUE(drawn) << laptop;
+        EXPECT_LT(drawn->yMin(), front) << "Her legs do not reach down behind the desk's front with the laptop "
+                                        << laptop;
+        const Sighting sight = sightingOf(figure);
+        std::vector<std::string> seen;
+        for (float y = drawn->yMin() - 0.1f; y < front; y += 0.04f) {
+            for (float x = drawn->xMin(); x <= drawn->xMax(); x += 0.04f) {
+                if (sight.isSeenAt(Vector2(x, y))) {
+                    seen.push_back(format("({:.2f}, {:.2f})", x - desk.center().x, y - desk.yMin()));
+                }
+            }
+        }
+        EXPECT_TRUE(seen.empty()) << "With the laptop " << laptop << " she shows below the desk's top, from its foot's "
+                                  << "middle at " << ::testing::PrintToString(seen);
+        picture(std::string("doctor_behind_the_desk_laptop_") + laptop);
+        tap(middleOf("ReceptionLaptop"));
+    }
+    EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
+}
+
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {
     const auto isOnScreen = [](std::string_view name) { return IsBetween(screen(middleOf(name)).x, 0.f, 1280.f); };
     open("HomeGroundFloor", 3);

@@ -12,6 +12,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/clothing/palette_choices.h"
+#include "game/delivery/truck.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/menu_ui.h"
@@ -203,6 +204,73 @@ TEST_F(ErrandsTest, TheTaxisClaimButtonIsTappedPastTheOpenDrawersTabs) {
     EXPECT_TRUE(tapPastTheDrawer(player, TAXI_CLAIM, [&taps](const std::string& name) { taps.push_back(name); }));
     EXPECT_EQ(taps, (std::vector<std::string>{DRAWER, TAXI_CLAIM}));
     EXPECT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::ArrivedFull; }, 400));
+}
+
+// A finger at play may tap the truck's claim button before a child goes for it, or take the last of its goods out: its
+// bubble shrinks away and the button takes no tap, though it stays in place until the truck is ordered again. A child
+// who went for it then found nothing to tap, and gave the truck up as it drove in or away: she watches it come or go,
+// and goes for the claim only while it takes a tap. Its choice of goods, opened by a finger at play, hid the order
+// button until the child gave the truck up too: she chooses from it.
+TEST_F(ErrandsTest, TheTrucksClaimIsLeftOnceTappedAndTheChildWatchesTheTruckDriveInAndAway) {
+    using T = game::TruckController::State;
+    constexpr auto ORDER = TRUCK_ORDER;
+    constexpr auto CLAIM = "Truck/Panel/Bubble/Claim";
+    showMap();
+    visit("ClinicGroundFloor");
+    lookAt(9);
+    auto& truck = dynamic_cast<game::TruckControllerInit&>(thing("Truck"));
+    const auto state = [&truck] { return truck.state().value().state; };
+    ASSERT_TRUE(stepUntil([&] { return state() == T::DrivingOut; }));
+    player.until(ORDER);
+    player.tap(ORDER);
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until(CLAIM, 45 * 60);
+    EXPECT_TRUE(truckOffersItsClaim(truck));
+
+    player.tap(CLAIM);
+    player.wait(10);
+    ASSERT_EQ(state(), T::DrivingIn);
+    EXPECT_FALSE(truckOffersItsClaim(truck));
+    player.wait(60);
+    EXPECT_TRUE(player.place(CLAIM)) << "The button is still there, shrunk away";
+    EXPECT_FALSE(player.reach(CLAIM));
+    EXPECT_TRUE(waitWhileTheTruckDrives(player, truck, 8 * 60));
+    EXPECT_EQ(state(), T::ArrivedFull);
+
+    // Its goods are taken to the café's table, and it drives off.
+    std::vector<Handle<game::InteractableObjectBaseInit>> goods;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const Handle<game::InteractableObjectBaseInit> crate =
+            object ? game::holderObjectOf(*object) : Handle<game::InteractableObjectBaseInit>();
+        if (crate && object->objectId().AsSpawnableObjectId() && crate->sceneObject().name().starts_with("Crate")) {
+            goods.push_back(object);
+        }
+    }
+    ASSERT_FALSE(goods.empty());
+    for (const Handle<game::InteractableObjectBaseInit>& food : goods) {
+        const Option<Vector2> point = drive::clearPointOf(food->sceneObject(), drive::gameThingOf);
+        ASSERT_TRUE(point) << food->name();
+        player.drag(*point, screen({5.4f, -1.6f}));
+        stepSeconds(1);
+    }
+    ASSERT_EQ(state(), T::DrivingOut);
+    EXPECT_FALSE(truckOffersItsClaim(truck));
+    EXPECT_TRUE(player.place(CLAIM));
+    EXPECT_FALSE(player.place(ORDER));
+    EXPECT_TRUE(waitWhileTheTruckDrives(player, truck, 8 * 60));
+    EXPECT_TRUE(player.reach(ORDER));
+
+    // A finger at play opens its choice of goods, which hides the order button until goods are chosen: the truck is
+    // away, and the child chooses.
+    EXPECT_FALSE(truckChoiceShows(player));
+    player.tap(ORDER);
+    player.wait(30);
+    EXPECT_FALSE(player.place(ORDER));
+    EXPECT_TRUE(truckChoiceShows(player));
+    EXPECT_TRUE(waitWhileTheTruckDrives(player, truck, 1));
+    player.tap(std::string(TRUCK_CHOICE) + "Fruits");
+    EXPECT_TRUE(stepUntil([&] { return state() == T::AwayFull; }, 60));
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/delivery/truck.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/emotions_menu/menu_runtime.h"
 #include "game/emotions_menu/menu_state.h"
@@ -18,6 +19,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/timers/timer.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
@@ -130,6 +132,29 @@ bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::Object
         }
     }
     return false;
+}
+
+bool truckOffersItsClaim(const game::TruckControllerInit& truck) {
+    return truck.timer().status().value() == game::TimerStatus::TimerDone;
+}
+
+bool truckChoiceShows(const drive::Player& player) {
+    return std::ranges::any_of(
+        TRUCK_GOODS, [&player](const char* goods) { return player.place(std::string(TRUCK_CHOICE) + goods).isSome(); });
+}
+
+bool waitWhileTheTruckDrives(drive::Player& player, const game::TruckControllerInit& truck, int frames) {
+    using Truck = game::TruckController::State;
+    // It stays driving out while it is away unordered.
+    const auto drives = [&] {
+        const Truck state = truck.state().value().state;
+        return state == Truck::DrivingIn ||
+               (state == Truck::DrivingOut && !player.place(TRUCK_ORDER) && !truckChoiceShows(player));
+    };
+    for (int frame = 0; frame < frames && drives(); ++frame) {
+        player.wait(1);
+    }
+    return !drives();
 }
 
 bool emotionsMenuIsOpen() {

@@ -3,6 +3,7 @@
 #include "core/values/either.h"
 #include "drive/player.h"
 
+#include <array>
 #include <string>
 
 namespace dv::game {
@@ -10,12 +11,17 @@ class AmbulanceControllerInit;
 class InteractableObjectBaseInit;
 class ObjectResolver;
 class TaxiControllerInit;
+class TruckControllerInit;
 } // namespace dv::game
 
 namespace dv::soak {
 
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto TAXI_BODY = "Taxi/Car/Picture";
+constexpr auto TRUCK_ORDER = "Truck/Order/Button";
+/// The truck's choice of goods, which its order button opens: each of its buttons is named so, followed by the goods.
+constexpr auto TRUCK_CHOICE = "Choice/Canvas/Row/";
+constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 constexpr auto EMOTIONS = "EmotionsMain";
 constexpr auto DRAWER = "DrawerButton";
 /// One of the tabs that the drawer shows while it is open.
@@ -36,6 +42,20 @@ bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const dri
 /// for its visitor then found her held in her seat. On another floor a child does not see it at all.
 bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
                         const drive::Player& player);
+
+/// Whether a child goes for the truck's claim button: while its wait is over and its goods have not been claimed. Once
+/// they are, the button stays where it was, shrunk away with its bubble and taking no tap, until the truck is ordered
+/// again, and a child who went for it there found nothing to tap.
+bool truckOffersItsClaim(const game::TruckControllerInit& truck);
+
+/// Whether the truck's choice of goods is open, on the floor in sight or off to one side: a finger at play may have
+/// tapped its order button, which stays hidden until goods are chosen or the choice is closed.
+bool truckChoiceShows(const drive::Player& player);
+
+/// Watches the truck drive in or away, for at most that many frames, as a child does who sees it come or go before she
+/// goes for it: a finger at play may have tapped its claim, or emptied it. Once it has driven away it shows its order
+/// button, or its choice of goods if a finger has tapped that. Whether it stands, or is away, then.
+bool waitWhileTheTruckDrives(drive::Player& player, const game::TruckControllerInit& truck, int frames);
 
 /// Whether the emotions menu shows its feelings, not only its button.
 bool emotionsMenuIsOpen();

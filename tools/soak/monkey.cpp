@@ -62,7 +62,7 @@ constexpr float PAN_CHANCE = 0.001f;
 constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
 constexpr auto TAXI = "Taxi/Order/Button";
-constexpr auto TRUCK = "Truck/Order/Button";
+constexpr auto TRUCK = TRUCK_ORDER;
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
 constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
 /// Shown while the rear door stands open.
@@ -71,7 +71,6 @@ constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, "Taxi/Panel/Bubble/Claim", "Car/P
 constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, "Truck/Panel/Bubble/Claim", "Van/Picture"};
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
-constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
 
 /// A place on the screen, and what it was aimed at.
 std::string describe(const Vector2& point, const std::string& thing) {
@@ -443,7 +442,13 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
     const auto arrived = [&] { return hasArrived(delivery, _player); };
     // Why it has not gone again, if it does not show its order button in the end.
     std::string whyNot;
-    if (_player.place(delivery.claim) && bringIntoView(delivery.claim) &&
+    const Handle<game::TruckControllerInit> truck = delivery.root == TRUCK_DELIVERY.root
+                                                        ? firstOf<game::TruckControllerInit>()
+                                                        : Handle<game::TruckControllerInit>();
+    if (truck && !waitWhileTheTruckDrives(_player, *truck, 8 * SECOND)) {
+        whyNot = "it was still on its way after eight seconds";
+    }
+    if ((!truck || truckOffersItsClaim(*truck)) && _player.place(delivery.claim) && bringIntoView(delivery.claim) &&
         tapPastTheDrawer(_player, delivery.claim, [this](const std::string& name) { note("taps " + name); })) {
         ++errands[errand + " brought in"];
         for (int frame = 0; frame < 5 * SECOND && !arrived(); ++frame) {
@@ -478,16 +483,21 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
             whyNot = "it did not drive off once it was emptied";
         }
     }
-    if (!_player.place(delivery.order)) {
+    // A finger at play may have opened the truck's choice of goods already, which hides its order button.
+    const bool isChoosing = truck && truckChoiceShows(_player);
+    if (!isChoosing && !_player.place(delivery.order)) {
         return missed(errand, whyNot.empty() ? "its order button did not show" : whyNot);
     }
-    if (!bringIntoView(delivery.order) || !tapIfInReach(delivery.order)) {
+    if (!isChoosing && (!bringIntoView(delivery.order) || !tapIfInReach(delivery.order))) {
         return missed(errand, "its order button could not be reached");
     }
-    if (delivery.root == TRUCK_DELIVERY.root) {
+    if (truck) {
         _player.wait(SECOND);
-        const std::string goods = TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
-        tapIfInReach("Choice/Canvas/Row/" + goods);
+        const std::string goods = std::string(TRUCK_CHOICE) + TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
+        if (isChoosing) {
+            bringIntoView(goods);
+        }
+        tapIfInReach(goods);
     }
     return true;
 }

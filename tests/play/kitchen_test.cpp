@@ -635,13 +635,14 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorInSight
     carry(*slice, plate.position2D() + Vector2(0, 0.5f));
     ASSERT_EQ(heldBy(plate), Held{slice});
 
-    // Let go beside the slice, over the plate, the apple does not push the slice off: the plate is full.
+    // Let go beside the slice, over the plate, the apple does not push the slice off: the plate is full. The other
+    // slices, which come down beside the table's things where Mia at its end leaves them in sight, may take it.
     for (const float side : {-0.3f, 0.3f}) {
         carry(apple, middleOf(*slice) + Vector2(side, 0.1f));
         EXPECT_EQ(heldBy(plate), Held{slice}) << side;
         picture(format("beside_the_slice{}", side));
         if (const auto snap = apple.GetProperty<ICustomSnapper>()->IsSnapped()) {
-            EXPECT_EQ(&snap->snappedTo->GetInit(), slice.get()) << side;
+            EXPECT_NE(&snap->snappedTo->GetInit(), &plate) << side;
         }
     }
     // Let go over the slice, the apple goes onto it, and the slice stays on the plate.
@@ -973,6 +974,31 @@ TEST_F(KitchenTest, AToyLetGoHighOverTheSinksBasinDoesNotStandOnTheBasin) {
     const Handle<InteractableObjectBaseInit> toy = letGo(sink + Vector2(-0.95f, 2.4f));
     ASSERT_TRUE(toy && toy->IsSnappedToSurface());
     EXPECT_EQ(toy->IsSnappedToSurface()->GetInit().name(), "SinkTopLeft");
+}
+
+// A juice pop let go over the kitchen chair, which stands behind the table's right end with only its back showing,
+// comes down where Mia, standing at that end in front of the table, leaves it in sight and in reach of a finger, at
+// each height: it came down on the table's top wholly behind her head.
+TEST_F(KitchenTest, AJuicePopLetGoOverTheChairBehindTheTableStaysInSightOfWhoStandsBeforeIt) {
+    constexpr auto MIA = "characters/child%mia";
+    enter();
+    lookAt(object("dining_table").position2D().x);
+    // What is drawn of her: her head, her hair and her dress reach wider than the box that she is placed by.
+    std::vector<Bounds> mia;
+    for (const engine::Renderer* picture : thing(MIA).sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (picture->isEnabled() && picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
+            mia.push_back(picture->bounds());
+        }
+    }
+    for (const int height : {90, 150, 200}) {
+        SCOPED_TRACE(height);
+        play(format("drag juice_pop chair+0,-{} \n wait 90", height));
+        InteractableObjectBaseInit& pop = thing("juice_pop");
+        const Bounds own = pop.currentSortingData().ToBounds(pop.transform());
+        EXPECT_GE(shownOf(own, mia), 0.5f) << "Mia hides it, at " << pop.position2D().x << ", " << pop.position2D().y;
+        EXPECT_TRUE(inReach(pop));
+        picture(format("juice_pop_over_the_chair_{}", height));
+    }
 }
 
 } // namespace dv::game

@@ -649,6 +649,36 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
 /// The places along a row at which a thing may be brought to its front lie this far apart.
 constexpr float ROW_STEP = 0.05f;
 
+/// The pictures of those who stand in front of the piece of furniture that holds `surface`, on what the piece stands
+/// on, as boxes of the world: each of them is drawn in front of the piece and of all that lies on it, as a child
+/// standing at the dining table's end is drawn in front of what lies on its top there. Her head and her hair reach
+/// wider than the box that she is placed by.
+std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const InteractableObjectBaseInit& falling) {
+    std::vector<MinMaxVector2> boxes;
+    const InteractableObjectBaseInit& piece = surface.GetInit();
+    const Handle<ISurface> under = piece.IsSnappedToSurface();
+    if (!under) {
+        return boxes;
+    }
+    const float ground = groundOf(piece);
+    for (const Handle<InteractableObjectBaseInit>& lying : under->snappedObjects()) {
+        if (lying && lying.get() != &falling && lying.get() != &piece && !lying->wasDestroyed() && isPerson(*lying) &&
+            !IsParentOf(&lying->transform(), &falling.transform()) && lying->sceneObject().isActiveInHierarchy() &&
+            groundOf(*lying) < ground - OVERLAP_TOLERANCE) {
+            for (const engine::Renderer* picture : lying->sceneObject().componentsInChildren<engine::Renderer>()) {
+                // A picture that holds others reaches as far as all of them together, beside her legs as well: each
+                // of those is counted instead.
+                if (picture->isEnabled() &&
+                    picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
+                    const Bounds bounds = picture->bounds();
+                    boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+                }
+            }
+        }
+    }
+    return boxes;
+}
+
 /// On a shelf or a table top whose things stand in a row and may stand over each other, the place nearest to `pivot`
 /// at which a thing that is carried about leaves at least half of the width of each thing lying there in sight beside
 /// it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger still
@@ -685,7 +715,8 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             boxes.push_back(boxOf(*lying));
         }
     }
-    if (hiding.empty()) {
+    const std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
+    if (hiding.empty() && before.empty()) {
         return;
     }
     const CommonArgs commonArgs = falling.maybeCommonArgs();
@@ -695,13 +726,29 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     if (lowest > highest) {
         return;
     }
+    const float wanted = (own.min + own.max) / 2;
+    const SortingData& footprint = falling.currentSortingData();
+    const Vector2 flip = XY(falling.getTransform().GetScaleForXFlipping());
+    const Vector2 size = footprint.collisionSize2D();
+    const Vector2 offset = footprint.localCollisionCenterOffset2D() * flip;
+    // Its box with the middle of its footprint at `middle`, its pivot at the height `y`.
+    const auto boxAt = [&](float middle, float y) {
+        const Vector2 centre = Vector2(x + middle - wanted, y) + offset;
+        return MinMaxVector2{centre - size / 2.f, centre + size / 2.f};
+    };
+    // Whoever stands in front of the piece leaves it in sight there, with a fingertip's patch of it where a finger
+    // takes it: a juice pop let go over the kitchen chair, behind the table's end where a child stood, came down on
+    // the table's top wholly behind her head.
+    const auto isSeenPast = [&](float middle, float y) { return showsBehind(boxAt(middle, y), before); };
     const auto isInSight = [&](float middle) {
         return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
-               std::ranges::none_of(hiding, [&](const MinMaxFloat& stretch) {
-                   return middle > stretch.min + OVERLAP_TOLERANCE && middle < stretch.max - OVERLAP_TOLERANCE;
-               });
+               std::ranges::none_of(hiding,
+                                    [&](const MinMaxFloat& stretch) {
+                                        return middle > stretch.min + OVERLAP_TOLERANCE &&
+                                               middle < stretch.max - OVERLAP_TOLERANCE;
+                                    }) &&
+               isSeenPast(middle, pivot.y);
     };
-    const float wanted = (own.min + own.max) / 2;
     Option<float> best;
     const auto consider = [&](float middle) {
         if (isInSight(middle) && (!best || std::abs(middle - wanted) < std::abs(*best - wanted))) {
@@ -713,20 +760,22 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         consider(stretch.min);
         consider(stretch.max);
     }
+    // Just clear of each who stands in front, on either side.
+    const float fromMiddle = offset.x + x - wanted;
+    for (const MinMaxVector2& person : before) {
+        consider(person.min.x - size.x / 2 - fromMiddle);
+        consider(person.max.x + size.x / 2 - fromMiddle);
+    }
     if (best) {
         pivot.x = x + *best - wanted;
         return;
     }
     // At the front, as though its fall met the row at its front edge.
-    const SortingData& footprint = falling.currentSortingData();
-    const Vector2 flip = XY(falling.getTransform().GetScaleForXFlipping());
     const float front = area.min().y - fallOffsetOf(falling).y;
-    const Vector2 size = footprint.collisionSize2D();
-    const Vector2 offset = footprint.localCollisionCenterOffset2D() * flip;
     const auto leavesThemInSight = [&](float middle) {
-        const Vector2 centre = Vector2(x + middle - wanted, front) + offset;
-        const std::array covers{MinMaxVector2{centre - size / 2.f, centre + size / 2.f}};
-        return std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return showsBehind(box, covers); });
+        const std::array covers{boxAt(middle, front)};
+        return std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return showsBehind(box, covers); }) &&
+               isSeenPast(middle, front);
     };
     Option<float> inFront;
     const auto tryInFront = [&](float middle) {

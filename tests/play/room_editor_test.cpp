@@ -4036,7 +4036,7 @@ TEST_P(HomesWallThingsPlayTest, ACupTappedOnTheSofaThatAnotherFingerPressesStays
     bringWellIntoSight(pink);
     const Handle<Init> sky = spawned("living_room/cup_sky", "living_room_cup_sky");
     ASSERT_EQ(holderOf(pink), sky);
-    player.drag("cup_sky", player.locate("cushion_coral"));
+    player.drag("cup_sky", player.locate("cushion_sun"));
     step(60);
     ASSERT_EQ(holderOf(pink), sky);
     ASSERT_TRUE(sky->IsSnappedToSurface());

@@ -4569,6 +4569,38 @@ TEST_P(RoomEditorPlayTest, AThingPulledOutOfTheListWhileAnotherFingerDragsAThing
     EXPECT_NEAR(screen(pressed->position2D()).x, pressedTo.x, 0.1f * screenSize().x);
 }
 
+// A wall of the new house's upper floor switched off while the editor is open on the ground floor leaves its room
+// without lights or darkness once the editor closes: the floor out of view, which gets no updates, rebuilds all the
+// same, and what the leave saves is what the next visit finds.
+TEST_P(RoomEditorPlayTest, AWallSwitchedOffUpstairsTakesItsRoomsDarknessAwayAsTheEditorClosesOnTheGroundFloor) {
+    showMap();
+    openTheEditorOn("NewHouseGroundFloor");
+    const Handle<Init> walls = commonArgs().resolver->TryGetObjectById(SceneObjectId{"NewHouseUpstairsWalls"});
+    ASSERT_TRUE(walls);
+    const Handle<RoomEditorWholeFloor> upstairs = walls->GetProperty<RoomEditorWholeFloor>();
+    ASSERT_TRUE(upstairs);
+    ASSERT_EQ(upstairs->currentDarknessOverlays.size(), 1u);
+    // As the switch on the wall's panel does.
+    spawned("new_house/wall", "upstairs-left-room")->GetProperty<RoomEditorWall>()->enabledRx.setValue(false);
+    step(30);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    EXPECT_FALSE(upstairs->isDirty);
+    EXPECT_TRUE(upstairs->currentDarknessOverlays.empty());
+    std::vector<std::string> darkness;
+    for (const auto& [id, overlay] : spawnedOf("new_house/darkness")) {
+        darkness.push_back(id);
+    }
+    leave();
+    visit("NewHouseGroundFloor");
+    std::vector<std::string> found;
+    for (const auto& [id, overlay] : spawnedOf("new_house/darkness")) {
+        found.push_back(id);
+    }
+    EXPECT_EQ(found, darkness);
+    leave();
+}
+
 // A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor: the paper, the
 // bands along the foot of each wall and the floor before them, in Home as in the new house. What stands on the floor
 // is drawn in front of the darkness and keeps its colours. Home's walls are many pieces, with pictures on them, and

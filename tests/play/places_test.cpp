@@ -568,6 +568,38 @@ TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesN
     }
 }
 
+// A toy let go anywhere between the rails of a nursery's cot lies on its mattress: the spot where a baby is let go to
+// lie there reached down over the mattress and hid it from a toy let go over it, which fell past the cot onto the floor
+// in front, unless it was let go right on the mattress's top or beyond that spot's end.
+TEST_F(PlacesTest, AToyLetGoBetweenTheRailsOfACotLiesOnItsMattress) {
+    // Where the mattress's top and the rails' top are drawn, above the cot's foot.
+    static constexpr float MATTRESS = 0.92f;
+    static constexpr float RAILS = 1.6f;
+    theMidwifeAtTheNurserysEnd();
+    // The elephant lies at the left cot's head end, and the duck is let go over the other half. The midwife stands
+    // before the right cot, and her hands would take it there; both cots are the same.
+    const Vector2 foot = thing("LeftCot").position2D();
+    Init& duck = thing("clinic_rubber_duck");
+    for (const Vector2& at : {Vector2(0.5f, MATTRESS + 0.3f), Vector2(0.2f, MATTRESS + 0.45f),
+                              Vector2(0.4f, RAILS - 0.05f), Vector2(0.6f, MATTRESS + 0.15f)}) {
+        SCOPED_TRACE(testing::Message() << "let go at (" << at.x << ", " << at.y << ") from the cot's foot");
+        pickUpAndCarry(duck, foot + at + middleOf(duck) - duck.position2D());
+        step(10);
+        ASSERT_EQ(placeOf("clinic_rubber_duck"), "nothing") << "it is carried";
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_EQ(placeOf("clinic_rubber_duck"), "LeftCot/Mattress");
+        EXPECT_NEAR(duck.position2D().y, foot.y + MATTRESS, 0.05f);
+        EXPECT_NEAR(duck.position2D().x, foot.x + at.x, 0.3f);
+    }
+    // Let go below the mattress, in front of the cot's lower bars, it falls to the floor before the cot.
+    pickUpAndCarry(duck, foot + Vector2(0.2f, 0.5f) + middleOf(duck) - duck.position2D());
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf("clinic_rubber_duck"), "WardsGround");
+}
+
 // A patient let go behind the midwife at the nursery's end lands where at least half of her shows: she came down
 // right behind the midwife, who hid all of her but her hair, as nothing kept people from standing behind people.
 TEST_F(PlacesTest, APatientLetGoBehindTheMidwifeLandsWhereAtLeastHalfOfHerShows) {

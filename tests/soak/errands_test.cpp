@@ -32,7 +32,6 @@ namespace {
 using S = game::VisitorVehicleState;
 
 constexpr auto ZOE_SUITCASE = "visitors/suitcase%zoe_suitcase";
-constexpr auto TAXI_CLAIM = "Taxi/Panel/Bubble/Claim";
 
 class ErrandsTest : public test::PlayTest {
 protected:
@@ -271,6 +270,43 @@ TEST_F(ErrandsTest, TheTrucksClaimIsLeftOnceTappedAndTheChildWatchesTheTruckDriv
     EXPECT_TRUE(waitWhileTheTruckDrives(player, truck, 1));
     player.tap(std::string(TRUCK_CHOICE) + "Fruits");
     EXPECT_TRUE(stepUntil([&] { return state() == T::AwayFull; }, 60));
+}
+
+// The taxi stops at the reception's left end and the truck parks at its right, below the wards. A child on the wards
+// sees neither: one who went for the truck from there while it stood full below panned the wards to their end and
+// found nothing of it in reach. Each wants something of a child only on the floor where it stands.
+TEST_F(ErrandsTest, TheTaxiAndTheTruckWantAChildOnlyOnTheFloorInSight) {
+    using T = game::TruckController::State;
+    game::TaxiControllerInit& taxi = orderTheTaxi();
+    auto& truck = dynamic_cast<game::TruckControllerInit&>(thing("Truck"));
+    const game::ObjectResolver& objects = *commonArgs().resolver;
+    const auto rideTo = [&](const char* arrow) {
+        player.tap(arrow);
+        stepSeconds(4);
+    };
+    lookAt(9);
+    ASSERT_TRUE(stepUntil([&] { return truck.state().value().state == T::DrivingOut; }));
+    player.until(TRUCK_ORDER);
+    EXPECT_TRUE(truckWantsAChild(truck, player)) << "Its order button shows";
+    player.tap(TRUCK_ORDER);
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until(TRUCK_CLAIM, 45 * 60);
+    EXPECT_TRUE(truckWantsAChild(truck, player)) << "Its claim button shows";
+    EXPECT_TRUE(taxiWantsAChild(taxi, objects, player)) << "Its claim button shows off to the left";
+    rideTo("FloorUp");
+    EXPECT_FALSE(truckWantsAChild(truck, player));
+    EXPECT_FALSE(taxiWantsAChild(taxi, objects, player));
+
+    // Back on its floor, the truck is brought in, and wants a child to empty it.
+    rideTo("FloorDown");
+    lookAt(9);
+    player.tap(TRUCK_CLAIM);
+    ASSERT_TRUE(stepUntil([&] { return truck.state().value().state == T::ArrivedFull; }, 8 * 60));
+    EXPECT_TRUE(truckWantsAChild(truck, player));
+    rideTo("FloorUp");
+    ASSERT_EQ(truck.state().value().state, T::ArrivedFull) << "It stands full below";
+    EXPECT_FALSE(truckWantsAChild(truck, player));
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

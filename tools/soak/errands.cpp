@@ -134,6 +134,19 @@ bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::Object
     return false;
 }
 
+bool taxiWantsAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
+                     const drive::Player& player) {
+    return isOnThisFloor(player, TAXI_ORDER) || isOnThisFloor(player, TAXI_CLAIM) ||
+           taxiWaitsForAChild(taxi, objects, player);
+}
+
+bool truckWantsAChild(const game::TruckControllerInit& truck, const drive::Player& player) {
+    using Truck = game::TruckController::State;
+    const Truck state = truck.state().value().state;
+    return isOnThisFloor(player, TRUCK_ORDER) || isOnThisFloor(player, TRUCK_CLAIM) ||
+           ((state == Truck::ArrivedFull || state == Truck::ArrivedEmpty) && isOnThisFloor(player, TRUCK_BODY));
+}
+
 bool truckOffersItsClaim(const game::TruckControllerInit& truck) {
     return truck.timer().status().value() == game::TimerStatus::TimerDone;
 }

@@ -18,7 +18,11 @@ namespace dv::soak {
 
 constexpr auto AMBULANCE_BED = "Ambulance/Car/Bed";
 constexpr auto TAXI_BODY = "Taxi/Car/Picture";
+constexpr auto TAXI_ORDER = "Taxi/Order/Button";
+constexpr auto TAXI_CLAIM = "Taxi/Panel/Bubble/Claim";
+constexpr auto TRUCK_BODY = "Truck/Van/Picture";
 constexpr auto TRUCK_ORDER = "Truck/Order/Button";
+constexpr auto TRUCK_CLAIM = "Truck/Panel/Bubble/Claim";
 /// The truck's choice of goods, which its order button opens: each of its buttons is named so, followed by the goods.
 constexpr auto TRUCK_CHOICE = "Choice/Canvas/Row/";
 constexpr std::array TRUCK_GOODS{"Meats", "Fruits", "Vegetables", "Dairy", "Drinks", "Snacks"};
@@ -42,6 +46,17 @@ bool ambulanceWaitsForAChild(const game::AmbulanceControllerInit& car, const dri
 /// for its visitor then found her held in her seat. On another floor a child does not see it at all.
 bool taxiWaitsForAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
                         const drive::Player& player);
+
+/// Whether the taxi wants something of a child on the floor in sight: its order button or its timer's claim button
+/// shows there, or it waits there for a child to empty it or see it off. The wards lie above the reception where it
+/// stops, and a child there sees nothing of it.
+bool taxiWantsAChild(const game::TaxiControllerInit& taxi, const game::ObjectResolver& objects,
+                     const drive::Player& player);
+
+/// Whether the truck wants something of a child on the floor in sight: its order button or its timer's claim button
+/// shows there, or it stands there with or without its goods. The Clinic's truck parks at the café below the wards,
+/// and a child on the wards who went for its claim found it out of reach however far she panned.
+bool truckWantsAChild(const game::TruckControllerInit& truck, const drive::Player& player);
 
 /// Whether a child goes for the truck's claim button: while its wait is over and its goods have not been claimed. Once
 /// they are, the button stays where it was, shrunk away with its bubble and taking no tap, until the truck is ordered

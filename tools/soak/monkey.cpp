@@ -61,14 +61,14 @@ constexpr float ERRAND_CHANCE = 0.0025f;
 constexpr float PAN_CHANCE = 0.001f;
 constexpr auto ROOM_EDITOR = "RoomEditor";
 constexpr auto CHARACTER_EDITOR = "CharacterEditor";
-constexpr auto TAXI = "Taxi/Order/Button";
+constexpr auto TAXI = TAXI_ORDER;
 constexpr auto TRUCK = TRUCK_ORDER;
 constexpr auto AMBULANCE = "Ambulance/Car/Screen/Go";
 constexpr auto AMBULANCE_DOOR = "Ambulance/Car/RearDoor/Leaf";
 /// Shown while the rear door stands open.
 constexpr auto AMBULANCE_DOOR_OPEN = "Ambulance/Car/Front/DoorOpen";
-constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, "Taxi/Panel/Bubble/Claim", "Car/Picture"};
-constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, "Truck/Panel/Bubble/Claim", "Van/Picture"};
+constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, TAXI_CLAIM, "Car/Picture"};
+constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, TRUCK_CLAIM, "Van/Picture"};
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
 
@@ -146,6 +146,16 @@ bool hasArrived(const Delivery& delivery, const drive::Player& player) {
     }
     const Truck state = truck->state().value().state;
     return state == Truck::ArrivedFull || state == Truck::ArrivedEmpty;
+}
+
+/// Whether the location's taxi or truck wants something of a child on the floor in sight.
+bool wantsAChild(const Delivery& delivery, const drive::Player& player) {
+    if (delivery.root == TAXI_DELIVERY.root) {
+        const Handle<game::TaxiControllerInit> taxi = firstOf<game::TaxiControllerInit>();
+        return taxi && taxiWantsAChild(*taxi, resolver(), player);
+    }
+    const Handle<game::TruckControllerInit> truck = firstOf<game::TruckControllerInit>();
+    return truck && truckWantsAChild(*truck, player);
 }
 
 /// The scene object of the location's taxi or truck, if it has one.
@@ -622,11 +632,8 @@ void Monkey::runErrand() {
     const bool mayPan = _player.reach(LEAVE_BUTTON).isSome();
     const Handle<game::AmbulanceControllerInit> car = ambulance();
     // The taxi and the truck want something of a child whenever their order button or their timer's claim button
-    // shows, and while they stand with what they brought: the taxi once it has opened, on the floor in sight.
-    const auto wants = [&](const Delivery& delivery) {
-        return mayPan &&
-               (_player.place(delivery.order) || _player.place(delivery.claim) || hasArrived(delivery, _player));
-    };
+    // shows, and while they stand with what they brought, the taxi once it has opened: all on the floor in sight.
+    const auto wants = [&](const Delivery& delivery) { return mayPan && wantsAChild(delivery, _player); };
     // The emotions menu hides while an editor, a popup or the open drawer covers the floor: a character tapped in the
     // character editor or lifted in the drawer brings no menu.
     const bool menuMayShow = mayPan && !_player.reach(EDITOR_TAB) && !emotionsMenuIsCovered();

@@ -205,6 +205,25 @@ TEST_F(ErrandsTest, TheTaxisClaimButtonIsTappedPastTheOpenDrawersTabs) {
     EXPECT_TRUE(stepUntil([&taxi] { return taxi.state().value().state == S::ArrivedFull; }, 400));
 }
 
+// A finger at play may tap the taxi's claim button just before a child goes for it: its bubble shrinks away and the
+// button takes no tap, though it stays in place, and the taxi drives in with its visitor. A child who went for the
+// claim then found nothing to tap, and no order button either, and gave the taxi up: she watches it come, and empties
+// it once it stands open.
+TEST_F(ErrandsTest, TheTaxisClaimIsLeftOnceTappedAndTheChildWatchesTheTaxiDriveIn) {
+    game::TaxiControllerInit& taxi = orderTheTaxi();
+    EXPECT_TRUE(taxiOffersItsClaim(taxi));
+    player.tap(TAXI_CLAIM);
+    player.wait(60);
+    ASSERT_EQ(taxi.state().value().state, S::DrivingIn);
+    EXPECT_FALSE(taxiOffersItsClaim(taxi));
+    EXPECT_TRUE(player.place(TAXI_CLAIM)) << "The button is still there, shrunk away";
+    EXPECT_FALSE(player.reach(TAXI_CLAIM));
+    EXPECT_FALSE(player.place(TAXI_ORDER));
+    EXPECT_TRUE(waitWhileTheTaxiDrives(player, taxi, *commonArgs().resolver, 8 * 60));
+    EXPECT_TRUE(taxiWaitsForAChild(taxi, *commonArgs().resolver, player));
+    EXPECT_FALSE(taxiOffersItsClaim(taxi));
+}
+
 // A finger at play may tap the truck's claim button before a child goes for it, or take the last of its goods out: its
 // bubble shrinks away and the button takes no tap, though it stays in place until the truck is ordered again. A child
 // who went for it then found nothing to tap, and gave the truck up as it drove in or away: she watches it come or go,

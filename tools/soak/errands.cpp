@@ -147,6 +147,26 @@ bool truckWantsAChild(const game::TruckControllerInit& truck, const drive::Playe
            ((state == Truck::ArrivedFull || state == Truck::ArrivedEmpty) && isOnThisFloor(player, TRUCK_BODY));
 }
 
+bool taxiOffersItsClaim(const game::TaxiControllerInit& taxi) {
+    return taxi.timer().status().value() == game::TimerStatus::TimerDone;
+}
+
+bool waitWhileTheTaxiDrives(drive::Player& player, const game::TaxiControllerInit& taxi,
+                            const game::ObjectResolver& objects, int frames) {
+    using game::VisitorVehicleState;
+    // It stays driving out while it is away unordered, and stands shut for a frame after it has come in.
+    const auto drives = [&] {
+        const VisitorVehicleState state = taxi.state().value().state;
+        return state == VisitorVehicleState::DrivingIn ||
+               (state == VisitorVehicleState::DrivingOut && !player.place(TAXI_ORDER)) ||
+               (state == VisitorVehicleState::ArrivedFull && !taxiWaitsForAChild(taxi, objects, player));
+    };
+    for (int frame = 0; frame < frames && drives(); ++frame) {
+        player.wait(1);
+    }
+    return !drives();
+}
+
 bool truckOffersItsClaim(const game::TruckControllerInit& truck) {
     return truck.timer().status().value() == game::TimerStatus::TimerDone;
 }

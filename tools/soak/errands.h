@@ -58,6 +58,17 @@ bool taxiWantsAChild(const game::TaxiControllerInit& taxi, const game::ObjectRes
 /// and a child on the wards who went for its claim found it out of reach however far she panned.
 bool truckWantsAChild(const game::TruckControllerInit& truck, const drive::Player& player);
 
+/// Whether a child goes for the taxi's claim button: while its wait is over and the taxi has not been brought in. A
+/// finger at play may have tapped the claim already, and the button stays where it was, shrunk away and taking no
+/// tap, while the taxi drives in.
+bool taxiOffersItsClaim(const game::TaxiControllerInit& taxi);
+
+/// Watches the taxi drive in or away, for at most that many frames, as a child does who sees it come or go before she
+/// goes for it: a finger at play may have tapped its claim. Once in, it stands for a child when it has opened; once
+/// away, it shows its order button. Whether it stands open, or is away, then.
+bool waitWhileTheTaxiDrives(drive::Player& player, const game::TaxiControllerInit& taxi,
+                            const game::ObjectResolver& objects, int frames);
+
 /// Whether a child goes for the truck's claim button: while its wait is over and its goods have not been claimed. Once
 /// they are, the button stays where it was, shrunk away with its bubble and taking no tap, until the truck is ordered
 /// again, and a child who went for it there found nothing to tap.

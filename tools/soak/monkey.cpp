@@ -455,10 +455,14 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
     const Handle<game::TruckControllerInit> truck = delivery.root == TRUCK_DELIVERY.root
                                                         ? firstOf<game::TruckControllerInit>()
                                                         : Handle<game::TruckControllerInit>();
-    if (truck && !waitWhileTheTruckDrives(_player, *truck, 8 * SECOND)) {
+    const Handle<game::TaxiControllerInit> taxi =
+        truck ? Handle<game::TaxiControllerInit>() : firstOf<game::TaxiControllerInit>();
+    if ((truck && !waitWhileTheTruckDrives(_player, *truck, 8 * SECOND)) ||
+        (taxi && !waitWhileTheTaxiDrives(_player, *taxi, resolver(), 8 * SECOND))) {
         whyNot = "it was still on its way after eight seconds";
     }
-    if ((!truck || truckOffersItsClaim(*truck)) && _player.place(delivery.claim) && bringIntoView(delivery.claim) &&
+    const bool offersItsClaim = truck ? truckOffersItsClaim(*truck) : taxi && taxiOffersItsClaim(*taxi);
+    if (offersItsClaim && _player.place(delivery.claim) && bringIntoView(delivery.claim) &&
         tapPastTheDrawer(_player, delivery.claim, [this](const std::string& name) { note("taps " + name); })) {
         ++errands[errand + " brought in"];
         for (int frame = 0; frame < 5 * SECOND && !arrived(); ++frame) {

@@ -287,8 +287,11 @@ TEST_F(ErrandsTest, TheTrucksClaimIsLeftOnceTappedAndTheChildWatchesTheTruckDriv
     EXPECT_FALSE(player.place(ORDER));
     EXPECT_TRUE(truckChoiceShows(player));
     EXPECT_TRUE(waitWhileTheTruckDrives(player, truck, 1));
-    player.tap(std::string(TRUCK_CHOICE) + "Fruits");
-    EXPECT_TRUE(stepUntil([&] { return state() == T::AwayFull; }, 60));
+    std::vector<std::string> taps;
+    const std::string fruits = std::string(TRUCK_CHOICE) + "Fruits";
+    EXPECT_EQ(orderTheTruck(player, truck, fruits, [&taps](const std::string& name) { taps.push_back(name); }), "");
+    EXPECT_EQ(taps, std::vector<std::string>{fruits});
+    EXPECT_EQ(state(), T::AwayFull);
 }
 
 // The taxi stops at the reception's left end and the truck parks at its right, below the wards. A child on the wards
@@ -326,6 +329,34 @@ TEST_F(ErrandsTest, TheTaxiAndTheTruckWantAChildOnlyOnTheFloorInSight) {
     rideTo("FloorUp");
     ASSERT_EQ(truck.state().value().state, T::ArrivedFull) << "It stands full below";
     EXPECT_FALSE(truckWantsAChild(truck, player));
+}
+
+// The garden's truck parks at the lawn's right end, where the view goes no further and the open drawer lies over its
+// order button. A child who went for the button found it in sight and out of reach, and gave the truck up: she folds
+// the drawer, and orders.
+TEST_F(ErrandsTest, TheTruckIsOrderedPastTheOpenDrawerAtTheLawnsEnd) {
+    showMap();
+    visit("GardenLawn");
+    auto& truck = dynamic_cast<game::TruckControllerInit&>(thing("GardenTruck"));
+    ASSERT_TRUE(stepUntil([&] { return truck.state().value().state == game::TruckController::State::DrivingOut; }));
+    ASSERT_TRUE(stepUntil([&] { return player.place(TRUCK_ORDER).isSome(); }, 8 * 60));
+    lookAt(30, 10, 8);
+    stepSeconds(1);
+    const float end = cameraX();
+    lookAt(30);
+    stepSeconds(1);
+    ASSERT_NEAR(cameraX(), end, 0.01f) << "The view goes no further";
+    player.tap(DRAWER);
+    ASSERT_TRUE(stepUntil([&] { return player.reach(EDITOR_TAB).isSome(); }, 60));
+    stepSeconds(1);
+    ASSERT_TRUE(drive::isOnScreen(*player.place(TRUCK_ORDER)));
+    ASSERT_FALSE(player.reach(TRUCK_ORDER)) << "The drawer lies over it";
+
+    std::vector<std::string> taps;
+    const std::string fruits = std::string(TRUCK_CHOICE) + "Fruits";
+    EXPECT_EQ(orderTheTruck(player, truck, fruits, [&taps](const std::string& name) { taps.push_back(name); }), "");
+    EXPECT_EQ(taps, (std::vector<std::string>{DRAWER, TRUCK_ORDER, fruits}));
+    EXPECT_EQ(truck.state().value().state, game::TruckController::State::AwayFull);
 }
 
 // Each patient in the ambulance's bed is lifted out of it where a finger takes her, and comes out with the hat and

@@ -190,6 +190,24 @@ bool waitWhileTheTruckDrives(drive::Player& player, const game::TruckControllerI
     return !drives();
 }
 
+std::string orderTheTruck(drive::Player& player, const game::TruckControllerInit& truck, const std::string& goods,
+                          const std::function<void(const std::string&)>& tapped) {
+    if (!truckChoiceShows(player)) {
+        if (!tapPastTheDrawer(player, TRUCK_ORDER, tapped)) {
+            return "its order button could not be reached";
+        }
+        player.wait(2 * HALF_A_SECOND);
+    }
+    if (!tapPastTheDrawer(player, goods, tapped)) {
+        return "its choice of goods could not be reached";
+    }
+    const auto isAway = [&truck] { return truck.state().value().state == game::TruckController::State::AwayFull; };
+    for (int frame = 0; frame < HALF_A_SECOND && !isAway(); ++frame) {
+        player.wait(1);
+    }
+    return isAway() ? "" : "the goods were chosen and it did not go";
+}
+
 bool emotionsMenuIsOpen() {
     for (const game::EmotionsMenuUI* menu : app().scenes().components<game::EmotionsMenuUI>()) {
         const Handle<game::EmotionsMenuUIInit>& init = menu->init();

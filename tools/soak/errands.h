@@ -83,6 +83,14 @@ bool truckChoiceShows(const drive::Player& player);
 /// button, or its choice of goods if a finger has tapped that. Whether it stands, or is away, then.
 bool waitWhileTheTruckDrives(drive::Player& player, const game::TruckControllerInit& truck, int frames);
 
+/// Orders the truck as a child does, its order button and then the goods of the choice named so (`TRUCK_CHOICE`
+/// followed by the goods), each tapped where a finger reaches it, past the open drawer, which lies over the order
+/// button at the end of a floor where the view goes no further. A finger at play may have opened the choice already,
+/// and then the goods are chosen from it. Tells each tap to `tapped`. Why the truck did not go away for them, or
+/// nothing once it has.
+std::string orderTheTruck(drive::Player& player, const game::TruckControllerInit& truck, const std::string& goods,
+                          const std::function<void(const std::string&)>& tapped);
+
 /// Whether the emotions menu shows its feelings, not only its button.
 bool emotionsMenuIsOpen();
 

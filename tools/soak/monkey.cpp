@@ -502,18 +502,20 @@ bool Monkey::serve(const Delivery& delivery, const std::string& errand) {
     if (!isChoosing && !_player.place(delivery.order)) {
         return missed(errand, whyNot.empty() ? "its order button did not show" : whyNot);
     }
-    if (!isChoosing && (!bringIntoView(delivery.order) || !tapIfInReach(delivery.order))) {
+    const auto tapped = [this](const std::string& name) { note("taps " + name); };
+    if (!isChoosing && !bringIntoView(delivery.order)) {
         return missed(errand, "its order button could not be reached");
     }
-    if (truck) {
-        _player.wait(SECOND);
-        const std::string goods = std::string(TRUCK_CHOICE) + TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
-        if (isChoosing) {
-            bringIntoView(goods);
-        }
-        tapIfInReach(goods);
+    if (!truck) {
+        return tapPastTheDrawer(_player, delivery.order, tapped) ||
+               missed(errand, "its order button could not be reached");
     }
-    return true;
+    const std::string goods = std::string(TRUCK_CHOICE) + TRUCK_GOODS[between(0, TRUCK_GOODS.size() - 1)];
+    if (isChoosing) {
+        bringIntoView(goods);
+    }
+    const std::string whyNotOrdered = orderTheTruck(_player, *truck, goods, tapped);
+    return whyNotOrdered.empty() || missed(errand, whyNotOrdered);
 }
 
 std::string Monkey::takeOut(const Handle<game::InteractableObjectBaseInit>& thing, const SpriteRenderer& body) {

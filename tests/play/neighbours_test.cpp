@@ -7,6 +7,7 @@
 #include "engine/render/picture_box.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -328,7 +329,25 @@ TEST_F(NeighboursTest, AFlowerInOmarsHandIsAsLargeAsOnTheLawnAndStillSoAfterARes
 // A hat that a neighbour wears comes off his head in the finger that takes it, and lands on the lawn; the game looks
 // for where the hat sat by the hat itself, since a head has a place for each kind of headgear.
 TEST_F(NeighboursTest, ASunHatTakenOffOmarsHeadComesAwayInTheFingerAndLandsOnTheLawn) {
-    open("GardenLawn", 15.5f);
+    // The hat lies by Kenji, far along the lawn: it is carried at the screen's right edge, where the view follows it,
+    // until Omar is in sight, and let go there.
+    open("GardenLawn", 0);
+    lookAt(middleOf("neighbours_sun_hat").x);
+    const Vector2 finger = screen(middleOf("neighbours_sun_hat"));
+    player.down(0, finger);
+    step(15);
+    const Vector2 edge(static_cast<float>(engine::screen().width()) - 4, finger.y);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, finger + (edge - finger) * (frame / 30.0f));
+    }
+    for (int frame = 0; frame < 60 * 30 && cameraX() < thing("omar").position2D().x; ++frame) {
+        player.move(0, edge);
+    }
+    ASSERT_GE(cameraX(), thing("omar").position2D().x) << "The view follows the hat to Omar.";
+    player.up(0);
+    stepSeconds(1.5f);
+    ASSERT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
+    lookAt(15.5f);
     give("neighbours_sun_hat", [] { return partOf("omar", HEAD) + Vector2(0, 0.3f); });
     ASSERT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "neighbours_sun_hat");
 
@@ -739,8 +758,10 @@ TEST_F(NeighboursTest, AllOfANeighboursHairLiftsHerAndTheAirAroundHerHeadDoesNot
 // took Rosa by the bun and the face behind them.
 TEST_F(NeighboursTest, AFingerOnANeighbourSeenInFrontOfAnotherTakesHimAndNotHer) {
     open("GardenLawn", 10.0f);
-    // Rosa is carried up close beside him, where the edge of his head comes over hers.
+    // Rosa is carried up close beside him, where the edge of his head comes over hers, once the flower that lies
+    // between them has been taken aside, as nobody is let go over it.
     lookAt(thing("granny_rosa").position2D().x);
+    give("neighbours_flower", [] { return Vector2(thing("granny_rosa").position2D().x + 2.5f, -3.2f); });
     move("granny_rosa", Vector2(thing("omar").position2D().x + 1.4f, partOf("granny_rosa", PELVIS).y));
     const float between = (thing("omar").transform().position().x + thing("granny_rosa").transform().position().x) / 2;
     lookAt(between);

@@ -1304,9 +1304,10 @@ TEST_F(VisitorsTest, NothingDroppedWhereTheTruckStandsGoesBehindItUntilItHasLeft
     shot("truck_spot_left");
 }
 
-// The garden's truck drives in over the lawn where the neighbours' sun hat and flower lie: they are put beside it or in
-// front of it, and what is let go over its side lands in sight too, also once the garden has been opened again with
-// the truck standing there; when it has left with its goods taken, all of it is still on the lawn.
+// The garden's truck drives in over the lawn where the neighbours' sun hat and flower lie, as a new garden laid them
+// before they were laid clear of its stop: they are put beside it or in front of it, and what is let go over its side
+// lands in sight too, also once the garden has been opened again with the truck standing there; when it has left with
+// its goods taken, all of it is still on the lawn.
 TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItAndStaysWhenItLeaves) {
     using T = TruckController::State;
     const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
@@ -1364,6 +1365,25 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
                                         "neighbours_glasses"};
 
     showMap();
+    visit("GardenLawn");
+    step(10);
+    // On the path at the back of the lawn; a record holds the place on the lawn, from the lawn's middle.
+    const Vector2 path = Vector2(0, -2.2f) - thing("LawnGround").position2D();
+    leave();
+    Json saved = Json::parse(*dataFolder().read("Save_garden.dat"));
+    int laid = 0;
+    for (Json& record : saved["saveDatas"].elements()) {
+        const std::string id = record.at("loc").at("id").asString();
+        for (const auto& [name, x] : {std::pair("neighbours_sun_hat", 17.7f), std::pair("neighbours_flower", 16.9f)}) {
+            if (id.ends_with(std::string("%") + name)) {
+                record["pos"]["x"] = Json(x + path.x);
+                record["pos"]["y"] = Json(path.y);
+                ++laid;
+            }
+        }
+    }
+    ASSERT_EQ(laid, 2);
+    dataFolder().write("Save_garden.dat", saved.write());
     visit("GardenLawn");
     lookAt(26);
     ASSERT_TRUE(stepUntil([&] { return truckState() == T::DrivingOut; }));
@@ -1442,12 +1462,29 @@ TEST_F(VisitorsTest, WhatLiesOrIsLetGoWhereTheGardensTruckStandsIsNotHiddenByItA
 }
 
 // At first start the neighbours stand on the lawn, the nearest of them beside the garden's truck stop: the truck that
-// drives in there covers none of them, nor does anyone stand over it.
-TEST_F(VisitorsTest, TheGardensTruckStopsClearOfEverybodyOnTheLawnAtFirstStart) {
+// drives in there covers none of them, nor does anyone stand over it. Nothing lies where it stops either, so that its
+// first delivery moves nothing and lays nothing over anybody's feet: the sun hat and the flower lay there, and the hat
+// was put out over Granny Rosa's shoes.
+TEST_F(VisitorsTest, TheGardensFirstDeliveryStopsClearOfEverybodyOnTheLawnAndMovesNothing) {
     using T = TruckController::State;
     const auto truck = [] { return std::ref(dynamic_cast<TruckControllerInit&>(thing("GardenTruck"))); };
     const auto truckState = [&truck] { return truck().get().state().value().state; };
+    const auto isPerson = [](const Init& object) {
+        return object.GetProperty<SpineCharacter>() || dynamic_cast<const CharacterInit*>(&object);
+    };
     ASSERT_NO_FATAL_FAILURE(orderFromTheGardensTruck("Fruits"));
+    // What lies on the lawn for a finger to pick up, and where, while the truck is away.
+    std::vector<std::pair<Handle<Init>, Vector2>> lying;
+    std::set<std::string> names;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const Handle<ISurface> under = object->IsSnappedToSurface();
+        if (!isPerson(*object) && object->GetProperty<IDraggable>() && under &&
+            under->GetInit().objectId().ToString() == thing("LawnGround").objectId().ToString()) {
+            lying.emplace_back(object, object->position2D());
+            names.insert(object->sceneObject().name());
+        }
+    }
+    EXPECT_TRUE(names.contains("sun_hat") && names.contains("flower"));
     player.until("Truck/Panel/Bubble/Claim", 45 * 60);
     player.tap("Truck/Panel/Bubble/Claim");
     ASSERT_TRUE(stepUntil([&] { return truckState() == T::ArrivedFull && truck().get().hasArrived(); }, 400));
@@ -1458,8 +1495,9 @@ TEST_F(VisitorsTest, TheGardensTruckStopsClearOfEverybodyOnTheLawnAtFirstStart) 
                           .bounds()
                           .rect();
     int nearby = 0;
+    std::vector<std::pair<std::string, Rect>> legs;
     for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
-        if (!object->GetProperty<SpineCharacter>() && !dynamic_cast<const CharacterInit*>(object.get())) {
+        if (!isPerson(*object)) {
             continue;
         }
         std::vector<Bounds> pictures;
@@ -1485,10 +1523,29 @@ TEST_F(VisitorsTest, TheGardensTruckStopsClearOfEverybodyOnTheLawnAtFirstStart) 
                 EXPECT_FALSE(picture.rect().overlaps(body))
                     << object->sceneObject().name() << " stands from x " << picture.min().x << " to " << picture.max().x
                     << ", the truck from " << body.x << " to " << body.x + body.width;
+                legs.emplace_back(object->sceneObject().name(), picture.rect());
             }
         }
     }
     EXPECT_GT(nearby, 0) << "Somebody stands near the truck";
+    for (const auto& [item, was] : lying) {
+        ASSERT_TRUE(item);
+        const std::string& name = item->sceneObject().name();
+        EXPECT_LT(glm::distance(item->position2D(), was), 0.01f)
+            << name << " was moved from (" << was.x << ", " << was.y << ") to (" << item->position2D().x << ", "
+            << item->position2D().y << ")";
+        for (const engine::Renderer* picture :
+             item->sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Skip)) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            for (const auto& [person, leg] : legs) {
+                EXPECT_FALSE(picture->bounds().rect().overlaps(leg))
+                    << name << " lies over " << person << "'s legs or feet, from x " << picture->bounds().min().x
+                    << " to " << picture->bounds().max().x;
+            }
+        }
+    }
     shot("garden_truck_clear_of_the_neighbours");
 }
 

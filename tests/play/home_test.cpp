@@ -2468,6 +2468,85 @@ TEST_F(LetGoOverFurnitureTest, SomebodyLetGoHighOverTheShutToiletCubicleLandsWhe
     }
 }
 
+// Let go at points high over the shut toilet cubicle where the middles of her eyes showed beside the toilet roll on its
+// top while the roll covered the rim of her glasses and an eye, granny lands where all of her eyes and her glasses
+// show, and at one place for one point, however she swings in the finger or blinks as she is let go.
+TEST_F(LetGoOverFurnitureTest, GrannyLetGoHighOverTheShutToiletCubicleLandsAlikeWithHerEyesAndGlassesInSight) {
+    open("HomeFirstFloor", 9.85f);
+    const Vector2 toilet = thing("Toilet").position2D();
+    // Where the picture on a slot of her figure is drawn.
+    const auto drawnOn = [](std::string_view slot) {
+        const engine::SceneObject& figure = *thing("granny").sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            if (skeleton.rig()->slots()[piece.slot].name == slot) {
+                const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+                const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+                return Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+            }
+        }
+        throw std::runtime_error(format("Nothing is drawn on {}.", slot));
+    };
+    for (const Vector2& over : {Vector2(0.3f, 3), Vector2(-0.6f, 3)}) {
+        Option<Vector2> landed;
+        for (const bool swings : {false, true}) {
+            SCOPED_TRACE(format("{}, {} {}", over.x, over.y, swings ? "swinging" : "still"));
+            Vector2 finger = partOf("granny", "Figure/Head/Grip") + Vector2(0, 0.25f);
+            player.down(0, screen(finger));
+            step(15);
+            for (int frame = 0; frame < 50; ++frame) {
+                finger += (toilet + over - partOf("granny", "Hips")) * 0.15f;
+                player.move(0, screen(finger));
+            }
+            if (swings) {
+                // Shaken from side to side, and let go as soon as her hips are back over the point.
+                for (int frame = 0; frame < 6; ++frame) {
+                    finger.x += frame % 2 ? 0.6f : -0.6f;
+                    player.move(0, screen(finger));
+                }
+                finger += toilet + over - partOf("granny", "Hips");
+                player.move(0, screen(finger));
+                ASSERT_GT(
+                    std::abs(std::remainder(
+                        thing("granny").sceneObject().find("Figure/Sway")->transform().localEulerAngles().z, 360.f)),
+                    5);
+            } else {
+                step(15);
+            }
+            player.up(0);
+            stepSeconds(1.5f);
+            EXPECT_TRUE(onTheFloor("granny")) << placeOf("granny");
+            const Vector2 at = thing("granny").position2D();
+            if (!landed) {
+                landed = at;
+            } else {
+                EXPECT_LT(glm::distance(at, *landed), 0.02f) << at.x - toilet.x << ", " << at.y - toilet.y;
+            }
+            const Sighting sight = sightingOf(*thing("granny").sceneObject().find("Figure"));
+            const Rect glasses = drawnOn("glasses");
+            const Rect eyes = drawnOn("eyes");
+            // Inside the outer sides of the rims, the eyes' own outer ends and their middles, and the mouth: where
+            // the roll stood over them, they looked the same without her. The outlines of her pictures and of what
+            // stands behind her are drawn alike, so the point itself is looked at rather than those around it.
+            const std::vector<std::pair<std::string, Vector2>> parts = {
+                {"the left rim", {glasses.xMin() + 0.1f, glasses.center().y}},
+                {"the right rim", {glasses.xMax() - 0.1f, glasses.center().y}},
+                {"an eye's outer end", {eyes.xMin() + 0.06f, eyes.center().y}},
+                {"the other eye's outer end", {eyes.xMax() - 0.06f, eyes.center().y}},
+                {"an eye", partOf("granny", "Figure/Eyes/RestLeft")},
+                {"the other eye", partOf("granny", "Figure/Eyes/RestRight")},
+                {"the mouth", partOf("granny", "Figure/Mouth")}};
+            for (const auto& [part, point] : parts) {
+                const Vector2 pixel = screen(point);
+                EXPECT_NE(sight.with.at(int(pixel.x), int(pixel.y)), sight.without.at(int(pixel.x), int(pixel.y)))
+                    << part << " is hidden, standing at " << at.x - toilet.x << ", " << at.y - toilet.y;
+            }
+            shot(format("let_go_over_the_toilet_cubicle_{}_{}", over.x, swings ? "swinging" : "still"));
+            move("granny", toilet + Vector2(-3, 0.5f));
+        }
+    }
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

@@ -81,6 +81,29 @@ void SkeletonMesh::addMesh(const MeshAttachment& mesh, std::span<const BoneFrame
     _indices.insert(_indices.end(), geometry.triangles.begin(), geometry.triangles.end());
 }
 
+Option<std::vector<Vector2>> SkeletonMesh::cornersOf(const Attachment& attachment, int bone,
+                                                     std::span<const BoneFrame> frames) {
+    if (attachment.kind() == Attachment::Kind::Point || !static_cast<const PictureAttachment&>(attachment).region) {
+        return None;
+    }
+    std::vector<Vector2> corners;
+    if (attachment.kind() == Attachment::Kind::Region) {
+        for (const Vector2& corner : static_cast<const RegionAttachment&>(attachment).corners) {
+            corners.push_back(frames[bone].point(corner));
+        }
+        return corners;
+    }
+    for (const std::vector<MeshGeometry::Influence>& vertex :
+         static_cast<const MeshAttachment&>(attachment).geometry().vertices) {
+        Vector2 position(0, 0);
+        for (const MeshGeometry::Influence& influence : vertex) {
+            position += frames[influence.bone].point(influence.position) * influence.weight;
+        }
+        corners.push_back(position);
+    }
+    return corners;
+}
+
 std::span<const SkeletonMesh::Piece> SkeletonMesh::piecesOf(Slots slots) const {
     const auto first = std::ranges::lower_bound(_pieces, slots.first, {}, &Piece::slot);
     return {first, std::ranges::lower_bound(first, _pieces.end(), slots.end, {}, &Piece::slot)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/rect.h"
+#include "core/values/option.h"
 #include "engine/render/draw_list.h"
 #include "engine/skeleton/atlas_region.h"
 
@@ -8,6 +9,7 @@
 
 namespace dv::engine {
 
+class Attachment;
 class MeshAttachment;
 class RegionAttachment;
 class Skeleton;
@@ -52,6 +54,12 @@ public:
     /// `paint` is used where a page has no material of its own. A piece whose material is gone is left out.
     void draw(DrawList& list, Slots slots, const Matrix4& localToWorld, const Paint& paint,
               const Color& shade = Color::white()) const;
+
+    /// Where the corners of what `attachment` draws on a slot of `bone` would lie, in the skeleton's space, with the
+    /// bones at `frames`, which need not be the pose it shows now: it may be another than the slot shows, or a bone may
+    /// stand elsewhere. None for one without a picture.
+    static Option<std::vector<Vector2>> cornersOf(const Attachment& attachment, int bone,
+                                                  std::span<const BoneFrame> frames);
 
 private:
     void addRegion(const RegionAttachment& region, const BoneFrame& frame, Color32 color);

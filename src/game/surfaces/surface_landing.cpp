@@ -6,6 +6,8 @@
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/skeleton/bone_link.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/hud/emotions_menu_hooks.h"
@@ -271,8 +273,6 @@ constexpr float MIDDLE_PATCH = 0.1f;
 /// The square of somebody's head that must show: a little less than a fingertip, as the cut-outs behind furniture and
 /// people leave her showing just that much beside it or above it.
 constexpr float HEAD_SHOWN = 0.45f;
-/// How far somebody's face reaches beyond the middle of either eye.
-constexpr float EYE_REACH = 0.1f;
 /// What reaches less than this far into somebody's face, at its outline, leaves it in sight: the boxes that things are
 /// placed by are drawn only about as exactly.
 constexpr float FACE_GRAZE = 0.05f;
@@ -297,6 +297,80 @@ MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
 float groundOf(const InteractableObjectBaseInit& init) {
     const SortingPosition sorting = init.sortingPosition();
     return sorting.isSet ? sorting.worldPos().y : init.position2D().y + init.localOffsetForSorting().y;
+}
+
+/// Where somebody's eyes are drawn, with the glasses that she wears over them, and the height of her mouth, in the
+/// world, as she will stand once she is let go.
+struct StandingFace {
+    MinMaxVector2 eyes;
+    float mouth;
+};
+
+/// Her face as she will stand where she lands. A finger that carries her sways her figure, turning and stretching
+/// all of it about the bone of "Figure/Sway", and she blinks now and then: her face is taken as it is with the sway
+/// undone and her eyes open as her figure is made, so that where she lands does not depend on how she swings or
+/// whether she blinks as she is let go. None for a figure without a skeleton, eyes and a mouth.
+Option<StandingFace> standingFaceOf(engine::SceneObject& object) {
+    engine::SceneObject* figure = object.find("Figure");
+    engine::WorldSkeleton* drawn = figure ? figure->component<engine::WorldSkeleton>() : nullptr;
+    engine::SceneObject* mouthLinked = object.find("Figure/Mouth");
+    engine::BoneLink* mouthLink = mouthLinked ? mouthLinked->component<engine::BoneLink>() : nullptr;
+    if (!drawn || !drawn->rig() || !mouthLink) {
+        return None;
+    }
+    const engine::Rig& rig = *drawn->rig();
+    const engine::Skeleton& skeleton = drawn->skeleton();
+    const Option<int> mouthBone = mouthLink->boneIndex();
+    const Option<int> eyesSlot = rig.findSlot("eyes");
+    if (!mouthBone || !eyesSlot) {
+        return None;
+    }
+    std::vector<engine::BoneFrame> frames(skeleton.frames().begin(), skeleton.frames().end());
+    engine::SceneObject* swaying = object.find("Figure/Sway");
+    engine::BoneLink* swayLink = swaying ? swaying->component<engine::BoneLink>() : nullptr;
+    if (const Option<int> sway = swayLink ? swayLink->boneIndex() : None) {
+        const int parent = rig.bones()[*sway].parent;
+        const engine::BonePose& now = skeleton.pose().bones[*sway];
+        const engine::BonePose& made = rig.setupPose().bones[*sway];
+        const engine::BoneFrame still = (parent == engine::Rig::NO_PARENT ? engine::BoneFrame() : frames[parent]) *
+                                        engine::BoneFrame::of({now.position, made.rotation, made.scale});
+        const engine::BoneFrame undo = still * frames[*sway].inverse();
+        // A bone's parent comes before it in the rig.
+        std::vector<bool> under(frames.size(), false);
+        for (std::size_t bone = 0; bone < frames.size(); ++bone) {
+            const int above = rig.bones()[bone].parent;
+            under[bone] = static_cast<int>(bone) == *sway || (above != engine::Rig::NO_PARENT && under[above]);
+            if (under[bone]) {
+                frames[bone] = undo * frames[bone];
+            }
+        }
+    }
+    const Matrix4& toWorld = drawn->transform().localToWorld();
+    const auto inWorld = [&](Vector2 at) { return Vector2(toWorld * Vector4(at, 0, 1)); };
+    Vector2 low(INFINITY);
+    Vector2 high(-INFINITY);
+    const auto cover = [&](const engine::AttachmentRef& shown, int slot) {
+        const engine::Rig::Slot& of = rig.slots()[slot];
+        if (!shown || of.color.a == 0) {
+            return;
+        }
+        for (const Vector2& corner : engine::SkeletonMesh::cornersOf(*shown, of.bone, frames).GetOrElse({})) {
+            low = glm::min(low, inWorld(corner));
+            high = glm::max(high, inWorld(corner));
+        }
+    };
+    // The eyes as her figure is made, open, and whatever she wears over them as she wears it now.
+    const int open = rig.setupPose().attachments[*eyesSlot];
+    if (open != engine::Pose::NO_ATTACHMENT) {
+        cover(skeleton.findAttachment(*eyesSlot, rig.slots()[*eyesSlot].attachmentNames.at(open)), *eyesSlot);
+    }
+    if (const Option<int> glasses = rig.findSlot("glasses")) {
+        cover(skeleton.attachment(*glasses), *glasses);
+    }
+    if (low.x > high.x || low.y > high.y) {
+        return None;
+    }
+    return StandingFace{{low, high}, inWorld(frames[*mouthBone].origin).y};
 }
 
 /// What lies where a thing is let go, as far as seeing goes. At a place it is seen when what would be drawn in front
@@ -381,35 +455,27 @@ public:
     void coverWith(std::vector<MinMaxVector2> overlays) { _overlays = std::move(overlays); }
 
     /// Somebody is seen where her head is: a fingertip's patch of its top shows, where a finger takes her, and her
-    /// face, from one eye to the other and down to her mouth, where a figure has them. What stands in front of her legs
-    /// may hide them, as it hides her behind the furniture up to her head, but what stands on the furniture must not
-    /// cover her face: the toilet roll on the shut toilet cubicle stood over the nose and the mouth of a grandma let
-    /// go high behind it, with only her hair and her eyes above it.
+    /// face, across her eyes as they are drawn and the glasses that she wears over them, and from there down to her
+    /// mouth, where a figure has them. What stands in front of her legs may hide them, as it hides her behind the
+    /// furniture up to her head, but what stands on the furniture must not cover her face: the toilet roll on the shut
+    /// toilet cubicle stood over the nose and the mouth of a grandma let go high behind it, with only her hair and her
+    /// eyes above it, and, where only the middles of her eyes were minded, over the rim of her glasses and an eye.
     void lookForTheHead(const InteractableObjectBaseInit& falling) {
         _byTheHead = true;
-        auto& figure = falling.sceneObject();
-        const engine::SceneObject* left = figure.find("Figure/Eyes/RestLeft");
-        const engine::SceneObject* right = figure.find("Figure/Eyes/RestRight");
-        const engine::SceneObject* mouth = figure.find("Figure/Mouth");
         const MinMaxVector2 box = boxOf(falling);
         const Vector2 size = box.max - box.min;
-        if (!left || !right || !mouth || size.x <= 0 || size.y <= 0) {
+        const Option<StandingFace> standing = standingFaceOf(falling.sceneObject());
+        if (!standing || size.x <= 0 || size.y <= 0) {
             return;
         }
-        // As shares of her box, from its middle across and from its top down, which her pose while she is carried
-        // keeps as standing does.
-        const auto share = [&](const engine::SceneObject& part) {
-            const Vector2 at = XY(part.transform().position());
-            return Vector2((at.x - (box.min.x + box.max.x) / 2) / size.x, (box.max.y - at.y) / size.y);
-        };
-        const Vector2 a = share(*left);
-        const Vector2 b = share(*right);
-        const Vector2 c = share(*mouth);
-        // Out to the outer side of either eye, as wide on either side of her middle, as she may turn the other way
-        // once she stands.
-        const float across = std::max(std::abs(a.x), std::abs(b.x)) + EYE_REACH / size.x;
-        const MinMaxVector2 face{{-across, std::min(a.y, b.y)}, {across, c.y}};
-        if (face.min.y >= 0 && face.max.y <= 1 && face.min.y < face.max.y) {
+        // As shares of her box, from its middle across and from its top down, out to the outer side of her eyes or
+        // glasses on either side of her middle, as she may turn the other way once she stands.
+        const float middle = (box.min.x + box.max.x) / 2;
+        const float across =
+            std::max(std::abs(standing->eyes.min.x - middle), std::abs(standing->eyes.max.x - middle)) / size.x;
+        const MinMaxVector2 face{{-across, (box.max.y - standing->eyes.max.y) / size.y},
+                                 {across, (box.max.y - standing->mouth) / size.y}};
+        if (face.max.y <= 1 && face.min.y < face.max.y) {
             _face = face;
         }
     }
@@ -509,7 +575,7 @@ private:
     Vector2 _shift;
     bool _mindsOthers;
     bool _byTheHead = false;
-    /// Her face, from one eye to the other and from her eyes to her mouth, as shares of her box: across from its
+    /// Her face, across her eyes and glasses and from their top to her mouth, as shares of her box: across from its
     /// middle, down from its top.
     Option<MinMaxVector2> _face;
     Vector2 _size;

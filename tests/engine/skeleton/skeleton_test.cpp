@@ -179,6 +179,39 @@ TEST_F(SkeletonTest, SkinsShadowTheDefaultAndOnlyVisibleSlotsAreBuilt) {
     EXPECT_EQ(skeleton.attachment(0)->name(), "red");
 }
 
+// The corners of a picture are where the mesh puts them for the pose that is shown, and follow other frames of the
+// bones, or another picture of the slot, without the mesh: a region on its bone and nothing for a hidden picture.
+TEST_F(SkeletonTest, ThePlaceOfAPictureIsFoundForOtherFramesAndOtherPicturesOfItsSlot) {
+    player->refreshPose();
+    player->rebuildMesh();
+    const Skeleton& skeleton = player->skeleton();
+    const Rig& rig = *player->rig();
+    const int front = *rig.findSlot("front");
+    const std::vector<Vector2> corners =
+        *SkeletonMesh::cornersOf(*skeleton.attachment(front), rig.slots()[front].bone, skeleton.frames());
+    const SkeletonMesh::Piece& drawn = player->mesh().pieces().back();
+    ASSERT_EQ(drawn.slot, front);
+    ASSERT_EQ(corners.size(), drawn.vertexCount);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_EQ(corners[i], Vector2(player->mesh().vertices()[drawn.firstVertex + i].position));
+    }
+
+    // The arm turned a quarter round its root and moved a unit up.
+    std::vector<BoneFrame> frames(skeleton.frames().begin(), skeleton.frames().end());
+    frames[1] = BoneFrame::of({{0, 1}, 90, {1, 1}});
+    const std::vector<Vector2> turned =
+        *SkeletonMesh::cornersOf(*skeleton.attachment(front), rig.slots()[front].bone, frames);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_LT(glm::distance(turned[i], Vector2(-corners[i].y, corners[i].x + 1)), 1e-5f);
+    }
+
+    const int back = *rig.findSlot("back");
+    const AttachmentRef blue = skeleton.findAttachment(back, "blue");
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(SkeletonMesh::cornersOf(*blue, rig.slots()[back].bone, frames)->size(), 4U);
+    EXPECT_FALSE(SkeletonMesh::cornersOf(PointAttachment("hidden"), 0, frames));
+}
+
 TEST_F(SkeletonTest, LinksFollowOrOverrideTheirBones) {
     mixer().play(0, named("turn"), false);
     player->advance(0);

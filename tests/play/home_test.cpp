@@ -2547,6 +2547,48 @@ TEST_F(LetGoOverFurnitureTest, GrannyLetGoHighOverTheShutToiletCubicleLandsAlike
     }
 }
 
+// With Yuki asleep in the big bed, her head over its pillow, a book let go over the pillow falls past it to the floor
+// before the bed, where she leaves it in sight and a finger takes it, rather than lie on the pillow wholly under her
+// head; what is let go over her blanket still lies on the blanket, drawn in front of her.
+TEST_F(PeopleTest, ABookLetGoOverThePillowOfSomebodyAsleepComesDownInSight) {
+    open("HomeFirstFloor", 0);
+    lookAt(thing("Bed").position2D().x);
+    const Vector2 pillow = thing("Bed/Mattress").position2D() + Vector2(0, 0.35f);
+    // The one that lies on the blanket; the other stands in the living room's bookcase.
+    const std::string book = placeOf("story_book") == "Bed/Cover" ? "story_book" : "story_book2";
+    ASSERT_EQ(placeOf(book), "Bed/Cover");
+
+    const Vector2 seat(thing("Bed/Sleeper").transform().position().x,
+                       thing("Bed/Sleeper").GetProperty<ICustomSnapperHolder>()->GetSnapParent().position().y);
+    move("yuki", seat + Vector2(0, 0.1f));
+    ASSERT_EQ(placeOf("yuki"), "Bed/Sleeper");
+    foldEmotionsMenu();
+    std::vector<Bounds> yuki;
+    for (const engine::Renderer* picture : thing("yuki").sceneObject().componentsInChildren<engine::Renderer>()) {
+        if (picture->isEnabled() && picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
+            yuki.push_back(picture->bounds());
+        }
+    }
+    for (const float side : {-0.2f, 0.f, 0.2f}) {
+        SCOPED_TRACE(side);
+        carry(book, pillow + Vector2(side, 0));
+        EXPECT_TRUE(onTheFloor(book)) << placeOf(book);
+        const Init& lies = thing(book);
+        EXPECT_GE(shownOf(lies.currentSortingData().ToBounds(lies.transform()), yuki), 0.5f)
+            << "Yuki hides it, at " << lies.position2D().x << ", " << lies.position2D().y;
+        const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(middleOf(book)));
+        EXPECT_EQ(taken.get(), lies.GetProperty<IDraggable>().get()) << "A finger does not take it there.";
+        picture(format("over_the_pillow{}", side));
+    }
+    EXPECT_EQ(placeOf("yuki"), "Bed/Sleeper");
+
+    // Over her knees, beyond the reach of her hands.
+    carry(book, thing("Bed/Cover").position2D() + Vector2(0.9f, 0.1f));
+    EXPECT_EQ(placeOf(book), "Bed/Cover");
+    EXPECT_LT(thing(book).transform().position().z, thing("yuki").transform().position().z);
+    picture("over_the_blanket");
+}
+
 /// The bubbles of a flush rise in front of the toilet, but behind whoever stands in front of it.
 TEST_F(PeopleTest, TheBubblesOfAFlushRiseInFrontOfTheToiletAndBehindWhoeverStandsBeforeIt) {
     open("HomeFirstFloor", 9.85f);

@@ -16,7 +16,9 @@
 #include "game/objects/init_parameters.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/sorting/sorting_position.h"
@@ -715,6 +717,24 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
 /// The places along a row at which a thing may be brought to its front lie this far apart.
 constexpr float ROW_STEP = 0.05f;
 
+/// What is drawn of somebody, picture by picture, as boxes of the world.
+void addPicturesOf(const InteractableObjectBaseInit& person, std::vector<MinMaxVector2>& boxes) {
+    for (const engine::Renderer* picture : person.sceneObject().componentsInChildren<engine::Renderer>()) {
+        // A picture that holds others reaches as far as all of them together, beside her legs as well: each of those
+        // is counted instead.
+        if (picture->isEnabled() && picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
+            const Bounds bounds = picture->bounds();
+            boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+        }
+    }
+}
+
+/// Whether `person` may hide what is let go: somebody else, there and drawn, who does not carry it.
+bool mayHide(const InteractableObjectBaseInit& person, const InteractableObjectBaseInit& falling) {
+    return &person != &falling && !person.wasDestroyed() && isPerson(person) &&
+           !IsParentOf(&person.transform(), &falling.transform()) && person.sceneObject().isActiveInHierarchy();
+}
+
 /// The pictures of those who stand in front of the piece of furniture that holds `surface`, on what the piece stands
 /// on, as boxes of the world: each of them is drawn in front of the piece and of all that lies on it, as a child
 /// standing at the dining table's end is drawn in front of what lies on its top there. Her head and her hair reach
@@ -728,16 +748,35 @@ std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const Interacta
     }
     const float ground = groundOf(piece);
     for (const Handle<InteractableObjectBaseInit>& lying : under->snappedObjects()) {
-        if (lying && lying.get() != &falling && lying.get() != &piece && !lying->wasDestroyed() && isPerson(*lying) &&
-            !IsParentOf(&lying->transform(), &falling.transform()) && lying->sceneObject().isActiveInHierarchy() &&
+        if (lying && lying.get() != &piece && mayHide(*lying, falling) &&
             groundOf(*lying) < ground - OVERLAP_TOLERANCE) {
-            for (const engine::Renderer* picture : lying->sceneObject().componentsInChildren<engine::Renderer>()) {
-                // A picture that holds others reaches as far as all of them together, beside her legs as well: each
-                // of those is counted instead.
-                if (picture->isEnabled() &&
-                    picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
-                    const Bounds bounds = picture->bounds();
-                    boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+            addPicturesOf(*lying, boxes);
+        }
+    }
+    return boxes;
+}
+
+/// The pictures of those who lie or sit in a seat of the piece of furniture that `surface` is a part of, where they
+/// are drawn in front of what lies on `surface`, as boxes of the world: a child asleep in the bed is drawn in front of
+/// what lies on its pillow, which her head hides, and behind what lies on its blanket.
+std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const InteractableObjectBaseInit& falling) {
+    std::vector<MinMaxVector2> boxes;
+    const InteractableObjectBaseInit& part = surface.GetInit();
+    const Handle<IObjectGroup>& group = part.objectGroupData();
+    ObjectGroup* const parts = group ? group->asObjectGroup() : nullptr;
+    if (!parts) {
+        return boxes;
+    }
+    // What is sorted after the part is drawn in front of it and of all that lies on it.
+    const float depth = part.transform().position().z;
+    for (const Handle<InteractableObjectBaseInit>& seat : parts->GetAllObjects()) {
+        if (!seat || seat.get() == &part) {
+            continue;
+        }
+        for (const Handle<ICustomSnapperHolder>& holder : seat->HasProperties<ICustomSnapperHolder>()) {
+            for (const Handle<InteractableObjectBaseInit>& person : holder->TryGetSnappedInits()) {
+                if (person && mayHide(*person, falling) && person->transform().position().z < depth) {
+                    addPicturesOf(*person, boxes);
                 }
             }
         }
@@ -752,13 +791,15 @@ std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const Interacta
 /// blender that leave no room for a toy car between them, the thing comes to the row's front, where it is drawn in
 /// front of what lies there, at the place nearest to `pivot` where that still shows enough of each to be seen and
 /// taken, above it or beside it: left where the fall met the row, it could be drawn behind them, nearly wholly hidden.
-/// Where no place does that either, it stands at the front where it was let go: what was let go is seen first.
+/// Where no place does that either, it stands at the front where it was let go: what was let go is seen first. But
+/// where somebody who lies or sits on the piece itself hides it there, as a child asleep in the bed hides its pillow,
+/// the row does not take it, and it falls past: on the pillow it would lie under her head. False then.
 /// `pivot` itself where nothing lies there.
-void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot) {
+bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot) {
     const Bounds area = surface.cachedCollider().bounds();
     if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling) ||
         area.size().y >= ROW_DEPTH) {
-        return;
+        return true;
     }
     const float x = pivot.x;
     const MinMaxFloat own = footprintAt(falling, x);
@@ -781,16 +822,18 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             boxes.push_back(boxOf(*lying));
         }
     }
-    const std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
+    std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
+    const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
+    before.insert(before.end(), on.begin(), on.end());
     if (hiding.empty() && before.empty()) {
-        return;
+        return true;
     }
     const CommonArgs commonArgs = falling.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const float lowest = area.min().x + margin + half;
     const float highest = area.max().x - margin - half;
     if (lowest > highest) {
-        return;
+        return true;
     }
     const float wanted = (own.min + own.max) / 2;
     const SortingData& footprint = falling.currentSortingData();
@@ -834,7 +877,7 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     }
     if (best) {
         pivot.x = x + *best - wanted;
-        return;
+        return true;
     }
     // At the front, as though its fall met the row at its front edge.
     const float front = area.min().y - fallOffsetOf(falling).y;
@@ -854,7 +897,11 @@ void placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     for (int step = 0; step <= steps; ++step) {
         tryInFront(std::min(lowest + static_cast<float>(step) * ROW_STEP, highest));
     }
+    if (!inFront && !showsBehind(boxAt(wanted, front), on)) {
+        return false;
+    }
     pivot = {x + inFront.GetOrElse(wanted) - wanted, front};
+    return true;
 }
 
 /// What a transporter's vehicle draws in front of its load, such as the wagon's side and its wheels, from the bottom of
@@ -1075,7 +1122,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             return None;
         }
         if (!surface.keepsLyingObjectsApart()) {
-            placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos);
+            if (!placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos)) {
+                return None;
+            }
             return fall;
         }
         // Where it has no room beside the others, it is not taken, and falls past.

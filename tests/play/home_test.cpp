@@ -11,6 +11,7 @@
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_pictures.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -1747,6 +1748,12 @@ protected:
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / (name + ".png"));
         }
+    }
+    /// The middle of the reception laptop as it is drawn now, shut or open: a finger finds it only where it is drawn.
+    static Vector2 lidOfTheLaptop() {
+        engine::SceneObject& laptop = thing("ReceptionLaptop").sceneObject();
+        engine::SceneObject& shown = *laptop.find(laptop.find("Open")->isActiveSelf() ? "Open" : "Closed");
+        return shown.requireComponent<SpriteRenderer>().bounds().rect().center();
     }
     /// The record of what somebody holds and where it sits, as the next save writes it.
     static Json poseRecordOf(std::string_view name) {
@@ -4163,8 +4170,7 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     move("doctor", thing("WaterCooler").position2D() + Vector2(1.2f, 0.5f));
     ASSERT_NE(placeOf("doctor"), "ReceptionChair");
 
-    const Vector2 laptop = middleOf("ReceptionLaptop");
-    tap(laptop);
+    tap(lidOfTheLaptop());
     EXPECT_TRUE(thing("ReceptionLaptop").sceneObject().find("Open")->isActiveSelf());
     EXPECT_FALSE(isTyping());
     EXPECT_FALSE(linesRun());
@@ -4185,12 +4191,12 @@ TEST_F(PeopleTest, WhoeverSitsAtTheLaptopTypesWhileItIsOpenAlsoAfterARestart) {
     EXPECT_TRUE(record.find("loc") && record.find("snp"));
     EXPECT_FALSE(record.find("pos"));
     picture("typing");
-    tap(laptop);
+    tap(lidOfTheLaptop());
     EXPECT_FALSE(isTyping());
     EXPECT_FALSE(linesRun());
     EXPECT_EQ(seatedAs(), "emotions/seats/sit");
     EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
-    tap(laptop);
+    tap(lidOfTheLaptop());
     EXPECT_EQ(seatedAs(), "emotions/seats/type");
 
     restart();
@@ -4316,9 +4322,92 @@ TEST_F(PeopleTest, NothingOfTheDoctorAtTheReceptionDeskShowsBelowItsTop) {
         EXPECT_TRUE(seen.empty()) << "With the laptop " << laptop << " she shows below the desk's top, from its foot's "
                                   << "middle at " << ::testing::PrintToString(seen);
         picture(std::string("doctor_behind_the_desk_laptop_") + laptop);
-        tap(middleOf("ReceptionLaptop"));
+        tap(lidOfTheLaptop());
     }
     EXPECT_EQ(placeOf("doctor"), "ReceptionChair");
+}
+
+// Whoever sits behind the reception desk is taken by a finger wherever she is seen above its top: on her chin and her
+// chest above the shut laptop, whose box stands as high as its open screen, and on her coat beside the computer's thin
+// foot. Those boxes took her place there. Where the laptop and the computer are drawn, a finger still finds them.
+TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeenAboveIt) {
+    open("ClinicGroundFloor", -7.6f);
+    ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
+    const float top = thing("ReceptionDesk/Top").transform().position().y;
+    const Handle<IDraggable> her = thing("doctor").GetProperty<IDraggable>();
+    // What she wears there, such as her glasses, comes off at a finger rather than her, and her hands take what they
+    // are given.
+    const auto onWhatSheWears = [](Vector2 point) {
+        return std::ranges::any_of(person("doctor").bodyParts(), [&](const auto& part) {
+            const auto* box = part->triggerForwarder()->sceneObject().template component<engine::BoxCollider>();
+            return ((part->clothing() && part->clothing()->equippedClothing()) || part->handHeld()) && box &&
+                   box->contains(point);
+        });
+    };
+    // The laptop and the computer before her are found where they are drawn, or just beside that, as a finger on them
+    // should find.
+    const auto onWhatIsBeforeHer = [](Vector2 point) {
+        return std::ranges::any_of(std::array{"ReceptionLaptop", "computer"}, [&](const char* before) {
+            return thing(before).sceneObject().requireComponent<engine::DrawnPictures>().drawsAt(point);
+        });
+    };
+    // One of her own boxes is there: where none is, as at the ends of her sleeves, the chair behind her answers.
+    const auto onABoxOfHers = [](Vector2 point) {
+        return std::ranges::any_of(engine::collisionWorld().overlapPoint(point), [](const auto& collider) {
+            for (const engine::SceneObject* at = &collider->sceneObject(); at; at = at->parent()) {
+                if (at == &thing("doctor").sceneObject()) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const auto pictureOf = [](std::string_view part) {
+        return thing("ReceptionLaptop").sceneObject().find(part)->requireComponent<SpriteRenderer>().bounds().rect();
+    };
+    for (const char* laptop : {"Closed", "Open"}) {
+        SCOPED_TRACE(laptop);
+        stepSeconds(1);
+        engine::SceneObject& figure = *thing("doctor").sceneObject().find("Figure");
+        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
+        Option<Rect> drawn;
+        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
+            const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+            const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+            const Rect box = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+            drawn =
+                drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max())) : box;
+        }
+        ASSERT_TRUE(drawn);
+        const Sighting sight = sightingOf(figure);
+        int looked = 0;
+        std::vector<std::string> missed;
+        for (float y = top + 0.04f; y < drawn->yMax(); y += 0.06f) {
+            for (float x = drawn->xMin(); x <= drawn->xMax(); x += 0.05f) {
+                const Vector2 point(x, y);
+                if (!sight.isSeenAt(point) || onWhatSheWears(point) || onWhatIsBeforeHer(point) ||
+                    !onABoxOfHers(point)) {
+                    continue;
+                }
+                ++looked;
+                const Handle<IDraggable> taken = location().interactionManager()->picksUpAt(0, screen(point));
+                if (taken.get() != her.get()) {
+                    missed.push_back(format("({:.2f}, {:.2f}) {}", x - drawn->xMin(), y - top,
+                                            taken ? nameOf(taken->GetInit()) : "no pick-up"));
+                }
+            }
+        }
+        EXPECT_GE(looked, 100);
+        EXPECT_TRUE(missed.empty()) << "A finger does not take her, from her left side and the desk's top, at "
+                                    << ::testing::PrintToString(missed);
+        const Vector2 screenOfTheComputer = thing("computer").position2D() + Vector2(0, 0.6f);
+        EXPECT_EQ(location().interactionManager()->picksUpAt(0, screen(screenOfTheComputer)).get(),
+                  thing("computer").GetProperty<IDraggable>().get());
+        picture(std::string("doctor_at_the_laptop_") + laptop);
+        // The laptop, shut or open, opens or shuts at a tap where it is drawn.
+        tap(pictureOf(laptop).center());
+        EXPECT_EQ(thing("ReceptionLaptop").sceneObject().find("Open")->isActiveSelf(), laptop == std::string("Closed"));
+    }
 }
 
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {

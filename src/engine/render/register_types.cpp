@@ -1,5 +1,6 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_pictures.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -20,6 +21,7 @@ void registerRenderTypes(TypeRegistry& types) {
     types.add<SpriteMask>("SpriteMask");
     types.add<SpriteRenderer>("SpriteRenderer");
     types.add<PictureBox>("PictureBox");
+    types.add<DrawnPictures>("DrawnPictures");
 
     addAssetLoader<Sprite>(types, ".svg",
                            [](const AssetFile& file) { return Sprite::fromSvg(file.read(), file.address()); });

@@ -14,6 +14,7 @@
 #include "engine/render/drawn_pictures.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/image.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -1534,6 +1535,31 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     tap(cabinet + Vector2(-1, 1.25f));
     EXPECT_FALSE(thing("bandage").sceneObject().isActiveInHierarchy());
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
+}
+
+// The ultrasound's probe hangs by a cable from the lower corner of the machine's screen, and the cable goes along
+// wherever the probe is carried, from the top of its handle back to the screen.
+TEST_F(ClinicTest, TheUltrasoundProbeHangsByACableFromTheMachinesScreen) {
+    open("ClinicWards", 4.7f);
+    stepSeconds(1);
+    const auto cable = []() -> const LineRenderer& {
+        return Handle(thing("UltrasoundProbe").sceneObject().find("Cable"))->requireComponent<LineRenderer>();
+    };
+    const auto expectDrawnFromTheProbeToTheScreen = [&](const char* when) {
+        const Vector2 start(thing("UltrasoundProbe").sceneObject().find("CableStart")->transform().position());
+        const Vector2 outlet(thing("Ultrasound").sceneObject().find("Outlet")->transform().position());
+        ASSERT_TRUE(cable().isEnabled() && cable().sceneObject().isActiveInHierarchy()) << when;
+        ASSERT_GE(cable().points().size(), 2U) << when;
+        EXPECT_LT(glm::distance(Vector2(cable().points().front()), start), 0.01f) << when;
+        EXPECT_LT(glm::distance(Vector2(cable().points().back()), outlet), 0.01f) << when;
+        // It hangs from the screen, above the handle.
+        EXPECT_GT(outlet.y, start.y + 1) << when;
+    };
+    expectDrawnFromTheProbeToTheScreen("where it lies at first");
+    const Vector2 machine = thing("Ultrasound").position2D();
+    carry("UltrasoundProbe", machine + Vector2(-1.6f, 0.6f));
+    stepSeconds(1);
+    expectDrawnFromTheProbeToTheScreen("let go before the scales");
 }
 
 // The teddy is taller than the room between a shelf of the open medicine cabinet and the shelf over it: let go over

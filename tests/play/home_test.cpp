@@ -4466,6 +4466,36 @@ TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeen
     }
 }
 
+// Lying in a bed, somebody holds a crutch along the body above the blanket, in either hand: held up as a cup is, it
+// stood up from the hand high over the head. Standing, it is held upright.
+TEST_F(PeopleTest, ACrutchHeldInABedLiesAlongTheBody) {
+    open("ClinicWards", -7.2f);
+    const auto tilt = [] { return std::abs(glm::degrees(glm::eulerAngles(thing("crutch").transform().rotation()).z)); };
+    // In the hand that the record names so.
+    const auto holdsTheCrutch = [](const char* hand) {
+        const Json pose = poseRecordOf("nurse");
+        const Json* held = pose.find(hand);
+        return held && held->find("v") && held->find("v")->asString() == "clinic/crutch%crutch";
+    };
+    const Vector2 bed = thing("MintBed").position2D();
+    // Before the bed, a little way from where he stands at first, which a tap would put him into it from.
+    const Vector2 standing = partOf("nurse", "Hips") + Vector2(0.3f, -0.8f);
+    for (const auto& [hand, record] : {std::pair("Figure/HoldRight", "rh"), std::pair("Figure/HoldLeft", "lh")}) {
+        SCOPED_TRACE(hand);
+        move("nurse", standing);
+        ASSERT_TRUE(onTheFloor("nurse")) << placeOf("nurse");
+        give("crutch", [&] { return partOf("nurse", hand); });
+        ASSERT_TRUE(holdsTheCrutch(record));
+        EXPECT_LT(tilt(), 30) << "standing";
+        move("nurse", bed + Vector2(0, 1.1f));
+        ASSERT_EQ(placeOf("nurse"), "MintBed/Sleeper");
+        stepSeconds(1);
+        EXPECT_TRUE(holdsTheCrutch(record));
+        EXPECT_NEAR(tilt(), 90, 30) << "lying";
+        shot(format("crutch_in_bed_{}", hand + 11));
+    }
+}
+
 TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseForGood) {
     const auto isOnScreen = [](std::string_view name) { return IsBetween(screen(middleOf(name)).x, 0.f, 1280.f); };
     open("HomeGroundFloor", 3);

@@ -53,6 +53,7 @@ void registerEmotionTypes(TypeRegistry& types) {
 
     types.addKind<TovoSpineConditions::ICondition, HasEmotionCondition>("HasEmotionCondition");
     types.addKind<TovoSpineConditions::ICondition, RoomEditorIsOpenCondition>("RoomEditorIsOpenCondition");
+    types.addKind<TovoSpineConditions::ICondition, HoldsThingCondition>("HoldsThingCondition");
 }
 
 } // namespace dv::game

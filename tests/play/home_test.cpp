@@ -110,6 +110,24 @@ protected:
         return bed ? *bed : throw std::runtime_error("The floor has no wagon.");
     }
 
+    /// Where a piece of a figure's skeleton is drawn, in the world.
+    static Rect drawnRectOf(const engine::SceneObject& figure, const engine::SkeletonMesh::Piece& piece) {
+        const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
+        const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
+        return Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+    }
+    /// The box around all that a figure's skeleton draws, if it draws anything.
+    static Option<Rect> drawnBoxOf(const engine::SceneObject& figure) {
+        Option<Rect> drawn;
+        for (const engine::SkeletonMesh::Piece& piece :
+             figure.requireComponent<engine::WorldSkeleton>().mesh().pieces()) {
+            const Rect box = drawnRectOf(figure, piece);
+            drawn =
+                drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max())) : box;
+        }
+        return drawn;
+    }
+
     /// A scene object's id, or what follows the % in a spawned one's.
     static std::string nameOf(const Init& object) {
         const auto spawned = object.objectId().AsSpawnableObjectId();
@@ -4354,15 +4372,7 @@ TEST_F(PeopleTest, NothingOfTheDoctorAtTheReceptionDeskShowsBelowItsTop) {
         stepSeconds(1);
         EXPECT_EQ(seatedAs("doctor"), laptop == std::string("shut") ? "emotions/seats/sit" : "emotions/seats/type");
         engine::SceneObject& figure = *thing("doctor").sceneObject().find("Figure");
-        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
-        Option<Rect> drawn;
-        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
-            const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
-            const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
-            const Rect box = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
-            drawn =
-                drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max())) : box;
-        }
+        const Option<Rect> drawn = drawnBoxOf(figure);
         ASSERT_TRUE(drawn) << laptop;
         EXPECT_LT(drawn->yMin(), front) << "Her legs do not reach down behind the desk's front with the laptop "
                                         << laptop;
@@ -4425,15 +4435,7 @@ TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeen
         SCOPED_TRACE(laptop);
         stepSeconds(1);
         engine::SceneObject& figure = *thing("doctor").sceneObject().find("Figure");
-        const auto& skeleton = figure.requireComponent<engine::WorldSkeleton>();
-        Option<Rect> drawn;
-        for (const engine::SkeletonMesh::Piece& piece : skeleton.mesh().pieces()) {
-            const Vector2 low = XY(figure.transform().transformPoint(Vector3(piece.min, 0)));
-            const Vector2 high = XY(figure.transform().transformPoint(Vector3(piece.max, 0)));
-            const Rect box = Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
-            drawn =
-                drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max())) : box;
-        }
+        const Option<Rect> drawn = drawnBoxOf(figure);
         ASSERT_TRUE(drawn);
         const Sighting sight = sightingOf(figure);
         int looked = 0;

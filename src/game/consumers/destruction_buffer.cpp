@@ -116,7 +116,10 @@ Task<> DestructionBuffer::AddToBuffer(Handle<InteractableObjectBaseInit> init, f
         co_return;
     }
     init->AssignToObjectGroup_FromObjectGroupOnly(Handle<IObjectGroup>::within(Handle(*this), this));
-    init->getTransform().SetParentAdvanced(&*_bufferParent);
+    // Parked the way round that it faces in itself, which its record keeps: a load parks it again from there, and
+    // would turn round a thing that had been parked facing against a consumer that was turned round, as the room editor
+    // turns Home's kitchen bin, with what stands on it mirrored about it.
+    init->getTransform().SetParentAdvanced(&*_bufferParent, true);
     init->transform().setLocalPosition(Vector3(0));
 }
 

@@ -1,10 +1,13 @@
 #include "engine/render/renderer.h"
 #include "game/consumers/consumer_object.h"
+#include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/liquids/liquid_container.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
+#include "game/surfaces/surface_interface.h"
 #include "support/game/finger_test.h"
 
 namespace dv::game {
@@ -211,6 +214,77 @@ TEST_F(DestructionBufferTest, ItKeepsTheNewestOutOfSightAndATapGivesBackTheLastA
     stepSeconds(1);
     EXPECT_TRUE(kept().empty());
     EXPECT_EQ(notes(), "out");
+}
+
+// Home's kitchen bins keep a dining table each, with a vase standing at one end of it, and each bin is turned round:
+// one before its table goes in, the other while its table is in it. What a bin keeps stands within it the same way
+// round after a load as before it, with the vase at the same end of the table.
+TEST_F(DestructionBufferTest, TablesKeptInBinsTurnedRoundKeepTheirVasesWhereTheyStoodAfterALoad) {
+    open();
+    struct Kept {
+        const char* when;
+        Handle<InteractableObjectBaseInit> bin;
+        Handle<InteractableObjectBaseInit> table;
+        Handle<InteractableObjectBaseInit> vase;
+        Vector2 binAt{};
+        float facing = 0;
+        Vector2 vaseFromTable{};
+    };
+    std::array<Kept, 2> kept{Kept{.when = "turned before the table went in"},
+                             Kept{.when = "turned while the table was in it"}};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const float x = static_cast<float>(i) * 3.5f;
+        kept[i].bin = spawn("home/movable/bin", {x + 2.5f, GROUND_Y});
+        kept[i].table = spawn("kitchen/dining_table", {x - 4.5f, GROUND_Y});
+        kept[i].vase = spawn("living_room/vase", {x - 5.3f, GROUND_Y + 1.8f});
+    }
+    settle();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Kept& k = kept[i];
+        SCOPED_TRACE(k.when);
+        ASSERT_TRUE(k.vase->IsSnappedToSurface());
+        ASSERT_EQ(&k.vase->IsSnappedToSurface()->GetInit(), k.table.get());
+        const auto turnRound = [&k] { k.bin->GetProperty<IDraggable>()->ForceFlip(true); };
+        if (i == 0) {
+            turnRound();
+        }
+        auto& consumer = *k.bin->GetProperty<ObjectConsumerV2>();
+        consumer.Destroy(*k.table);
+        stepSeconds(1);
+        ASSERT_EQ(consumer.destructionBuffer()->bufferedObjects(), std::vector{k.table});
+        if (i == 1) {
+            turnRound();
+        }
+        step(2);
+        k.binAt = k.bin->position2D();
+        k.facing = Sign(k.table->transform().lossyScale().x);
+        k.vaseFromTable = k.vase->position2D() - k.table->position2D();
+    }
+
+    save();
+    reopen();
+    step(5);
+    const auto bins = objects("bin");
+    ASSERT_EQ(bins.size(), kept.size());
+    ASSERT_EQ(objects("dining_table").size(), kept.size());
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.when);
+        const auto bin = std::ranges::find_if(
+            bins, [&](const auto& again) { return glm::distance(again->position2D(), k.binAt) < 0.01f; });
+        ASSERT_NE(bin, bins.end());
+        const auto tables = (*bin)->GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects();
+        ASSERT_EQ(tables.size(), 1U);
+        const InteractableObjectBaseInit& table = *tables.front();
+        EXPECT_EQ(Sign(table.transform().lossyScale().x), k.facing);
+        const auto vases = objects("vase");
+        const auto vase = std::ranges::find_if(vases, [&](const auto& again) {
+            return again->IsSnappedToSurface() && &again->IsSnappedToSurface()->GetInit() == &table;
+        });
+        ASSERT_NE(vase, vases.end());
+        const Vector2 again = (*vase)->position2D() - table.position2D();
+        EXPECT_LT(glm::distance(again, k.vaseFromTable), 0.01f)
+            << "It stood at " << ToString(k.vaseFromTable) << " from the table, and stands at " << ToString(again);
+    }
 }
 
 class WholeConsumerTest : public ObjectConsumerTest {

@@ -51,6 +51,8 @@ constexpr float FIT_MARGIN = 0.1f;
 constexpr float POSE_SLACK = 1.2f;
 /// What has not landed by then is not watched any more.
 constexpr float SETTLING_WATCH_SECONDS = 10;
+/// How long what goes onto a stack stands still there before it has arrived: on its way it moves on every frame.
+constexpr float STILL_SECONDS = 0.25f;
 
 // Depth here is the order of drawing, which sorting changes as it likes: the boxes move in x and y, and only those
 // two decide whether a box is inside.
@@ -212,6 +214,13 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
         sorting->onEndInteraction.Subscribe(sceneObjectTracker(), [self](const EndInteractionData& data) {
             if (self && data.init) {
                 self->wakeIfLandedInside(*data.init);
+            }
+        });
+        // What a finger lets go over a stack goes onto its top with no fall, and no request to put it down tells of
+        // it. The view may move away meanwhile, and switch it off on its way, when the area meets it no more.
+        sorting->onStacked.Subscribe(sceneObjectTracker(), [self](const Handle<InteractableObjectBaseInit>& stacked) {
+            if (self && stacked) {
+                self->watchUntilLanded(*stacked, true);
             }
         });
     }
@@ -408,11 +417,12 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
                                                                       ObjectCullingManager::RemoveReason::Unregister);
 }
 
-void GravityChamberInit::watchUntilLanded(InteractableObjectBaseInit& init) {
+void GravityChamberInit::watchUntilLanded(InteractableObjectBaseInit& init, bool stacked) {
     if (&init == this || init.wasDestroyed() || objs.contains(init)) {
         return;
     }
-    _settling[Handle<InteractableObjectBaseInit>(init)] = Settling{};
+    _settling[Handle<InteractableObjectBaseInit>(init)] =
+        Settling{.stacked = stacked, .lastPosition = init.position2D()};
 }
 
 void GravityChamberInit::judgeWhatLanded() {
@@ -421,6 +431,7 @@ void GravityChamberInit::judgeWhatLanded() {
     }
     const float delta = clocks().deltaTime();
     std::vector<Handle<InteractableObjectBaseInit>> landed;
+    std::vector<Handle<InteractableObjectBaseInit>> reached;
     for (auto it = _settling.begin(); it != _settling.end();) {
         const Handle<InteractableObjectBaseInit>& init = it->first;
         Settling& settling = it->second;
@@ -432,17 +443,41 @@ void GravityChamberInit::judgeWhatLanded() {
             it = _settling.erase(it);
             continue;
         }
-        if (draggable->isFalling()) {
-            ++it;
+        if (!settling.stacked) {
+            if (draggable->isFalling()) {
+                ++it;
+                continue;
+            }
+            landed.push_back(init);
+            it = _settling.erase(it);
             continue;
         }
-        landed.push_back(init);
-        it = _settling.erase(it);
+        // In sight the area meets it wherever on its way it comes within reach. Switched off out of sight, with the
+        // stack that it goes onto, it is judged there as the area would judge it, up to where it stops, as a load
+        // judges it.
+        const Vector2 now = init->position2D();
+        settling.stillFor = now == settling.lastPosition ? settling.stillFor + delta : 0;
+        settling.lastPosition = now;
+        if (!init->sceneObject().isActiveInHierarchy() && meetsArea(*init)) {
+            reached.push_back(init);
+            it = _settling.erase(it);
+        } else if (settling.stillFor >= STILL_SECONDS) {
+            it = _settling.erase(it);
+        } else {
+            ++it;
+        }
     }
     // Judged after the walk, since taking a thing in may unsnap and so move others that are watched.
     for (const Handle<InteractableObjectBaseInit>& init : landed) {
         if (init && !init->wasDestroyed()) {
             wakeIfLandedInside(*init);
+        }
+    }
+    // Switching it on would take the stack along, which is not the chamber's to wake: it is taken in as the area takes
+    // it in, and leaves the stack for the glass.
+    for (const Handle<InteractableObjectBaseInit>& init : reached) {
+        if (init && !init->wasDestroyed() && !init->hasSpecialLocation()) {
+            takeIn(init);
         }
     }
 }

@@ -143,9 +143,10 @@ private:
     /// Switches on what has landed inside while out of sight, so that the area meets it; on a hidden floor, whose
     /// colliders are out of the world, takes it in itself.
     void wakeIfLandedInside(InteractableObjectBaseInit& init);
-    /// Judges it as `wakeIfLandedInside` does once its fall ends.
-    void watchUntilLanded(InteractableObjectBaseInit& init);
-    /// Every frame: judges what has landed among what is watched.
+    /// Judges it as `wakeIfLandedInside` does once its fall ends, or, put on a stack, on every frame of its way there
+    /// until it stands still.
+    void watchUntilLanded(InteractableObjectBaseInit& init, bool stacked = false);
+    /// Every frame: judges what has landed among what is watched, and what is on its way onto a stack.
     void judgeWhatLanded();
     /// The floor that it is hidden with, none while it is shown or switched off for another reason.
     const SceneObject* hiddenFloor() const;
@@ -183,9 +184,12 @@ private:
     std::map<Handle<InteractableObjectBaseInit>, std::set<Handle<TriggerForwarder>>> _contacts;
     std::map<Handle<InteractableObjectBaseInit>, Fit> _fits;
     /// What falls switched off out of sight, out of the collision world all the way down, where the area cannot meet
-    /// it.
+    /// it; and what goes onto a stack, which may be switched off so on its way there.
     struct Settling {
         float watchedFor = 0;
+        bool stacked = false;
+        Vector2 lastPosition{};
+        float stillFor = 0;
     };
     std::map<Handle<InteractableObjectBaseInit>, Settling> _settling;
     /// Restored where it floated, and not yet made smaller again.

@@ -39,6 +39,9 @@ public:
     Subject2<PickUp> onPickUp;
     /// Raised by `EndInteraction`.
     Subject2<EndInteractionData> onEndInteraction;
+    /// What a finger let go has been put on the top of the stack below it, and sets off there. It comes to rest with
+    /// no fall, and so without a request to put it down.
+    Subject2<Handle<InteractableObjectBaseInit>> onStacked;
 
     void Sort() const { onSort.Push({}); }
     /// Asks for the object to be put down. A request made while another one is being served waits until that one is

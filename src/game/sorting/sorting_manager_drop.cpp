@@ -386,6 +386,9 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     if (!_args.disableSortingWhenDropped.value()) {
         _args.sortingEventHandler->Sort();
     }
+    if (_args.sortingEventHandler) {
+        _args.sortingEventHandler->onStacked.Push(Handle(init));
+    }
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_support.h"
 #include "game/controls/joystick.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
@@ -603,6 +605,61 @@ TEST_F(GravityChamberWithPeopleTest, WhatAPersonTakenOutOfTheDrawerOverItHoldsIs
     stepSeconds(1);
     EXPECT_TRUE(floats(person));
     EXPECT_TRUE(floats(block));
+}
+
+// A dress let go beside the glass over a block is put on the block's top, which brings it nearer the glass, until the
+// edge of its grip reaches into the area. The view moves away as it goes, and it is switched off out of sight on its
+// way, out of the collision world, where the area cannot meet it; a load puts its colliders back, and the area meets
+// them at once. It floats from the moment it reaches the block, as it does after the load.
+TEST_F(GravityChamberWithPeopleTest,
+       ADressPutOnABlockBesideTheGlassOutOfSightReachingIntoTheAreaFloatsThereAndAfterLoading) {
+    openChamber();
+    auto& asset = *assets().load<ClothingLibraryAssetSpineBase>("clothes/dresses/party_dress");
+    const Handle<InteractableObjectBaseInit> dress = ClothingSupport::CreateClothingItem(
+        commonArgs(), SortingPosition({-4.5f, GROUND_Y + 0.5f}, {}), asset, {.randomOffsetX = 0});
+    ASSERT_TRUE(dress);
+    settle();
+    const auto grip = [&dress] { return dress->sceneObject().find("Grip")->component<Collider>()->bounds(); };
+    // The area's left edge is at x = -1.45: the block stands wholly outside it, and the dress on its middle reaches
+    // 0.12 into it.
+    const float blockX = -1.45f - (dress->position2D().x - grip().min().x) + 0.12f;
+    InteractableObjectBaseInit& block = spawn("playroom/block_sun", {blockX, GROUND_Y});
+    settle();
+    ASSERT_FALSE(floats(block));
+
+    // Carried over the block's top, away from the glass, and let go there.
+    Vector2 finger = XY(grip().center);
+    player.down(0, screen(finger));
+    step(15);
+    const Vector2 letGo = finger + Vector2(blockX - 0.75f, block.position2D().y + 1.2f) - dress->position2D();
+    for (const Vector2& to : {Vector2(finger.x, letGo.y), letGo}) {
+        const Vector2 from = finger;
+        for (int i = 1; i <= 30; ++i) {
+            finger = from + (to - from) * (static_cast<float>(i) / 30);
+            player.move(0, screen(finger));
+            step(1);
+        }
+    }
+    step(10);
+    ASSERT_LT(grip().max().x, -1.45f) << "Held, it does not reach the area.";
+    player.up(0);
+    step(1);
+    const Vector2 leftAt = dress->position2D();
+    lookAt(40);
+    step(1);
+    ASSERT_FALSE(dress->sceneObject().isActiveInHierarchy()) << "Out of sight, it is switched off.";
+    stepSeconds(2);
+    ASSERT_NE(dress->position2D(), leftAt) << "It went onto the block.";
+    EXPECT_TRUE(floats(*dress)) << "It lies at " << ToString(dress->position2D());
+    EXPECT_FALSE(floats(block)) << "The block stands clear of the area.";
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("garment").size(), 1U);
+    EXPECT_TRUE(floats(*objects("garment").front()));
+    ASSERT_EQ(objects("block_sun").size(), 1U);
+    EXPECT_FALSE(floats(*objects("block_sun").front()));
 }
 
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {

@@ -68,6 +68,18 @@ protected:
         EXPECT_TRUE(floats(*objects("grown_up").front()));
         EXPECT_FALSE(objects("grown_up").front()->IsSnappedToSurface());
     }
+    /// Moves the finger that is down along the way, thirty frames a leg, and gives where it ends.
+    Vector2 moveFingerAlong(Vector2 finger, const std::vector<Vector2>& way) {
+        for (const Vector2& to : way) {
+            const Vector2 from = finger;
+            for (int frame = 1; frame <= 30; ++frame) {
+                finger = from + (to - from) * (static_cast<float>(frame) / 30);
+                player.move(0, screen(finger));
+                step(1);
+            }
+        }
+        return finger;
+    }
     /// Carries it by finger into the middle of the chamber, and lets go there.
     void throwIn(InteractableObjectBaseInit& init) {
         const Vector2 at = init.position2D() + Vector2(0, 0.3f);
@@ -189,14 +201,7 @@ TEST_F(GravityChamberTest, ACupCarriedOutStandsUprightAndIsTakenInAtItsFootAsAft
         player.down(0, screen(finger));
         step(15);
         const Vector2 letGo = letGoes[i];
-        for (const Vector2& to : {Vector2(finger.x, 1.5f), Vector2(3, 1.5f), Vector2(3, letGo.y), letGo}) {
-            const Vector2 from = finger;
-            for (int frame = 1; frame <= 30; ++frame) {
-                finger = from + (to - from) * (static_cast<float>(frame) / 30);
-                player.move(0, screen(finger));
-                step(1);
-            }
-        }
+        finger = moveFingerAlong(finger, {Vector2(finger.x, 1.5f), Vector2(3, 1.5f), Vector2(3, letGo.y), letGo});
         step(20);
         player.up(0);
         ASSERT_TRUE(stepUntil([&] { return !cup.GetProperty<IDraggable>()->isFalling(); }, 120));
@@ -474,17 +479,10 @@ TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInP
     step(5);
     // The bottom block meets the area with the top one still above it, more than the area's height from the middle.
     const std::vector<Vector2> way{{-4, 1.5f}, {0, 1.5f}, {0, -1.9f}};
-    Vector2 finger = bottom.position2D() + Vector2(0, 0.26f);
+    const Vector2 finger = bottom.position2D() + Vector2(0, 0.26f);
     player.down(0, screen(finger));
     step(15);
-    for (const Vector2& to : way) {
-        const Vector2 from = finger;
-        for (int i = 1; i <= 30; ++i) {
-            finger = from + (to - from) * (static_cast<float>(i) / 30);
-            player.move(0, screen(finger));
-            step(1);
-        }
-    }
+    moveFingerAlong(finger, way);
     step(10);
     player.up(0);
     stepSeconds(3);
@@ -628,18 +626,11 @@ TEST_F(GravityChamberWithPeopleTest,
     ASSERT_FALSE(floats(block));
 
     // Carried over the block's top, away from the glass, and let go there.
-    Vector2 finger = XY(grip().center);
+    const Vector2 finger = XY(grip().center);
     player.down(0, screen(finger));
     step(15);
     const Vector2 letGo = finger + Vector2(blockX - 0.75f, block.position2D().y + 1.2f) - dress->position2D();
-    for (const Vector2& to : {Vector2(finger.x, letGo.y), letGo}) {
-        const Vector2 from = finger;
-        for (int i = 1; i <= 30; ++i) {
-            finger = from + (to - from) * (static_cast<float>(i) / 30);
-            player.move(0, screen(finger));
-            step(1);
-        }
-    }
+    moveFingerAlong(finger, {Vector2(finger.x, letGo.y), letGo});
     step(10);
     ASSERT_LT(grip().max().x, -1.45f) << "Held, it does not reach the area.";
     player.up(0);

@@ -557,6 +557,51 @@ TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksWhileItIsAwayLandsWhereItIsLet
     EXPECT_FALSE(truck().hasArrived());
 }
 
+// While the truck is away from the café, its order button and then the panel of its wait hang over the wall, where
+// they hide neither what is let go on the floor where it parks nor what lies in the pastry case beside it: the button
+// hung over the back of the floor, and a cookie let go there lay wholly behind it, and the panel covered the
+// croissant on the case's lowest shelf for as long as the wait lasted.
+TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksAndWhatLiesBesideItIsNotHiddenByItsButtons) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
+    const float stop = thing("Truck").position2D().x;
+    lookAt(stop);
+    player.until("Truck/Order/Button");
+    const auto boxOfPart = [](std::string_view path) {
+        Vector3 low(std::numeric_limits<float>::max());
+        Vector3 high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner :
+             Handle(thing("Truck").sceneObject().find(path))->requireComponent<engine::UiRect>().worldCorners()) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+        return Bounds((low + high) / 2.f, Vector3(Vector2(high - low), 1));
+    };
+    const auto boxOfThing = [](const Init& item) { return item.currentSortingData().ToBounds(item.transform()); };
+    Init& cookie = thing("food/cookie%clinic_cookie");
+    const auto letGoAcrossTheBackOfTheFloor = [&](std::string_view part) {
+        const float x = boxOfPart(part).center.x;
+        for (const float y : {-2.1f, -2.3f, -2.5f}) {
+            SCOPED_TRACE(y);
+            carry(cookie, Vector2(x, y));
+            EXPECT_TRUE(inReach(cookie)) << "at (" << cookie.position2D().x << ", " << cookie.position2D().y << ")";
+            EXPECT_GE(shownOf(boxOfThing(cookie), boxOfPart(part)), 0.9f)
+                << "behind " << part << " at (" << cookie.position2D().x << ", " << cookie.position2D().y << ")";
+        }
+    };
+    letGoAcrossTheBackOfTheFloor("Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until("Truck/Panel/Bubble/Clock");
+    stepSeconds(1);
+    Init& croissant = thing("food/croissant%clinic_croissant");
+    EXPECT_GE(shownOf(boxOfThing(croissant), boxOfPart("Panel/Bubble")), 0.9f) << "The panel covers the croissant.";
+    EXPECT_TRUE(inReach(croissant));
+    letGoAcrossTheBackOfTheFloor("Panel/Bubble");
+}
+
 TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndComesBackOnTheNextClaim) {
     showMap();
     visit("ClinicGroundFloor");

@@ -347,26 +347,32 @@ TEST_F(NeighboursTest, ASunHatTakenOffOmarsHeadComesAwayInTheFingerAndLandsOnThe
     player.up(0);
     stepSeconds(1.5f);
     ASSERT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
-    lookAt(15.5f);
-    give("neighbours_sun_hat", [] { return partOf("omar", HEAD) + Vector2(0, 0.3f); });
-    ASSERT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "neighbours_sun_hat");
 
-    const Vector2 from = middleOf("neighbours_sun_hat");
-    const Option<Vector2> onTheHat = player.reach(thing("neighbours_sun_hat").sceneObject().name());
-    ASSERT_TRUE(onTheHat);
-    player.down(0, *onTheHat);
-    step(15);
-    for (int frame = 1; frame <= 30; ++frame) {
-        player.move(0, *onTheHat + (screen(from + Vector2(1.5f, 0.5f)) - screen(from)) * (frame / 30.0f));
+    // The front of the hat is drawn before his hair and his face, and a finger there takes the hat, with the view
+    // centred on him as well as further along.
+    for (const float view : {thing("omar").position2D().x, 15.5f}) {
+        SCOPED_TRACE(format("The view at {}.", view));
+        lookAt(view);
+        give("neighbours_sun_hat", [] { return partOf("omar", HEAD) + Vector2(0, 0.3f); });
+        ASSERT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "neighbours_sun_hat");
+
+        const Vector2 from = middleOf("neighbours_sun_hat");
+        const Option<Vector2> onTheHat = player.reach(thing("neighbours_sun_hat").sceneObject().name());
+        ASSERT_TRUE(onTheHat);
+        player.down(0, *onTheHat);
+        step(15);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, *onTheHat + (screen(from + Vector2(1.5f, 0.5f)) - screen(from)) * (frame / 30.0f));
+        }
+        step(10);
+        EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "") << "The finger took the hat, not him.";
+        EXPECT_EQ(placeOf("omar"), "LawnGround");
+        EXPECT_GT(middleOf("neighbours_sun_hat").x, from.x + 1) << "It is carried.";
+        player.up(0);
+        stepSeconds(1.5f);
+        EXPECT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
+        EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "");
     }
-    step(10);
-    EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "") << "The finger took the hat, not him.";
-    EXPECT_EQ(placeOf("omar"), "LawnGround");
-    EXPECT_GT(middleOf("neighbours_sun_hat").x, from.x + 1) << "It is carried.";
-    player.up(0);
-    stepSeconds(1.5f);
-    EXPECT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
-    EXPECT_EQ(wornOnHead(neighbour("omar").head().maybeHat()), "");
 }
 
 TEST_F(NeighboursTest, KenjiHurtsHisArmInATumbleIsStillHurtAfterARestartAndAMittenOnThatHandMakesItBetter) {

@@ -10,6 +10,7 @@
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
 #include "game/dragging/draggable.h"
+#include "game/neighbours/headgear.h"
 #include "game/objects/drag_reactions.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
@@ -598,7 +599,34 @@ float CharacterInit::SortItself(int recursionDepth, float zSoFar) {
             cur = entry.maybeObjectGroup->SortItself(recursionDepth + 1, cur);
         }
     }
+    bringWornHatForward();
     return cur;
+}
+
+void CharacterInit::bringWornHatForward() {
+    // Only the two parts of a worn hat are placed among the head's pictures, its front before the face and the hair,
+    // and the hat itself, where a finger finds it, stayed back at the head's own depth, behind the hair and level with
+    // the head, where a finger on the hat's front took the wearer. It comes forward to its front, and its parts stay
+    // where they were placed.
+    const Option<SnappedState>& hat = head().maybeHat();
+    const Handle<InteractableObjectBaseInit> worn = hat ? hat->holderData.snapperObject : nullptr;
+    const auto* headgear = worn ? dynamic_cast<const HeadgearInit*>(worn.get()) : nullptr;
+    const auto* kind = headgear ? dynamic_cast<const Headgear::Hat*>(&headgear->headgearType()) : nullptr;
+    if (!kind || !kind->frontOfHat()) {
+        return;
+    }
+    std::vector<std::pair<Handle<Transform>, Vector3>> parts;
+    for (const Handle<Transform>& part : {kind->frontOfHat(), kind->maybeBackOfHat()}) {
+        if (part) {
+            parts.emplace_back(part, part->position());
+        }
+    }
+    Transform& own = worn->transform();
+    const Vector3 position = own.position();
+    own.setPosition({position.x, position.y, kind->frontOfHat()->position().z});
+    for (const auto& [part, placed] : parts) {
+        part->setPosition(placed);
+    }
 }
 
 void CharacterInit::sortInPlace() {

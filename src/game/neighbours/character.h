@@ -294,6 +294,8 @@ protected:
     IDraggable& forwardedDraggable() const override;
 
 private:
+    /// Brings a worn hat, where a finger takes it, to the depth of its front part.
+    void bringWornHatForward();
     void registerRegion(const Handle<TriggerForwarder>& forwarder, TouchType type);
     void report(TouchType type, const Handle<TriggerForwarder>& forwarder, const TriggerEventData& event);
     Option<TouchType> regionOf(const Handle<TriggerForwarder>& forwarder) const;

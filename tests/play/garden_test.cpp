@@ -8,10 +8,12 @@
 #include "game/basketball/basketball_game.h"
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/garden/garden_plant.h"
 #include "game/garden/garden_zone.h"
 #include "game/garden/gardening_step.h"
 #include "game/garden/seed_bag.h"
+#include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/premium/premium_item_spawner.h"
@@ -24,6 +26,7 @@
 #include "support/game/play_test.h"
 
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -491,6 +494,93 @@ TEST_P(GardenFootballOnTheWagonTest, SheRidesOnWithNothingInHerHandsAndTheFootba
     player.wait(60);
     expectRidingEmptyHanded();
     expectTheFootballOnItsPitch();
+}
+
+// In a new garden nothing that a finger picks up lies drawn over another such thing or over anybody, counted by the
+// points where the pictures of both are solid: the lemonade stood over the trousers and the helmet, Nia over the sun
+// lounger and the striped top, and Omar over the windmill. What lies in a holder, such as the stage's set or what a
+// neighbour wears, is part of that holder and left out. The garden leaves out what is far from the view, so the view
+// goes along the lawn.
+TEST_F(GardenPlayTest, InANewGardenNothingToPickUpLiesOverAnotherThingOrAnybody) {
+    struct Drawn {
+        std::string name;
+        bool isPerson = false;
+        std::vector<const engine::Renderer*> pictures;
+        Rect box;
+    };
+    const auto drawnNow = [] {
+        std::vector<Drawn> drawn;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            const bool isPerson =
+                object->GetProperty<SpineCharacter>() || dynamic_cast<const CharacterInit*>(object.get());
+            if (!isPerson && (!object->GetProperty<IDraggable>() || holderObjectOf(*object))) {
+                continue;
+            }
+            Drawn each{object->sceneObject().name(), isPerson};
+            for (const engine::Renderer* picture :
+                 object->sceneObject().componentsInChildren<engine::Renderer>(engine::Inactive::Skip)) {
+                // What a person wears or holds is drawn with her; a thing's own pictures are those of no other thing.
+                const auto* owner = picture->sceneObject().componentInParents<InteractableObjectHolder>();
+                if (!picture->isActiveAndEnabled() ||
+                    (!isPerson && (!owner || &owner->sceneObject() != &object->sceneObject()))) {
+                    continue;
+                }
+                const Rect box = picture->bounds().rect();
+                each.box = each.pictures.empty() ? box
+                                                 : Rect::fromMinMax(glm::min(each.box.min(), box.min()),
+                                                                    glm::max(each.box.max(), box.max()));
+                each.pictures.push_back(picture);
+                const_cast<engine::Renderer*>(picture)->prepareHiding();
+            }
+            if (!each.pictures.empty()) {
+                drawn.push_back(std::move(each));
+            }
+        }
+        return drawn;
+    };
+    const auto solidAt = [](const Drawn& thing, Vector2 point) {
+        return std::ranges::any_of(thing.pictures,
+                                   [point](const engine::Renderer* picture) { return picture->hidesAt(point); });
+    };
+
+    showMap();
+    visit("GardenLawn");
+    std::set<std::string> seen;
+    std::set<std::pair<std::string, std::string>> looked;
+    for (float view = -24; view <= 28; view += 4) {
+        lookAt(view);
+        stepSeconds(0.5f);
+        const std::vector<Drawn> drawn = drawnNow();
+        constexpr float STEP = 0.02f;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            seen.insert(drawn[i].name);
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const Drawn& a = drawn[i];
+                const Drawn& b = drawn[j];
+                if ((a.isPerson && b.isPerson) || !a.box.overlaps(b.box) || !looked.emplace(a.name, b.name).second) {
+                    continue;
+                }
+                const Vector2 from = glm::max(a.box.min(), b.box.min());
+                const Vector2 to = glm::min(a.box.max(), b.box.max());
+                int both = 0;
+                for (float y = from.y; y < to.y; y += STEP) {
+                    for (float x = from.x; x < to.x; x += STEP) {
+                        both += solidAt(a, {x, y}) && solidAt(b, {x, y}) ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(both, 0) << a.name << " and " << b.name << " are drawn over one another around ("
+                                   << (from.x + to.x) / 2 << ", " << (from.y + to.y) / 2 << ")";
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), 30u);
+    for (const char* name : {"lemonade", "trousers", "helmet", "sun_lounger", "striped_top", "windmill", "nia", "omar",
+                             "sun_hat", "flower", "banana", "broccoli"}) {
+        EXPECT_TRUE(seen.contains(name)) << name;
+    }
 }
 
 } // namespace

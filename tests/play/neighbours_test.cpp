@@ -108,6 +108,33 @@ protected:
         player.up(0);
         stepSeconds(1.5f);
     }
+    /// Takes a thing that lies far along the lawn to the view at `x`: it is carried at the screen's edge, where the
+    /// view follows it, until the view is there, and let go on the lawn at the edge, or brought in to `letGoAt` first.
+    void fetch(std::string_view name, float x, Option<Vector2> letGoAt = None) {
+        lookAt(middleOf(name).x);
+        const Vector2 finger = screen(middleOf(name));
+        const bool toTheRight = x > cameraX();
+        player.down(0, finger);
+        step(15);
+        const Vector2 edge(toTheRight ? static_cast<float>(engine::screen().width()) - 4 : 4, finger.y);
+        for (int frame = 1; frame <= 30; ++frame) {
+            player.move(0, finger + (edge - finger) * (frame / 30.0f));
+        }
+        for (int frame = 0; frame < 60 * 30 && (toTheRight ? cameraX() < x : cameraX() > x); ++frame) {
+            player.move(0, edge);
+        }
+        ASSERT_TRUE(toTheRight ? cameraX() >= x : cameraX() <= x) << "The view follows " << name << ".";
+        if (letGoAt) {
+            const Vector2 to = screen(*letGoAt);
+            for (int frame = 1; frame <= 30; ++frame) {
+                player.move(0, edge + (to - edge) * (frame / 30.0f));
+            }
+            step(10);
+        }
+        player.up(0);
+        stepSeconds(1.5f);
+        ASSERT_EQ(placeOf(name), "LawnGround");
+    }
     /// Carries a neighbour by the head, or by another part, until the hips are there, and lets go.
     void move(std::string_view name, Vector2 to, std::string_view grip = HEAD) {
         Vector2 finger = partOf(name, grip);
@@ -169,6 +196,10 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
     EXPECT_EQ(find("neighbours_striped_top"), Handle<Init>()) << "What she put on is hers now.";
     EXPECT_EQ(objectsOf("tee_coral"), 1u) << "What the top replaced lies beside her.";
 
+    // The helmet lies by Kenji, far along the lawn.
+    const float view = cameraX();
+    ASSERT_NO_FATAL_FAILURE(fetch("neighbours_helmet", view, Vector2(8.85f, -3.0f)));
+    lookAt(view);
     give("neighbours_helmet", [] { return partOf("nia", HEAD) + Vector2(0, 0.3f); });
     EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeHat()), "neighbours_helmet");
     EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeGlasses()), "") << "The helmet takes the glasses off.";
@@ -288,7 +319,10 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
 }
 
 TEST_F(NeighboursTest, AWindmillInTheHandKeepsOmarChatteringUntilAFlowerTakesItsPlace) {
-    open("GardenLawn", 14.5f);
+    // The windmill lies on the path by the beehive, far along the lawn.
+    open("GardenLawn", -5.0f);
+    ASSERT_NO_FATAL_FAILURE(fetch("neighbours_windmill", 13.5f));
+    lookAt(14.5f);
     give("neighbours_windmill", [] { return partOf("omar", RIGHT_HAND); });
     ASSERT_TRUE(neighbour("omar").TryGetHandHeldData(false, HandHeldType::HandHeld));
     stepSeconds(0.5f);
@@ -329,24 +363,9 @@ TEST_F(NeighboursTest, AFlowerInOmarsHandIsAsLargeAsOnTheLawnAndStillSoAfterARes
 // A hat that a neighbour wears comes off his head in the finger that takes it, and lands on the lawn; the game looks
 // for where the hat sat by the hat itself, since a head has a place for each kind of headgear.
 TEST_F(NeighboursTest, ASunHatTakenOffOmarsHeadComesAwayInTheFingerAndLandsOnTheLawn) {
-    // The hat lies by Kenji, far along the lawn: it is carried at the screen's right edge, where the view follows it,
-    // until Omar is in sight, and let go there.
+    // The hat lies by Kenji, far along the lawn.
     open("GardenLawn", 0);
-    lookAt(middleOf("neighbours_sun_hat").x);
-    const Vector2 finger = screen(middleOf("neighbours_sun_hat"));
-    player.down(0, finger);
-    step(15);
-    const Vector2 edge(static_cast<float>(engine::screen().width()) - 4, finger.y);
-    for (int frame = 1; frame <= 30; ++frame) {
-        player.move(0, finger + (edge - finger) * (frame / 30.0f));
-    }
-    for (int frame = 0; frame < 60 * 30 && cameraX() < thing("omar").position2D().x; ++frame) {
-        player.move(0, edge);
-    }
-    ASSERT_GE(cameraX(), thing("omar").position2D().x) << "The view follows the hat to Omar.";
-    player.up(0);
-    stepSeconds(1.5f);
-    ASSERT_EQ(placeOf("neighbours_sun_hat"), "LawnGround");
+    ASSERT_NO_FATAL_FAILURE(fetch("neighbours_sun_hat", thing("omar").position2D().x));
 
     // The front of the hat is drawn before his hair and his face, and a finger there takes the hat, with the view
     // centred on him as well as further along.

@@ -685,6 +685,27 @@ protected:
             player.drag(Vector2(1040, 710), Vector2(240, 710));
         }
     }
+    /// The café's own, and not another room's of the same name.
+    static InteractableObjectBaseInit& inTheCafe(std::string_view name) {
+        for (const auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
+            const Vector3 place = holder->transform().position();
+            if (holder->sceneObject().name() == name && place.x > 3 && place.y < 3.6f) {
+                return *holder->interactableObject().init();
+            }
+        }
+        throw std::runtime_error(format("The café has no {}.", name));
+    }
+    /// The name of what the thing lies on, with its owner's, as "CafeTable/Top", or of the holder that has it.
+    static std::string placeOf(const InteractableObjectBaseInit& thing) {
+        if (const Handle<ISurface> surface = thing.IsSnappedToSurface()) {
+            const SceneObject& place = surface->GetInit().sceneObject();
+            return format("{}/{}", place.parent() ? place.parent()->name() : "", place.name());
+        }
+        if (const auto holder = holderObjectOf(thing)) {
+            return holder->sceneObject().name();
+        }
+        return "nothing";
+    }
     static SceneObject& dishOfTheDay() {
         for (auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
             if (holder->sceneObject().name() == "DishOfTheDay") {
@@ -720,14 +741,6 @@ TEST_F(CafeTest, WhatIsLetGoOnThePastryCasesUpperShelfOverTheFoodBelowStaysOnTha
         const char* thing;
         const char* over;
     };
-    const auto inTheCafe = [](std::string_view name) -> InteractableObjectBaseInit& {
-        for (const auto* holder : app().scenes().components<InteractableObjectHolder>(Inactive::Include)) {
-            if (holder->sceneObject().name() == name && holder->transform().position().x > 8) {
-                return *holder->interactableObject().init();
-            }
-        }
-        throw std::runtime_error(format("The café has no {}.", name));
-    };
     showMap();
     for (const Drop& drop : {Drop{"cup_pink", "cake_slice"}, Drop{"glass", "croissant"}}) {
         SCOPED_TRACE(drop.thing);
@@ -748,6 +761,32 @@ TEST_F(CafeTest, WhatIsLetGoOnThePastryCasesUpperShelfOverTheFoodBelowStaysOnTha
         EXPECT_NEAR(thing.position2D().x, foot.x, 0.45f);
         leave();
     }
+}
+
+// Food takes what is let go over it: a bowl of soup let go on the café's table beside the cookie there, with only its
+// rim across the box through which the cookie takes food, stands on the table. It sat on top of the cookie.
+TEST_F(CafeTest, ABowlOfSoupLetGoOnTheTableBesideTheCookieStandsOnTheTable) {
+    enterTheCafe();
+    stepSeconds(1);
+    InteractableObjectBaseInit& soup = inTheCafe("soup");
+    // The pastry case has a cookie too.
+    const InteractableObjectBaseInit* onTheTable = nullptr;
+    for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
+        const InteractableObjectBaseInit& each = *holder->interactableObject().init();
+        if (holder->sceneObject().name() == "cookie" && placeOf(each) == "CafeTable/Top") {
+            onTheTable = &each;
+        }
+    }
+    ASSERT_NE(onTheTable, nullptr);
+    const InteractableObjectBaseInit& cookie = *onTheTable;
+    const Bounds reach = cookie.sceneObject().find("Reach")->component<engine::Collider>()->bounds();
+    const float top = inTheCafe("CafeTable").sceneObject().find("Top")->transform().position().y;
+    // Its middle left of the cookie's box, its right side over it.
+    const float x = reach.min().x - 0.1f;
+    carry(soup, Vector2(x, top + 0.5f));
+    EXPECT_EQ(placeOf(soup), "CafeTable/Top");
+    EXPECT_TRUE(cookie.GetProperty<ICustomSnapperHolder>()->currentlySnapped().value().empty());
+    EXPECT_NEAR(middleOf(soup).x, x, 0.3f) << "It should stand where it was let go.";
 }
 
 TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {

@@ -177,6 +177,28 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
            (characters->holderType.takesByTheFaceOverTheFront() && leansOverTheRim(holder, hips, feet, seat, body));
 }
 
+/// Food and what food is put on, as a dish or the café till's scanner, take what is let go over them: with the middle
+/// of what is carried over the box through which they take it. Carried beside them with only an edge across that box,
+/// as a croissant let go over the ice cream cart beside a soup bowl on the scanner, or a bowl of soup let go on the
+/// café's table beside a cookie, it is let go beside them: it had gone into the bowl or onto the cookie.
+constexpr std::string_view FOOD = "Food";
+
+bool isLetGoBeside(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const TriggerObject& carried,
+                   const TriggerObject& holderSide) {
+    const Option<DefaultSnapPair> types = pair.asDefault();
+    if (!types || !types->holder.snapType() || types->holder.snapType()->name() != FOOD ||
+        holder.GetInit().isCharacter() || !carried.forwarder || !holderSide.forwarder) {
+        return false;
+    }
+    const Handle<Collider> body = carried.forwarder->cachedCollider();
+    const Handle<Collider> box = holderSide.forwarder->cachedCollider();
+    if (!body || !box) {
+        return false;
+    }
+    const float middle = body->bounds().center.x;
+    return middle < box->bounds().min().x || middle > box->bounds().max().x;
+}
+
 /// Two of the refusals still make an interaction, since letting go may craft something or fill a bag.
 bool startsInteraction(const CanSnapSomethingOnItResult& answer) {
     return answer.AsCanSnap() || answer.which() == CanSnapCase::HandheldAlreadySnapped ||
@@ -254,7 +276,7 @@ Option<ResolvedInteractions> TryResolveCustomSnapper(const TriggerEvaluation& tr
         !touchesThrough(dragged, pair->iSnapperType().specificTriggerForwarder(),
                         snapper->GetMainSpecificTriggerForwarder()) ||
         !touchesThrough(other, pair->iHolderType().specificTriggerForwarder(), holder->specificTriggerForwarder()) ||
-        !IsSnapperInteractableWithSnapperHolder(*snapper, *holder) ||
+        !IsSnapperInteractableWithSnapperHolder(*snapper, *holder) || isLetGoBeside(*pair, *holder, dragged, other) ||
         !startsInteraction(holder->CanSnapSomethingOnIt(*dragged.init, *pair, sizeRestrictionFitsCache, true))) {
         return None;
     }

@@ -789,6 +789,34 @@ TEST_F(CafeTest, ABowlOfSoupLetGoOnTheTableBesideTheCookieStandsOnTheTable) {
     EXPECT_NEAR(middleOf(soup).x, x, 0.3f) << "It should stand where it was let go.";
 }
 
+// What is let go over the ice cream cart's lid stands on it, also beside the soup on the till's scanner next to it: a
+// croissant let go there went into the bowl, and with only its edge over the bowl it fell to the floor's front edge.
+TEST_F(CafeTest, ACroissantLetGoOverTheIceCreamCartBesideTheSoupOnTheScannerStandsOnTheCart) {
+    enterTheCafe();
+    stepSeconds(1);
+    InteractableObjectBaseInit& soup = inTheCafe("soup");
+    const engine::SceneObject& scanner = *inTheCafe("Till").sceneObject().find("Scanner");
+    const Vector2 scanned = XY(scanner.transform().position());
+    carry(soup, scanned + Vector2(0, 0.5f));
+    ASSERT_EQ(placeOf(soup), "Till");
+    const InteractableObjectBaseInit& cart = inTheCafe("IceCreamCart");
+    // Its lid is drawn this high over its foot.
+    const float lid = cart.position2D().y + 1.24f;
+    const float x = cart.position2D().x + 0.1f;
+    InteractableObjectBaseInit& croissant = inTheCafe("croissant");
+    carry(croissant, Vector2(x, lid + 0.4f));
+    EXPECT_EQ(placeOf(croissant), "IceCreamCart/Top");
+    EXPECT_NEAR(croissant.position2D().y, lid, 0.1f);
+    EXPECT_NEAR(middleOf(croissant).x, x, 0.3f) << "It should stand where it was let go.";
+    EXPECT_TRUE(soup.GetProperty<ICustomSnapperHolder>()->currentlySnapped().value().empty());
+
+    restart();
+    enterTheCafe();
+    stepSeconds(1);
+    EXPECT_EQ(placeOf(inTheCafe("croissant")), "IceCreamCart/Top");
+    EXPECT_EQ(placeOf(inTheCafe("soup")), "Till");
+}
+
 TEST_F(CafeTest, TheDishOfTheDayStandsOnThePastryCaseAndTheSignShowsIt) {
     enterTheCafe();
     stepSeconds(2);

@@ -1188,13 +1188,38 @@ TEST_F(MachinesTest, WhatIsLetGoOverAMachineLandsClearOfTheCupInItsTrayAndOfItsB
                       const auto address = object.maybeTemplateAddress();
                       return address && address->v == "holograms/star";
                   }).front();
+    // All that is drawn of it.
+    const auto drawnOf = [](const Init& lying) {
+        Option<Bounds> drawn;
+        for (const auto* renderer : lying.sceneObject().componentsInChildren<engine::SpriteRenderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                drawn ? drawn->enclose(renderer->bounds()) : void(drawn = renderer->bounds());
+            }
+        }
+        return drawn ? drawn->rect() : Rect();
+    };
+    const auto expectClearOfTheButtons = [&](const Init& lying, Vector2 at) {
+        for (const char* button : {"Power", "SpaceSwitch", "SeaSwitch"}) {
+            EXPECT_FALSE(drawnOf(lying).overlaps(pictureOf(*board.sceneObject().find(button))))
+                << nameOf(lying) << " let go over the projector at " << at.x << "," << at.y << " lies at "
+                << lying.position2D().x << "," << lying.position2D().y << ", over its " << button;
+        }
+    };
     for (const Vector2& at : {Vector2(0.33f, 0.4f), Vector2(0.33f, 0.9f), Vector2(-0.3f, 0.4f), Vector2(-0.1f, 0.6f)}) {
         letGoOver(star, board, at);
-        for (const char* button : {"Power", "SpaceSwitch", "SeaSwitch"}) {
-            EXPECT_FALSE(pictureOf(star.sceneObject()).overlaps(pictureOf(*board.sceneObject().find(button))))
-                << "The star let go over the projector at " << at.x << "," << at.y << " lies at " << star.position2D().x
-                << "," << star.position2D().y << ", over its " << button;
-        }
+        expectClearOfTheButtons(star, at);
+    }
+    // A plant from the DNA editor, taller than the floor kept clear in front of the buttons is deep, stands so far in
+    // front that it reaches no higher than the projector's foot: at the front of that floor it hid half the power
+    // button.
+    lookAt(board.position2D().x - 3);
+    stepSeconds(1);
+    Init& plant = *things([](const Init& object) { return object.sceneObject().name() == "plant"; }).front();
+    for (const Vector2& at : {Vector2(0.33f, 0.5f), Vector2(0.33f, 1.2f), Vector2(-0.3f, 0.5f)}) {
+        letGoOver(plant, board, at);
+        ASSERT_TRUE(plant.IsSnappedToSurface()) << placeOf(nameOf(plant));
+        expectClearOfTheButtons(plant, at);
+        EXPECT_TRUE(player.reach(plant.sceneObject().name()));
     }
 }
 

@@ -89,6 +89,9 @@ Option<HiddenStretch> hiddenBehind(const SortingData& footprint, Vector2 size) {
                          center.y + box.y / 2 - std::max(size.y - VISIBLE_PART, 0.f)};
 }
 
+/// How far above a thing's foot the top of a box that it keeps clear in front of it may lie.
+constexpr float KEPT_CLEAR_TOLERANCE = 0.01f;
+
 /// Works out what one falling object must keep clear of.
 struct CutoutCollector {
     Vector2 size;
@@ -130,7 +133,7 @@ struct CutoutCollector {
             return;
         }
         for (const Handle<Collider>& collider : lying.backing().additionalCutoutColliders()) {
-            results.emplace_back(collider);
+            addKeptClear(lying, collider);
         }
         // A transporter spot cuts out its transporter's vehicle as well, and a truck spot its truck while it stands.
         if (const auto bringer = lying.GetProperty<IBringsCutouts>()) {
@@ -156,6 +159,27 @@ struct CutoutCollector {
         } else if (keepsThingsInSight && theirs == Behavior::RegularItem && isDrawn(lying)) {
             keepThingInSight(lying);
         }
+    }
+
+    /// A box that a thing keeps clear of the floor just in front of its foot, as the hologram projector keeps clear in
+    /// front of the buttons low on its front, reaches forward as far as what is carried about and falls is tall, where
+    /// that is further: a plant that stood at its front edge reached up over the projector's power button and hid half
+    /// of it. Standing clear of it, what falls reaches no higher than the thing's foot. Somebody, and furniture, may
+    /// stand before a machine, as a child who uses it does.
+    void addKeptClear(const InteractableObjectBaseInit& lying, const Handle<Collider>& collider) const {
+        if (!collider) {
+            return;
+        }
+        const Bounds box = collider->bounds();
+        const float foot = lying.position2D().y;
+        const float depth = box.size().y;
+        if (box.max().y > foot + KEPT_CLEAR_TOLERANCE || size.y <= depth || isSomebody || isFurniture(behavior)) {
+            results.emplace_back(collider);
+            return;
+        }
+        const float flip = lying.transform().lossyScale().x < 0 ? -1.f : 1.f;
+        const Vector2 patch(box.size().x, size.y);
+        add(lying, patch, {(box.center.x - lying.position2D().x) * flip, box.max().y - foot - size.y / 2});
     }
 
     /// What a thing lying there covers, in its own frame: its box, the height of its top, and the front and the back

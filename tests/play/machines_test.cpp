@@ -889,6 +889,62 @@ TEST_F(MachinesTest, SomebodyLetGoOverTheWagonRidesInItOnlyWithHerFeetBehindItsS
     }
 }
 
+// The foosball table's ball belongs to the workshop, and the wagon does not take it: let go over the wagon, over either
+// wheel or between them, it lands clear of the wheels, in front of the wagon or beside it, and in reach, and a finger
+// that pulls the wagon by its side takes the wagon, which rolls away behind the ball. It lay at the wagon's foot over a
+// wheel, where the finger took the ball.
+TEST_F(MachinesTest, TheFoosballBallLetGoOverTheWagonLandsClearOfItsWheels) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(7, 20);
+    // Until the wagon stands at its stop.
+    stepSeconds(2);
+    engine::SceneObject& wagon = *thing("Transporter").sceneObject().find("Road/wagon");
+    const Vector2 stop = XY(wagon.transform().position());
+    // Aside on the floor, from where it is carried over the wagon each time, with the view over both and clear of the
+    // band at the screen's side that scrolls the view while a thing is carried there.
+    const Vector2 aside = stop + Vector2(3.5f, -0.5f);
+    drop("FoosballBall", aside);
+    // As far as the view goes towards the lift there.
+    lookAt(stop.x + 1.2f, 20);
+    stepSeconds(1);
+    // A wheel and the ball are round: the middle and half the width of a picture.
+    const auto circleOf = [](const engine::SceneObject& object) {
+        const auto& picture = *object.componentInChildren<engine::SpriteRenderer>();
+        return std::pair(XY(picture.bounds().center),
+                         picture.size().x * std::abs(object.transform().lossyScale().x) / 2);
+    };
+    const Init& ball = thing("FoosballBall");
+    for (const Vector2& over : {Vector2(-0.8f, 0.4f), Vector2(0, 0.7f), Vector2(0.8f, 0.4f), Vector2(0.8f, 1.1f)}) {
+        SCOPED_TRACE(format("let go at {} from the wagon's foot", over));
+        drop("FoosballBall", stop + over);
+        ASSERT_EQ(lyingOn("FoosballBall"), "LabGround");
+        const auto [middle, radius] = circleOf(*ball.sceneObject().find("Picture/Ball"));
+        for (const char* name : {"Side/BackWheel", "Side/FrontWheel"}) {
+            const auto [hub, size] = circleOf(*wagon.find(name));
+            EXPECT_GE(distance(middle, hub), radius + size)
+                << "It lies at " << format("{}", ball.position2D()) << ", over the wagon's " << name;
+        }
+        EXPECT_NEAR(middle.x, stop.x + over.x, 1) << "It should lie near where it was let go.";
+        EXPECT_TRUE(player.reach("FoosballBall"));
+        if (over != Vector2(0.8f, 1.1f)) {
+            drop("FoosballBall", aside);
+        }
+    }
+    const Vector2 lies = ball.position2D();
+    const Vector2 side = stop + Vector2(0.5f, 0.45f);
+    player.down(0, screen(side));
+    step(10);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, screen(side + Vector2(frame / 30.f, 0)));
+    }
+    step(10);
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_GT(wagon.transform().position().x, stop.x + 0.5f) << "The finger did not pull the wagon.";
+    EXPECT_EQ(ball.position2D(), lies) << "The ball came along.";
+}
+
 // Things let go one after another over a machine on either of the workshop's floors come down in front of it where
 // each of them stays in sight: they once came down at one spot, one over the other.
 TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEachStaysInSight) {

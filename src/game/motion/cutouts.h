@@ -32,6 +32,9 @@ struct Droppable {
     bool isPerson = false;
     /// The width of its bottom area, which is what is fitted in among the cut-outs. None: as wide as its box.
     Option<float> footprintWidth;
+    /// It may not leave the location, as a piece of the location's own, and so does not ride in a vehicle that takes
+    /// what it carries to other locations.
+    bool staysInTheLocation = false;
 };
 
 /// Appends the cut-outs that an item must avoid.

@@ -104,6 +104,8 @@ struct CutoutCollector {
     bool isSmallItem;
     /// Where things count as small; none where the location's settings are not at hand yet.
     const PlacementOnSurfaceCutoutsSettings* smallness;
+    /// It may not leave the location, and so does not ride in a vehicle.
+    bool staysInTheLocation;
     /// Somebody lands where she and the things lying there stay in sight, on a surface with room for one to stand
     /// behind another. A thing let go there is kept in sight by the landing itself, of all that lies there together.
     bool keepsThingsInSight;
@@ -180,6 +182,22 @@ struct CutoutCollector {
         const float flip = lying.transform().lossyScale().x < 0 ? -1.f : 1.f;
         const Vector2 patch(box.size().x, size.y);
         add(lying, patch, {(box.center.x - lying.position2D().x) * flip, box.max().y - foot - size.y / 2});
+    }
+
+    /// What is carried about and falls where a transporter's vehicle stands, which does not take it since it may not
+    /// leave the location, as the workshop's wagon does not take the foosball table's ball, lands clear of the vehicle
+    /// and so far in front of it that it reaches no higher than the vehicle's foot: at the foot it lay over a wheel as
+    /// if it rode on it, and a finger that took the wagon there to pull it took the ball. What the vehicle takes is
+    /// let go over it to ride in it, and lies before it only where it was let go below it. Somebody may stand before
+    /// it.
+    void keepClearOfTheVehicle(const InteractableObjectBaseInit& vehicle) const {
+        if (!staysInTheLocation || isSomebody || isFurniture(behavior)) {
+            return;
+        }
+        const SortingData& footprint = vehicle.currentSortingData();
+        const Vector2 box = footprint.collisionSize2D();
+        add(vehicle, box, footprint.localCollisionCenterOffset2D());
+        addBand(vehicle, box.x + std::max(size.x - ownWidth, 0.f), -size.y, 0);
     }
 
     /// What a thing lying there covers, in its own frame: its box, the height of its top, and the front and the back
@@ -653,6 +671,7 @@ CutoutCollector collectorOn(const Surface& surface, const Droppable& droppable, 
             droppable.footprintWidth.GetOrElse(size.x),
             isSmallItem,
             smallness,
+            droppable.staysInTheLocation,
             droppable.isPerson && area.size().y >= ROW_DEPTH,
             {area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
             results};
@@ -1160,9 +1179,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
 
     const SortingData& footprint = objInit.currentSortingData();
     Pooled<std::vector<Cutout>> cutouts;
-    const Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
-                              objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
-                              footprint.bottomArea2DSize().x};
+    Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                        objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit), footprint.bottomArea2DSize().x};
+    droppable.staysInTheLocation = !CanLeaveTheLocation(objInit);
     if (!mindingOnly) {
         surface.getCutoutsList()(droppable, *cutouts);
     } else if (const auto* own = dynamic_cast<const Surface*>(&surface);
@@ -1433,6 +1452,13 @@ void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& re
         for (const auto& lying : surface->_lying) {
             if (lying) {
                 collector.addFor(*lying);
+            }
+        }
+        Pooled<LyingObjects> elsewhere;
+        surface->collectHidingElsewhere(*elsewhere);
+        for (const auto& standing : *elsewhere) {
+            if (standing && dynamic_cast<const TransportVehicleInit*>(standing.get())) {
+                collector.keepClearOfTheVehicle(*standing);
             }
         }
     }

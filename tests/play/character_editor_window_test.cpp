@@ -32,6 +32,7 @@
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/figures/figure_runtime.h"
+#include "game/figures/palettes.h"
 #include "game/figures/skin_assets.h"
 #include "game/figures/skin_templates.h"
 #include "game/health/diseases.h"
@@ -251,7 +252,7 @@ TEST_F(CharacterEditorWindowTest, AnItemWhosePictureHasNotComeShowsAFigureInItsP
 
 // What differs between the pictures of one tab of clothes is the garment itself, and it lies round the middle of the
 // picture: tops, bottoms, dresses and shoes alike are neither cut off by the card's top edge nor left above an empty
-// lower half of it.
+// lower half of it. A top lies a little below the middle, under the face that its picture shows whole.
 TEST_F(CharacterEditorWindowTest, EachTabOfClothesPicturesItsGarmentsAtTheMiddleOfTheirCards) {
     CharacterEditorUI& ui = open();
     CharacterEditorUIInit& screen = editTheFirstSlot(ui);
@@ -293,8 +294,80 @@ TEST_F(CharacterEditorWindowTest, EachTabOfClothesPicturesItsGarmentsAtTheMiddle
         }
         ASSERT_GT(count, 0) << "the garments look alike";
         const double middle = rows / count / pictures[0].height();
-        EXPECT_GT(middle, 0.38) << "the garment stands low in its card";
+        EXPECT_GT(middle, 0.25) << "the garment stands low in its card";
         EXPECT_LT(middle, 0.6) << "the garment stands high in its card, cut off at the top";
+    }
+}
+
+// A picture of an item shows the eyes of the figure whole or not at all, in every tab and at every age: none is cut off
+// by the card's edge through the eyes, as the tops', the dresses' and the mouths' were.
+TEST_F(CharacterEditorWindowTest, NoItemsPictureCutsTheFigureOffAtTheEyes) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    // Blue eyes: no other colour of the figure or her clothes is theirs.
+    const Color32 iris{0x4f, 0x94, 0xc9, 0xff};
+    const auto isIris = [&](Color32 p) {
+        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)) <= 2; };
+        return p.a > 250 && near(p.r, iris.r) && near(p.g, iris.g) && near(p.b, iris.b);
+    };
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        screen.categoryIdx.setValue(0);
+        screen.subCategoryIdx.setValue(0);
+        step(10);
+        screen.mainRx().value()->items.value().at(std::size_t(form))->button.onClick();
+        step(10);
+        const Option<CharacterEditorInstance> visual = screen.instantiatedVisualRx.value();
+        ASSERT_TRUE(visual && visual->instance);
+        SpineCharacter& character = *visual->instance;
+        Handle<TovoAnimationColorsPalette> eyes;
+        for (const auto& [palette, index] : character.animationInit().activeSharedColorPalettes()) {
+            eyes = palette && palette->name() == "eyes" ? palette : eyes;
+        }
+        ASSERT_TRUE(eyes);
+        character.animationInit().SetSharedColorPalette(eyes, TovoAnimationColorsPaletteIndex("blue"));
+        character.skinsAreDirty = true;
+        screen.history.RecordAfterChange(visual->formData, character, None, commonArgs().templatesCache());
+        step(5);
+
+        int withEyes = 0;
+        const auto& categories = visual->categories;
+        for (int c = 0; c < int(categories.size()); ++c) {
+            for (int sub = 0; sub < int(categories[std::size_t(c)]->subCategories().size()); ++sub) {
+                const std::string tab = categories[std::size_t(c)]->subCategories()[std::size_t(sub)].label();
+                SCOPED_TRACE(tab);
+                screen.categoryIdx.setValue(c);
+                screen.subCategoryIdx.setValue(sub);
+                step(60);
+                for (const ItemButton* button :
+                     ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+                    if (!button->rawImage() || !button->rawImage()->sceneObject().isActiveInHierarchy() ||
+                        !button->rawImage()->texture()) {
+                        continue;
+                    }
+                    const engine::Image picture = button->rawImage()->texture()->readPixels();
+                    int lowest = picture.height();
+                    int highest = -1;
+                    for (int y = 0; y < picture.height(); ++y) {
+                        for (int x = 0; x < picture.width(); ++x) {
+                            if (isIris(picture.at(x, y))) {
+                                lowest = std::min(lowest, y);
+                                highest = std::max(highest, y);
+                            }
+                        }
+                    }
+                    if (highest < 0) {
+                        continue;
+                    }
+                    ++withEyes;
+                    // The white of the eye and the lashes reach a little past the iris.
+                    const int margin = picture.height() / 12;
+                    EXPECT_LT(highest, picture.height() - margin) << "the picture's top edge cuts the eyes";
+                    EXPECT_GE(lowest, margin) << "the picture's bottom edge cuts the eyes";
+                }
+            }
+        }
+        EXPECT_GT(withEyes, 20) << "the pictures show her eyes";
     }
 }
 

@@ -3887,6 +3887,153 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2In
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// Somebody who stands where a preset stands a piece of furniture, as at the back of the empty floor where the
+// furnished one stands a bed, steps out from behind it. On each floor of Home and of the new house, whoever is there,
+// or a grown-up from the drawer where nobody is, stands at the back of the floor where each piece of the furnished
+// floor comes in turn, and once it has come her eyes, her mouth and her middle show on the screen.
+class PresetsOverPeoplePlayTest : public RoomEditorPlayTest {
+protected:
+    /// Those who stand on the floor that the view shows.
+    std::vector<Handle<Init>> peopleHere() const {
+        const float floorY = worldAt(0.5f, 0.5f).y;
+        std::vector<Handle<Init>> found;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object->HasProperty<SpineCharacter>() && object->sceneObject().isActiveInHierarchy() &&
+                object->IsSnappedToSurface() && std::abs(object->position2D().y - floorY) < 3.9f) {
+                found.push_back(object);
+            }
+        }
+        std::ranges::sort(found, {}, [](const Handle<Init>& person) { return person->objectId().ToString(); });
+        return found;
+    }
+    /// Where the pieces of furniture of the floor that the view shows stand, left to right, one for each place.
+    std::vector<float> piecesHere() const {
+        const float floorY = worldAt(0.5f, 0.5f).y;
+        std::vector<float> places;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (object->objectId().AsSpawnableObjectId() && object->sceneObject().isActiveInHierarchy() &&
+                object->backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeBigFurniture &&
+                object->IsSnappedToSurface() && std::abs(object->position2D().y - floorY) < 3.9f) {
+                places.push_back(middleOf(*object).x);
+            }
+        }
+        std::ranges::sort(places);
+        const auto same = std::ranges::unique(places, [](float a, float b) { return b - a < 0.5f; });
+        places.erase(same.begin(), same.end());
+        return places;
+    }
+    /// She stands at the back of her floor at `x`, where she falls to from there, as she would let go there.
+    static void standAtTheBack(Init& person, float x) {
+        const Handle<ISurface> floor = person.IsSnappedToSurface();
+        ASSERT_TRUE(floor);
+        const float back = floor->cachedCollider().bounds().max().y;
+        SnappingExts::UnsnapThisFromItsPlace(person, true, true);
+        person.getTransform().SetPosition2D(Vector2(x, back - 0.05f));
+        person.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+    }
+    /// Whether her figure changes the screen about that point of the world: at least a third of the pixels of a patch
+    /// nine pixels wide, as some of her colours may match what stands behind her.
+    static bool isSeenAt(const engine::Image& with, const engine::Image& without, Vector2 world) {
+        const Vector2 at = screen(world);
+        int changed = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx) {
+                changed += with.at(int(at.x) + dx, int(at.y) + dy) != without.at(int(at.x) + dx, int(at.y) + dy);
+            }
+        }
+        return changed * 3 >= 81;
+    }
+    void expectInSight(Init& person, const std::string& shotName) {
+        lookAt(person.position2D().x);
+        step(30);
+        engine::SceneObject* figure = person.sceneObject().find("Figure");
+        ASSERT_TRUE(figure);
+        const engine::Image with = engine::renderSystem().capture();
+        figure->setActive(false);
+        const engine::Image without = engine::renderSystem().capture();
+        figure->setActive(true);
+        std::vector<std::pair<std::string, Vector2>> parts;
+        for (const char* part : {"Figure/Eyes/RestLeft", "Figure/Eyes/RestRight", "Figure/Mouth", "Figure/Body/Top"}) {
+            const engine::SceneObject* found = person.sceneObject().find(part);
+            ASSERT_TRUE(found) << part;
+            parts.emplace_back(part, XY(const_cast<engine::SceneObject*>(found)->transform().position()));
+        }
+        bool seen = true;
+        for (const auto& [part, at] : parts) {
+            const bool shows = isSeenAt(with, without, at);
+            EXPECT_TRUE(shows) << person.name() << "'s " << part << " is hidden, standing at " << person.position2D().x
+                               << ", " << person.position2D().y;
+            seen = seen && shows;
+        }
+        if (const char* folder = std::getenv("DV_PICTURES"); folder && !seen) {
+            player.shot(std::filesystem::path(folder) / format("{}_hidden.png", shotName));
+        }
+    }
+    void choose(const char* preset) {
+        tapNamed("TopLeft/Presets", 60);
+        tapNamed(preset, 90);
+    }
+};
+
+TEST_P(PresetsOverPeoplePlayTest, SomebodyWhereAPresetStandsAPieceOfFurnitureStepsOutWhereSheIsSeen) {
+    // Who comes out of the drawer onto each floor where nobody is, in turn.
+    std::vector<std::string> fromTheDrawer{"grown_up", "elder", "baby"};
+    showMap();
+    for (const char* floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        step(60);
+        if (peopleHere().empty()) {
+            ASSERT_FALSE(fromTheDrawer.empty());
+            tapNamed("DrawerButton", 60);
+            player.drag(fromTheDrawer.front(), Vector2(0.35f * screenSize().x, 0.62f * screenSize().y));
+            fromTheDrawer.erase(fromTheDrawer.begin());
+            step(60);
+            tapNamed("DrawerButton", 60);
+        }
+        const std::vector<Handle<Init>> people = peopleHere();
+        ASSERT_FALSE(people.empty());
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapNamed("Fold", 40);
+        choose("Panel/Furnished");
+        const std::vector<float> pieces = piecesHere();
+        ASSERT_FALSE(pieces.empty());
+        // The first time on the empty floor, then on the furnished floor again, from behind the piece that stands
+        // there, each in turn at the next piece.
+        choose("Panel/Empty");
+        for (std::size_t first = 0; first < pieces.size(); first += people.size()) {
+            for (std::size_t each = 0; each < people.size(); ++each) {
+                ASSERT_TRUE(people[each]);
+                standAtTheBack(*people[each], pieces[(first + each) % pieces.size()]);
+            }
+            step(30);
+            choose("Panel/Furnished");
+            // Seen as a child plays, with the editor's own buttons gone.
+            tapNamed("Exit", 60);
+            ASSERT_FALSE(isEditorOpen());
+            for (std::size_t each = 0; each < people.size(); ++each) {
+                ASSERT_TRUE(people[each]);
+                const std::size_t piece = (first + each) % pieces.size();
+                SCOPED_TRACE(format("at the piece at {}", pieces[piece]));
+                expectInSight(*people[each], format("{}_{}_{}", floor, piece, each));
+            }
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+        }
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        leave();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PresetsOverPeoplePlayTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(800, 600)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 TEST_P(HomesWallThingsPlayTest, APictureLetGoBeforeItLiftsStaysOnItsWall) {
     showMap();
     visit("HomeFirstFloor");

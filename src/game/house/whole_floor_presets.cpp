@@ -164,6 +164,28 @@ void keepClearOfFurniture(InteractableObjectBaseInit& piece) {
     piece.RecalculateLocalSortingPosition();
 }
 
+/// Somebody who stood where the preset stands a piece of furniture, as at the back of the empty floor where the
+/// furnished one stands a bed, has fallen back behind it, with only her head above it: she steps out to the nearest
+/// place where what stands there leaves her face and her body in sight, as a child who brought the bed would expect to
+/// find her.
+void stepIntoSight(InteractableObjectBaseInit& standing) {
+    const bool isPerson = standing.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeCharacter ||
+                          standing.isCharacter();
+    const Handle<Surface> floor = standing.IsSnappedToSurface().as<Surface>();
+    if (!isPerson || !floor) {
+        return;
+    }
+    const Option<Vector2> place = Surface::WhereSheIsSeenWhole(*floor, standing);
+    if (!place) {
+        return;
+    }
+    // She is drawn where her feet now touch the floor, as where a fall leaves her.
+    standing.getTransform().SetPosition2D(*place);
+    const Vector2 feet =
+        *place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetScaleForXFlipping());
+    standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
+}
+
 void fall(const Inits& objects) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed()) {
@@ -488,6 +510,11 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
         for (const Handle<InteractableObjectBaseInit>& object : falling) {
             if (object && !object->wasDestroyed()) {
                 keepClearOfFurniture(*object);
+            }
+        }
+        for (const Handle<InteractableObjectBaseInit>& object : falling) {
+            if (object && !object->wasDestroyed()) {
+                stepIntoSight(*object);
             }
         }
     });

@@ -82,6 +82,12 @@ public:
                                                           const InteractableObjectBaseInit* mindingOnly = nullptr,
                                                           std::span<const MinMaxVector2> apartFrom = {},
                                                           bool mindsTheMenu = false);
+    /// Where somebody who stands on the surface steps to, where a piece of furniture has come to stand in front of her
+    /// and hides her but for her head, as a bed that a preset stands where she stood at the back of the empty floor:
+    /// the nearest free place among the surface's cut-outs where nothing drawn in front of her covers her face or her
+    /// chest, nor more than half of her, and where she hides none of the toys nor anybody behind her. None where she is
+    /// seen so already, or where no place near is.
+    static Option<Vector2> WhereSheIsSeenWhole(const ISurface& surface, InteractableObjectBaseInit& standing);
     /// How far towards `slideEnd` a thing that has landed on the surface with its pivot at `landing`, and slides on
     /// past it, may go and still lie where the surface's cut-outs leave it room, as they left it at the landing: a
     /// thing flung towards a parked car stops before it comes behind the car, where the car keeps the floor clear and

@@ -21,6 +21,7 @@
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
@@ -475,11 +476,30 @@ public:
                 continue;
             }
             const float ground = (*found)[i].ground.GetOrElse(groundOf(*lying));
+            // A heap, as clothes fallen on each other, is drawn as high as its top: what is piled on a thing that lies
+            // there reaches up with it.
+            MinMaxVector2 heap = box;
+            if (depth == 0 && !isPerson(*lying) && !isFurniture(lying->backing().surfaceCutoutsBehavior())) {
+                RunActionOnThisAndAllSnappedObjectsRecursive(*lying, [&](InteractableObjectBaseInit& piled) {
+                    if (&piled != lying.get() && !piled.wasDestroyed() && piled.sceneObject().isActiveInHierarchy() &&
+                        isDrawn(piled)) {
+                        const MinMaxVector2 on = boxOf(piled);
+                        heap = {glm::min(heap.min, on.min), glm::max(heap.max, on.max)};
+                    }
+                    return VisitResult::Continue;
+                });
+            }
             _lying.push_back(
-                {box, ground, lying->transform().position().z,
+                {box,
+                 ground,
+                 lying->transform().position().z,
                  depth == 0 && lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying),
-                 depth > 0});
-            _widest = std::max(_widest, box.max.x - box.min.x);
+                 depth > 0,
+                 depth == 0 && isPerson(*lying),
+                 heap,
+                 {},
+                 {}});
+            _widest = std::max(_widest, heap.max.x - heap.min.x);
             if ((depth > 0 || isFurniture(lying->backing().surfaceCutoutsBehavior())) && depth < STANDING_ON_DEPTH) {
                 for (const SurfaceForwarder* forwarder :
                      lying->sceneObject().componentsInChildren<SurfaceForwarder>()) {
@@ -524,6 +544,28 @@ public:
         }
     }
 
+    /// Somebody is seen whole: as she is by the head, and besides nothing drawn in front of her covers her face nor her
+    /// chest, where a figure has them, and at least half of her shows. Where a piece of furniture has come to stand
+    /// over her, she steps out from behind it to such a place.
+    void lookForAllOfHer(const InteractableObjectBaseInit& falling) {
+        lookForTheHead(falling);
+        _wholly = true;
+        const engine::SceneObject* chest = falling.sceneObject().find("Figure/Body/Top");
+        const MinMaxVector2 box = boxOf(falling);
+        const Vector2 size = box.max - box.min;
+        if (chest && size.x > 0 && size.y > 0) {
+            const Vector2 at = XY(chest->transform().position());
+            const Vector2 share((at.x - (box.min.x + box.max.x) / 2) / size.x, (box.max.y - at.y) / size.y);
+            if (share.y >= 0 && share.y <= 1) {
+                _chest = share;
+            }
+        }
+    }
+
+    /// Somebody who steps out by herself goes where she hides none of the toys that lie there either, nor anybody
+    /// who stands there.
+    void leaveTheOthersInSight() { _mindsTheOthers = true; }
+
     /// With its pivot at `pivot`, as it is fitted before it takes its own size again.
     bool isInSight(Vector2 pivot) const {
         const Vector2 at = pivot + _shift;
@@ -533,6 +575,7 @@ public:
         const std::span<const Lying> near = nearTo(box);
         Pooled<std::vector<MinMaxVector2>> inFront;
         Pooled<std::vector<MinMaxVector2>> onFurnitureInFront;
+        Pooled<std::vector<MinMaxVector2>> hidingHer;
         for (const Lying& other : near) {
             if (overlap(other.box, box) && other.ground <= ground) {
                 inFront->push_back(other.box);
@@ -540,6 +583,9 @@ public:
                 if (other.isOnFurniture && other.ground < ground - OVERLAP_TOLERANCE) {
                     onFurnitureInFront->push_back(other.box);
                 }
+            }
+            if (overlap(other.heap, box) && other.ground < ground - OVERLAP_TOLERANCE) {
+                hidingHer->push_back(other.heap);
             }
         }
         for (const MinMaxVector2& overlay : _overlays) {
@@ -552,26 +598,23 @@ public:
             if (!HasUncoveredSquare(head, *inFront, HEAD_SHOWN)) {
                 return false;
             }
-            if (!_face) {
-                return true;
+            if (_wholly && !showsHerBody(box, middle, *hidingHer)) {
+                return false;
             }
-            const MinMaxVector2 face{
-                Vector2(middle.x + _face->min.x * _size.x, box.max.y - _face->max.y * _size.y) + FACE_GRAZE,
-                Vector2(middle.x + _face->max.x * _size.x, box.max.y - _face->min.y * _size.y) - FACE_GRAZE};
-            return IsUncovered(face, *onFurnitureInFront);
+            if (_face) {
+                const MinMaxVector2 face{
+                    Vector2(middle.x + _face->min.x * _size.x, box.max.y - _face->max.y * _size.y) + FACE_GRAZE,
+                    Vector2(middle.x + _face->max.x * _size.x, box.max.y - _face->min.y * _size.y) - FACE_GRAZE};
+                if (!IsUncovered(face, *onFurnitureInFront) || (_wholly && !IsUncovered(face, *hidingHer))) {
+                    return false;
+                }
+            }
+            return !_mindsTheOthers || leavesInSight(near, box, ground, true);
         }
         if (!showsBehind(box, *inFront)) {
             return false;
         }
-        return !_mindsOthers || std::ranges::none_of(near, [&](const Lying& behind) {
-            if (!behind.mindsSight || !overlap(behind.box, box) || ground > behind.ground || !isSeenNow(behind)) {
-                return false;
-            }
-            Pooled<std::vector<MinMaxVector2>> covers;
-            covers->assign(behind.covers.begin(), behind.covers.end());
-            covers->push_back(box);
-            return !showsBehind(behind.box, *covers);
-        });
+        return !_mindsOthers || leavesInSight(near, box, ground, false);
     }
 
 private:
@@ -586,6 +629,10 @@ private:
         /// It stands on a piece of furniture, and is drawn as exactly as its box: somebody's face must show beside it
         /// or above it.
         bool isOnFurniture;
+        /// Somebody standing there.
+        bool isPerson;
+        /// Its box with all that is piled on it.
+        MinMaxVector2 heap;
         /// What lies in front of it, and whether it is seen behind that, once asked.
         mutable std::vector<MinMaxVector2> covers;
         mutable Option<bool> isSeen;
@@ -600,6 +647,25 @@ private:
         return {first, last};
     }
 
+    /// Whether a thing with the box `box`, touching the ground at `ground`, leaves each thing that shows behind it in
+    /// sight with all else that is drawn in front of that, and with `andPeople` each person too.
+    bool leavesInSight(std::span<const Lying> near, const MinMaxVector2& box, float ground, bool andPeople) const {
+        return std::ranges::none_of(near, [&](const Lying& behind) {
+            if (!(behind.mindsSight || (andPeople && behind.isPerson)) || !overlap(behind.box, box) ||
+                ground > behind.ground || !isSeenNow(behind)) {
+                return false;
+            }
+            // Somebody behind is hidden wherever one stands in front of her: her head is wider than her box.
+            if (behind.isPerson) {
+                return true;
+            }
+            Pooled<std::vector<MinMaxVector2>> covers;
+            covers->assign(behind.covers.begin(), behind.covers.end());
+            covers->push_back(box);
+            return !showsBehind(behind.box, *covers);
+        });
+    }
+
     bool isSeenNow(const Lying& thing) const {
         if (!thing.isSeen) {
             for (const Lying& other : nearTo(thing.box)) {
@@ -612,6 +678,17 @@ private:
         return *thing.isSeen;
     }
 
+    /// Whether at least half of her shows behind `covers`, and her chest, where her figure has one, else her middle or
+    /// a fingertip's patch of her.
+    bool showsHerBody(const MinMaxVector2& box, Vector2 middle, std::span<const MinMaxVector2> covers) const {
+        if (!_chest) {
+            return showsBehind(box, covers);
+        }
+        const Vector2 chest(middle.x + _chest->x * _size.x, box.max.y - _chest->y * _size.y);
+        return UncoveredShare(box, covers) >= SHOWN_SHARE &&
+               IsUncovered({chest - MIDDLE_PATCH / 2, chest + MIDDLE_PATCH / 2}, covers);
+    }
+
     static bool overlap(const MinMaxVector2& a, const MinMaxVector2& b) {
         return a.min.x < b.max.x && a.max.x > b.min.x && a.min.y < b.max.y && a.max.y > b.min.y;
     }
@@ -619,6 +696,10 @@ private:
     Vector2 _shift;
     bool _mindsOthers;
     bool _byTheHead = false;
+    bool _wholly = false;
+    bool _mindsTheOthers = false;
+    /// Her chest, as a share of her box: across from its middle, down from its top.
+    Option<Vector2> _chest;
     /// Her face, across her eyes and glasses and from their top to her mouth, as shares of her box: across from its
     /// middle, down from its top.
     Option<MinMaxVector2> _face;
@@ -1048,11 +1129,13 @@ bool Surface::bans(const InteractableObjectBaseInit& init) const {
 
 namespace {
 
-/// What a fall is looked for: a thing that lands, or one that a car that has driven in puts out from behind its body.
-/// The put-out looks at the thing as it lies, at its own size, and lays it where it goes itself.
+/// What a fall is looked for: a thing that lands, or one that a car that has driven in puts out from behind its body,
+/// or somebody who stands where a piece of furniture has come to stand and steps out from behind it. The put-out and
+/// the step look at the thing as it lies, at its own size, and lay it where it goes itself.
 enum class Fall {
     Landing,
     PutOut,
+    SteppingOut,
 };
 
 /// Where a thing lands on the surface, as `Surface::TypicalFallForObject` tells it.
@@ -1208,7 +1291,8 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     const bool isFurnitureInTheEditor = isFurniture(behavior) && commonArgs && commonArgs->roomEditorIsOpenRx().value();
     // Somebody let go there lands where her head is seen, among what stands there and on the furniture, which her
     // cut-outs alone do not know of. A car that puts her out looks only at itself, by its own rule.
-    const bool looksForTheHead = isPerson(objInit) && fall == Fall::Landing && !mindingOnly;
+    const bool looksForTheHead =
+        isPerson(objInit) && (fall == Fall::Landing || fall == Fall::SteppingOut) && !mindingOnly;
     const bool looksForTheThing = (behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit);
     if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
         const bool isCarried = behavior == Behavior::RegularItem &&
@@ -1219,7 +1303,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
         if (mindsTheMenu) {
             sight->coverWith(coveredByTheMenu(commonArgs));
         }
-        if (looksForTheHead) {
+        if (fall == Fall::SteppingOut) {
+            sight->lookForAllOfHer(objInit);
+        } else if (looksForTheHead) {
             sight->lookForTheHead(objInit);
         }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
@@ -1239,11 +1325,23 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             return isApart(pivot) && (!inSight || inSight(pivot));
         };
     }
+    // Somebody whom nothing there hides stays where she stands.
+    if (fall == Fall::SteppingOut) {
+        const Vector2 at = XY(startPos.GetOrElse(objInit.position3D()));
+        if (!sight || sight->isInSight(at)) {
+            return None;
+        }
+        sight->leaveTheOthersInSight();
+    }
     const TargetData target(objInit);
     Option<Vector2> place =
         TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
                                     surface.cachedCollider(), *cutouts, rules);
     if (!place) {
+        return None;
+    }
+    // Where no free place near leaves her seen whole, she stays where she stands.
+    if (fall == Fall::SteppingOut && !rules.isInSight(*place)) {
         return None;
     }
     // The search goes only so far from where the thing was let go. Where it finds no place there that leaves the
@@ -1279,6 +1377,21 @@ Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface,
                                                         std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu) {
     return fallOn(surface, surfaceForwarder, hitPoint, objInit, startPos, allowPlacingOutsideCollidersForCutouts,
                   mindingOnly, apartFrom, mindsTheMenu, Fall::Landing);
+}
+
+Option<Vector2> Surface::WhereSheIsSeenWhole(const ISurface& surface, InteractableObjectBaseInit& standing) {
+    auto* forwarder =
+        surface.hasCutouts() ? surface.cachedCollider().sceneObject().component<SurfaceForwarder>() : nullptr;
+    if (!forwarder || !isPerson(standing) || standing.wasDestroyed()) {
+        return None;
+    }
+    const Vector2 at = standing.position2D();
+    const Option<PartialFallResult> step = fallOn(surface, *forwarder, at + fallOffsetOf(standing), standing,
+                                                  Vector3(at, 0), true, nullptr, {}, false, Fall::SteppingOut);
+    if (!step || glm::distance(step->resultTransformWorldPos, at) <= STILL_IN_PLACE) {
+        return None;
+    }
+    return step->resultTransformWorldPos;
 }
 
 float Surface::SlideEndWithRoom(const ISurface& surface, InteractableObjectBaseInit& objInit, Vector2 landing,

@@ -341,6 +341,31 @@ protected:
     /// Pans along the ceiling, where nothing is in the way.
     static TruckControllerInit& truck() { return dynamic_cast<TruckControllerInit&>(thing("Truck")); }
     static TruckController::State truckState() { return truck().state().value().state; }
+    /// The box that a part of a vehicle's buttons covers on the screen, in the world.
+    static Bounds boxOfPart(const Init& vehicle, std::string_view path) {
+        Vector3 low(std::numeric_limits<float>::max());
+        Vector3 high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner :
+             Handle(vehicle.sceneObject().find(path))->requireComponent<engine::UiRect>().worldCorners()) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+        return Bounds::fromSize((low + high) / 2.f, Vector3(Vector2(high - low), 1));
+    }
+    static Bounds boxOf(const Init& item) { return item.currentSortingData().ToBounds(item.transform()); }
+    /// Lets the thing go at three depths across the back of the floor below that part of the vehicle's buttons, and
+    /// expects it each time in reach and not hidden behind the part.
+    void letGoAcrossTheBackOfTheFloorBelow(const Init& vehicle, std::string_view part, Init& item) {
+        SCOPED_TRACE(part);
+        const float x = boxOfPart(vehicle, part).center.x;
+        for (const float y : {-2.1f, -2.3f, -2.5f}) {
+            SCOPED_TRACE(y);
+            carry(item, Vector2(x, y));
+            EXPECT_TRUE(inReach(item)) << "at (" << item.position2D().x << ", " << item.position2D().y << ")";
+            EXPECT_GE(shownOf(boxOf(item), boxOfPart(vehicle, part)), 0.9f)
+                << "behind " << part << " at (" << item.position2D().x << ", " << item.position2D().y << ")";
+        }
+    }
     /// The name of what holds a thing, or "nothing".
     static std::string holderOf(const Init& object) {
         const auto holder = holderObjectOf(object);
@@ -565,41 +590,46 @@ TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksAndWhatLiesBesideItIsNotHidden
     showMap();
     visit("ClinicGroundFloor");
     ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
-    const float stop = thing("Truck").position2D().x;
-    lookAt(stop);
-    player.until("Truck/Order/Button");
-    const auto boxOfPart = [](std::string_view path) {
-        Vector3 low(std::numeric_limits<float>::max());
-        Vector3 high(std::numeric_limits<float>::lowest());
-        for (const Vector3& corner :
-             Handle(thing("Truck").sceneObject().find(path))->requireComponent<engine::UiRect>().worldCorners()) {
-            low = glm::min(low, corner);
-            high = glm::max(high, corner);
-        }
-        return Bounds((low + high) / 2.f, Vector3(Vector2(high - low), 1));
-    };
-    const auto boxOfThing = [](const Init& item) { return item.currentSortingData().ToBounds(item.transform()); };
     Init& cookie = thing("food/cookie%clinic_cookie");
-    const auto letGoAcrossTheBackOfTheFloor = [&](std::string_view part) {
-        const float x = boxOfPart(part).center.x;
-        for (const float y : {-2.1f, -2.3f, -2.5f}) {
-            SCOPED_TRACE(y);
-            carry(cookie, Vector2(x, y));
-            EXPECT_TRUE(inReach(cookie)) << "at (" << cookie.position2D().x << ", " << cookie.position2D().y << ")";
-            EXPECT_GE(shownOf(boxOfThing(cookie), boxOfPart(part)), 0.9f)
-                << "behind " << part << " at (" << cookie.position2D().x << ", " << cookie.position2D().y << ")";
-        }
-    };
-    letGoAcrossTheBackOfTheFloor("Order/Button");
+    lookAt(thing("Truck").position2D().x);
+    player.until("Truck/Order/Button");
+    letGoAcrossTheBackOfTheFloorBelow(thing("Truck"), "Order/Button", cookie);
     player.tap("Truck/Order/Button");
     stepSeconds(0.5f);
     player.tap("Vegetables");
     player.until("Truck/Panel/Bubble/Clock");
     stepSeconds(1);
     Init& croissant = thing("food/croissant%clinic_croissant");
-    EXPECT_GE(shownOf(boxOfThing(croissant), boxOfPart("Panel/Bubble")), 0.9f) << "The panel covers the croissant.";
+    EXPECT_GE(shownOf(boxOf(croissant), boxOfPart(thing("Truck"), "Panel/Bubble")), 0.9f)
+        << "The panel covers the croissant.";
     EXPECT_TRUE(inReach(croissant));
-    letGoAcrossTheBackOfTheFloor("Panel/Bubble");
+    letGoAcrossTheBackOfTheFloorBelow(thing("Truck"), "Panel/Bubble", cookie);
+}
+
+// The same on the lawn: the garden truck's order button and the panel of its wait hang over the hedge, since the
+// button stood on the lawn where the truck parks and a cookie let go there lay behind it.
+TEST_F(VisitorsTest, WhatIsLetGoWhereTheGardenTruckParksIsNotHiddenByItsButtons) {
+    showMap();
+    visit("GardenLawn");
+    ASSERT_TRUE(stepUntil([] { return gardenTruck().state().value().state == TruckController::State::DrivingOut; }));
+    Init& cookie = thing("food/cookie%neighbours_cookie");
+    const float stop = gardenTruck().position2D().x;
+    // The cookie lies further along the lawn: it is carried over to the truck's place a few steps at a time.
+    for (int hop = 0; hop < 12 && cookie.position2D().x < stop - 2; ++hop) {
+        lookAt(cookie.position2D().x + 2);
+        carry(cookie, Vector2(std::min(cookie.position2D().x + 4, stop - 1.5f), -2.3f));
+    }
+    lookAt(stop);
+    player.until("Truck/Order/Button");
+    letGoAcrossTheBackOfTheFloorBelow(gardenTruck(), "Order/Button", cookie);
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until("Truck/Panel/Bubble/Clock");
+    stepSeconds(1);
+    letGoAcrossTheBackOfTheFloorBelow(gardenTruck(), "Panel/Bubble", cookie);
+    player.until("Truck/Panel/Bubble/Claim", 70 * 60);
+    letGoAcrossTheBackOfTheFloorBelow(gardenTruck(), "Panel/Bubble/Claim", cookie);
 }
 
 TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndComesBackOnTheNextClaim) {

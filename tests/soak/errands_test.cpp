@@ -331,13 +331,15 @@ TEST_F(ErrandsTest, TheTaxiAndTheTruckWantAChildOnlyOnTheFloorInSight) {
     EXPECT_FALSE(truckWantsAChild(truck, player));
 }
 
-// The garden's truck parks at the lawn's right end, where the view goes no further and the open drawer lies over its
-// order button. A child who went for the button found it in sight and out of reach, and gave the truck up: she folds
-// the drawer, and orders.
+// The garden's truck parks at the lawn's right end, where the view goes no further. Where the open drawer lies over
+// its order button, a child who went for the button found it in sight and out of reach, and gave the truck up: she
+// folds the drawer, and orders. The button now hangs over the hedge, clear of the drawer, so for this it is hung low
+// over the lawn, where it used to be.
 TEST_F(ErrandsTest, TheTruckIsOrderedPastTheOpenDrawerAtTheLawnsEnd) {
     showMap();
     visit("GardenLawn");
     auto& truck = dynamic_cast<game::TruckControllerInit&>(thing("GardenTruck"));
+    Handle(truck.sceneObject().find("Order"))->transform().setLocalPosition({0.6f, 1.4f, 0});
     ASSERT_TRUE(stepUntil([&] { return truck.state().value().state == game::TruckController::State::DrivingOut; }));
     ASSERT_TRUE(stepUntil([&] { return player.place(TRUCK_ORDER).isSome(); }, 8 * 60));
     lookAt(30, 10, 8);

@@ -604,6 +604,16 @@ TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksAndWhatLiesBesideItIsNotHidden
         << "The panel covers the croissant.";
     EXPECT_TRUE(inReach(croissant));
     letGoAcrossTheBackOfTheFloorBelow(thing("Truck"), "Panel/Bubble", cookie);
+    // Nor does the panel hide the top of the cocoa machine below it, with its gauge, during the wait or once the claim
+    // button shows.
+    Init& cocoa = thing("CocoaMachine");
+    EXPECT_GE(shownOf(boxOf(cocoa), boxOfPart(thing("Truck"), "Panel/Bubble")), 0.99f) << "during the wait";
+    player.until("Truck/Panel/Bubble/Claim", 70 * 60);
+    stepSeconds(1);
+    for (const std::string_view part : {"Panel/Bubble", "Panel/Bubble/Claim"}) {
+        EXPECT_GE(shownOf(boxOf(cocoa), boxOfPart(thing("Truck"), part)), 0.99f) << part << " covers the cocoa machine";
+    }
+    EXPECT_TRUE(inReach(cocoa));
 }
 
 // The same on the lawn: the garden truck's order button and the panel of its wait hang over the hedge, since the

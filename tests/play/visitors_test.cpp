@@ -550,6 +550,14 @@ TEST_F(VisitorsTest, WhatIsLetGoAtTheTaxisStopWhileItIsAwayIsNotHiddenByItsButto
     player.tap("Taxi/Order/Button");
     player.until("Taxi/Panel/Bubble/Clock");
     letGoAcrossTheFloor();
+    // Nor does the panel cover the reception's computer beside it, during the wait or once the claim button shows.
+    Init& computer = thing("clinic/computer%computer");
+    EXPECT_GE(shownOf(boxOf(computer), boxOfPart(thing("Taxi"), "Panel/Bubble")), 0.99f) << "during the wait";
+    player.until("Taxi/Panel/Bubble/Claim", 70 * 60);
+    stepSeconds(1);
+    for (const std::string_view part : {"Panel/Bubble", "Panel/Bubble/Claim"}) {
+        EXPECT_GE(shownOf(boxOf(computer), boxOfPart(thing("Taxi"), part)), 0.99f) << part << " covers the computer";
+    }
 }
 
 // While the truck is away from the café, only its order button is drawn where it parks, and the floor there is open: a

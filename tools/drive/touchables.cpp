@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/collision/drawn_shape.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
@@ -119,6 +120,10 @@ Option<Reach> reach(const Collider& collider, const SceneObject& thing, const Th
     for (const Vector2& sample : samplesIn(corners)) {
         const Vector2 world(camera->screenToWorld(sample));
         if (!collider.contains(world) || isBehindInterface(sample, bounds.center.z, casts)) {
+            continue;
+        }
+        // A box laid over pictures takes a finger only where they are drawn: beside them the touch goes through.
+        if (const auto* shape = collider.sceneObject().component<DrawnShape>(); shape && !shape->drawsAt(world)) {
             continue;
         }
         if (foremostThing(world, thingOf) == &thing) {

@@ -1203,17 +1203,32 @@ bool putsOut(const ISurface& surface, SurfaceForwarder& forwarder, const Interac
 /// Where `standing` puts `thing` out that lies with its pivot at `at`: clear of all of `standing`, and not only of its
 /// foot, and of `apart`, the boxes of what it put out before it; with no room left among what lies there, minding only
 /// `standing` and those, and then only `standing`. None where even that leaves it no place.
+///
+/// Each place must be one that `standing` leaves it in, clear of its cut-outs and in its sight, since that is how it
+/// finds it when it comes to stand there again, as each time that the location opens with it there. Where nothing near
+/// leaves the thing in sight among what lies there, the floor's search takes the nearest free place, which may lie
+/// mostly hidden behind `standing`'s body: the next put-out would take it on from there, once what hid it elsewhere had
+/// gone. Only where none of the places is one that `standing` leaves it in is the first of them taken.
 Option<Vector2> placeOutFromBehind(const ISurface& surface, SurfaceForwarder& forwarder,
                                    const InteractableObjectBaseInit& standing, InteractableObjectBaseInit& thing,
                                    Vector2 at, std::span<const MinMaxVector2> apart) {
-    Option<Vector2> place = putOutFall(surface, forwarder, thing, at, nullptr, apart);
-    if (!place) {
-        place = putOutFall(surface, forwarder, thing, at, &standing, apart);
+    const auto isLeftThere = [&](Vector2 place) {
+        const Option<Vector2> again = putOutFall(surface, forwarder, thing, place, &standing);
+        return again && glm::distance(*again, place) <= STILL_IN_PLACE;
+    };
+    Option<Vector2> first;
+    for (const auto& [only, apartFrom] :
+         {std::pair{static_cast<const InteractableObjectBaseInit*>(nullptr), apart}, std::pair{&standing, apart},
+          std::pair{&standing, std::span<const MinMaxVector2>()}}) {
+        const Option<Vector2> place = putOutFall(surface, forwarder, thing, at, only, apartFrom);
+        if (place && isLeftThere(*place)) {
+            return place;
+        }
+        if (!first) {
+            first = place;
+        }
     }
-    if (!place) {
-        place = putOutFall(surface, forwarder, thing, at, &standing);
-    }
-    return place;
+    return first;
 }
 
 /// Where `thing`, landing on the surface with its pivot at `at`, comes to lie once each car parked there, which its

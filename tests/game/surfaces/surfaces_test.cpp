@@ -776,6 +776,35 @@ TEST_F(SurfacesTest, AToyLetGoOverAParkedTruckLandsWhereTheTruckLeavesItAcrossAR
     expectTheTruckAndARestartLeaveIt(truck, toy, landed);
 }
 
+// A wide toy lies where the truck parks, at the floor's right end, and a screen stands in front of the floor from its
+// left end to the truck, so that nowhere is the toy seen once it is put out. It took the floor's free place nearest to
+// where it lay, most of it still hidden behind the truck's body, and once the screen was taken away, the truck driving
+// in again, as it does each time that the location opens with it there, put it out from there once more, as if it had
+// moved across the restart. It comes out where the truck leaves it in sight instead, beside its body, and stays there.
+TEST_F(SurfacesTest, WhatATruckPutsOutWhereNothingIsSeenComesOutBesideItAndStays) {
+    addWideToy();
+    addFurniture("screen", "RegularItem", {25, 3}, true);
+    auto& truck = openWithATruckAndItsSpot(1.5f, -3.4f, true, "", 12.5f);
+    InteractableObjectBaseInit& screen = layOnTheGround("screen", {-1.5f, -3.4f});
+    screen.SetLocalSortingPosition(
+        {Vector2(screen.transform().localPosition()) + screen.localOffsetForSorting(), screen.transform().parent()});
+    InteractableObjectBaseInit& toy = layOnTheGround("wide", {12.5f, -2.6f});
+    settle();
+
+    truck.arrived.setValue(true);
+    settle();
+    const Vector2 putOut = toy.position2D();
+    const Bounds box = toy.currentSortingData().ToBounds(toy.transform());
+    const Bounds body = truck.currentSortingData().ToBounds(truck.transform());
+    EXPECT_LE(box.max().x, body.min().x + 0.05f) << "it lies behind the truck, at " << putOut.x;
+    EXPECT_EQ(toy.IsSnappedToSurface().get(), static_cast<ISurface*>(&property<Surface>("Ground")));
+
+    Spawning::Destroy(screen, resolver(), Spawning::DeletePurpose::Destroy);
+    settle();
+    ParkedTruck::parksAsTheLocationOpens = true;
+    expectTheTruckAndARestartLeaveIt(truck, toy, putOut);
+}
+
 // The emotions menu's strip lies open over the whole floor, and a wide toy is let go high over a parked truck: nowhere
 // is it seen, and the free place nearest to where it was let go lies behind the truck's body. The truck, which minds no
 // menu, would put it out from there the next time that it drives in, as it does each time that the location opens with

@@ -405,6 +405,23 @@ TEST_F(HomeTest, AStackIsBuiltAndCarriedByItsLowestBlock) {
     expectInPlaceAfterRestart("HomeAttic", {"block_sky", "block_lilac", "block_roof"});
 }
 
+// The roof block takes nothing on it: a block let go just over it comes down beside the stack, where it shows whole
+// enough for a finger, and not at the back of the floor behind the stack, peeking over the roof as though stacked.
+TEST_F(HomeTest, ABlockLetGoOverTheRoofOfAStackComesDownBesideTheStack) {
+    open("HomeAttic", -7.6f);
+    ASSERT_EQ(placeOf("block_roof"), "block_sun");
+    const float stands = thing("block_coral").position2D().y;
+    for (const float aside : {0.f, -0.2f, 0.1f}) {
+        carry("block_sky", middleOf("block_roof") + Vector2(aside, 0.45f));
+        EXPECT_TRUE(onTheFloor("block_sky")) << aside << " " << placeOf("block_sky");
+        EXPECT_NEAR(thing("block_sky").position2D().y, stands, 0.3f) << aside;
+        EXPECT_LT(std::abs(middleOf("block_sky").x - middleOf("block_coral").x), 1.f) << aside;
+        EXPECT_TRUE(player.reach(thing("block_sky").sceneObject().name())) << aside;
+        EXPECT_EQ(placeOf("block_roof"), "block_sun");
+        EXPECT_EQ(placeOf("block_sun"), "block_coral");
+    }
+}
+
 TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     open("HomeAttic", -7.6f);
     const Vector2 box = thing("ToyBox").position2D();

@@ -122,6 +122,12 @@ bool stacksThings(const ICustomSnapperHolder& holder) {
     return std::ranges::any_of(types, [](const auto& entry) { return entry.first && entry.first->name() == STACKING; });
 }
 
+/// A thing that goes onto a stack, as a block does.
+bool goesOnStacks(const ICustomSnapper& snapper) {
+    const auto& types = snapper.GetDefaultSnapTypes_RuntimeCached();
+    return std::ranges::any_of(types, [](const auto& entry) { return entry.first && entry.first->name() == STACKING; });
+}
+
 /// The lowest thing of the stack that the thing stands in, which stands on no stack itself: the thing itself when it
 /// stands on none.
 const InteractableObjectBaseInit& footOfStack(const InteractableObjectBaseInit& init) {
@@ -350,8 +356,23 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     }
     const ShownBox falling = shownBoxOf(init);
     const float landsAt = falling.bottom + landing->fallResult.resultTransformWorldPos.y - init.position2D().y;
+    // Across its top and above the middle of the lowest thing of its stack, where its fall ends no nearer than that
+    // stands: let go just over the top, over the stack, or falling past its top, to where the stack stands or behind
+    // it, where the stack would hide it. A stack need not stand at the back of the floor, where what is let go high
+    // over the floor comes down: a floor that fits things in among what stands there may have put it further to the
+    // front.
+    const auto isOver = [&](const ShownBox& top, const ShownBox& foot) {
+        const bool isJustOver = falling.bottom <= top.top + (falling.top - falling.bottom);
+        const bool fallsPastItsTop = landsAt <= std::max(top.top, foot.bottom + SAME_DEPTH);
+        return falling.overlapX(top) >= STACK_OVERLAP && falling.bottom >= foot.middleY() &&
+               landsAt >= foot.bottom - SAME_DEPTH && (isJustOver || fallsPastItsTop);
+    };
     Handle<ICustomSnapperHolder> highest;
     float highestTop = std::numeric_limits<float>::lowest();
+    // A stack may be crowned by a thing that takes nothing on it, as the roof block: what is let go over it does not
+    // fall past it to the floor behind, where it would peek over the roof as though it were stacked, but comes down
+    // beside the stack, fitted in among what stands there from where the stack stands.
+    Option<Vector2> crownedStackStands;
     for (const auto& [other, holder] : _args.objectResolver->initToHolder()) {
         if (!other || other.get() == &init || IsParentOf(&other->transform(), &init.transform()) || !isAtRest(*other)) {
             continue;
@@ -360,22 +381,41 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
         if (!stack || !stacksThings(*stack)) {
             continue;
         }
-        // Across its top and above the middle of the lowest thing of its stack, where its fall ends no nearer than
-        // that stands: let go just over the top, over the stack, or falling past its top, to where the stack stands
-        // or behind it, where the stack would hide it. A stack need not stand at the back of the floor, where what is
-        // let go high over the floor comes down: a floor that fits things in among what stands there may have put it
-        // further to the front.
+        const InteractableObjectBaseInit& lowest = footOfStack(*other);
+        const ShownBox foot = shownBoxOf(lowest);
+        for (const SnappedState& state : stack->currentlySnapped().value()) {
+            const Handle<InteractableObjectBaseInit>& crown = state.holderData.snapperObject;
+            const auto takes = crown ? crown->GetProperty<ICustomSnapperHolder>() : nullptr;
+            const auto stacked = crown ? crown->GetProperty<ICustomSnapper>() : nullptr;
+            if (!crown || crown.get() == &init || (takes && stacksThings(*takes)) || !stacked ||
+                !goesOnStacks(*stacked) || !goesOnStacks(*snapper) || !isAtRest(*crown)) {
+                continue;
+            }
+            const ShownBox top = shownBoxOf(*crown);
+            if (top.top > highestTop && isOver(top, foot)) {
+                highest = nullptr;
+                highestTop = top.top;
+                crownedStackStands = lowest.position2D();
+            }
+        }
         const ShownBox top = shownBoxOf(*other);
-        const ShownBox foot = shownBoxOf(footOfStack(*other));
-        const bool isJustOver = falling.bottom <= top.top + (falling.top - falling.bottom);
-        const bool fallsPastItsTop = landsAt <= std::max(top.top, foot.bottom + SAME_DEPTH);
-        if (falling.overlapX(top) < STACK_OVERLAP || falling.bottom < foot.middleY() ||
-            landsAt < foot.bottom - SAME_DEPTH || !(isJustOver || fallsPastItsTop) || top.top <= highestTop ||
+        if (!isOver(top, foot) || top.top <= highestTop ||
             !SnappingExts::CanSnapSomethingOnIt(*stack, *snapper, {.logErrors = false})) {
             continue;
         }
         highest = stack;
         highestTop = top.top;
+        crownedStackStands = None;
+    }
+    if (crownedStackStands) {
+        const auto draggable = init.GetProperty<IDraggable>();
+        if (!draggable) {
+            return false;
+        }
+        draggable->Fall({.ignoreCharacterSelection = ignoreCharacterSelection,
+                         .isUserAction = true,
+                         .fallsFrom = Vector2(init.position2D().x, crownedStackStands->y)});
+        return true;
     }
     const SnappingExts::SnapAnswer answer =
         highest ? SnappingExts::TrySnappingSomethingOnIt(*highest, init, *commonArgs, {.isUserAction = true})

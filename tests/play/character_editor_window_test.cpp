@@ -22,6 +22,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/character_editor/colour_bar.h"
 #include "game/character_editor/editing_parts.h"
 #include "game/character_editor/editor_buttons.h"
 #include "game/character_editor/save_file.h"
@@ -29,6 +30,7 @@
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/emotions/emotions_settings.h"
 #include "game/figures/figure_runtime.h"
@@ -368,6 +370,113 @@ TEST_F(CharacterEditorWindowTest, NoItemsPictureCutsTheFigureOffAtTheEyes) {
             }
         }
         EXPECT_GT(withEyes, 20) << "the pictures show her eyes";
+    }
+}
+
+// The pictures of the item buttons shown now, in the grid's order; each is also written out when pictures are asked
+// for.
+std::vector<engine::Image> shownPictures(CharacterEditorUI& ui, const std::string& name) {
+    // A button taken back from the pool may stand anywhere among the others.
+    std::vector<std::pair<Vector3, const ItemButton*>> placed;
+    for (const ItemButton* button : ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+        if (button->rawImage() && button->rawImage()->sceneObject().isActiveInHierarchy() &&
+            button->rawImage()->texture()) {
+            placed.emplace_back(button->sceneObject().transform().position(), button);
+        }
+    }
+    std::ranges::sort(placed, [](const auto& a, const auto& b) {
+        return std::abs(a.first.y - b.first.y) > 1 ? a.first.y > b.first.y : a.first.x < b.first.x;
+    });
+    std::vector<engine::Image> pictures;
+    for (const auto& [at, button] : placed) {
+        {
+            pictures.push_back(button->rawImage()->texture()->readPixels());
+            if (const char* folder = std::getenv("DV_PICTURES")) {
+                pictures.back().savePng(std::filesystem::path(folder) /
+                                        (name + "_" + std::to_string(pictures.size()) + ".png"));
+            }
+        }
+    }
+    return pictures;
+}
+
+bool Differs(Color32 a, Color32 b) {
+    const auto apart = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)); };
+    return std::max({apart(a.r, b.r), apart(a.g, b.g), apart(a.b, b.b), apart(a.a, b.a)}) > 32;
+}
+
+// Picks the age of the edited figure on the first tab, and gives the figure.
+SpineCharacter& ChooseForm(CharacterEditorUIInit& screen, int form, const std::function<void(int)>& step) {
+    screen.categoryIdx.setValue(0);
+    screen.subCategoryIdx.setValue(0);
+    step(10);
+    screen.mainRx().value()->items.value().at(std::size_t(form))->button.onClick();
+    step(10);
+    const Option<CharacterEditorInstance> visual = screen.instantiatedVisualRx.value();
+    EXPECT_TRUE(visual && visual->instance);
+    return *visual->instance;
+}
+
+// Hair is pictured as it is, and a hat that the figure wears covers none of it in the hair's pictures: at every age
+// they are the same with the hat on as with it off.
+TEST_F(CharacterEditorWindowTest, TheHairPicturesLeaveAWornHatOff) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    const auto stepping = [this](int frames) { step(frames); };
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        SpineCharacter& character = ChooseForm(screen, form, stepping);
+        const auto hairPictures = [&](const std::string& name) {
+            screen.categoryIdx.setValue(1);
+            screen.subCategoryIdx.setValue(0);
+            step(60);
+            return shownPictures(ui, "hair_" + std::to_string(form) + "_" + name);
+        };
+        const std::vector<engine::Image> bareheaded = hairPictures("bare");
+        ASSERT_GE(bareheaded.size(), 4U);
+        // The hats are the first tab of the things to wear; the sun hat covers the most hair.
+        screen.categoryIdx.setValue(3);
+        screen.subCategoryIdx.setValue(0);
+        step(60);
+        bool worn = false;
+        for (const auto& item : screen.mainRx().value()->items.value()) {
+            const auto hat = item->id.AsSingleClothing();
+            if (hat && *hat && (*hat)->name() == "sun_hat") {
+                item->button.onClick();
+                worn = true;
+            }
+        }
+        ASSERT_TRUE(worn);
+        step(20);
+        bool wearsAHat = false;
+        for (const auto& bodyPart : character.bodyParts()) {
+            wearsAHat = wearsAHat || (bodyPart->slot() && bodyPart->slot()->name() == "hat" && bodyPart->clothing() &&
+                                      bodyPart->clothing()->equippedClothing());
+        }
+        ASSERT_TRUE(wearsAHat);
+        const std::vector<engine::Image> hatted = hairPictures("hat");
+        ASSERT_EQ(hatted.size(), bareheaded.size());
+        for (std::size_t i = 0; i < hatted.size(); ++i) {
+            SCOPED_TRACE(i);
+            int count = 0;
+            for (int y = 0; y < hatted[i].height(); ++y) {
+                for (int x = 0; x < hatted[i].width(); ++x) {
+                    count += Differs(hatted[i].at(x, y), bareheaded[i].at(x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_LT(count, hatted[i].width() * hatted[i].height() / 200) << "the hat covers the hair in its picture";
+        }
+        // The hat comes off again for the next age.
+        screen.categoryIdx.setValue(3);
+        screen.subCategoryIdx.setValue(0);
+        step(30);
+        for (const auto& item : screen.mainRx().value()->items.value()) {
+            const auto hat = item->id.AsSingleClothing();
+            if (hat && *hat && (*hat)->name() == "sun_hat") {
+                item->button.onClick();
+            }
+        }
+        step(10);
     }
 }
 

@@ -480,6 +480,65 @@ TEST_F(CharacterEditorWindowTest, TheHairPicturesLeaveAWornHatOff) {
     }
 }
 
+// A mouth is pictured in the whole face it belongs to: at every age there is room in its card above the eyes for the
+// brows and below them for the mouth, the pupils standing apart as far as the rig has them.
+TEST_F(CharacterEditorWindowTest, TheMouthPicturesShowTheBrowsAboveTheEyes) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    const auto stepping = [this](int frames) { step(frames); };
+    const Color32 iris{0x4f, 0x94, 0xc9, 0xff};
+    const auto isIris = [&](Color32 p) {
+        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)) <= 2; };
+        return p.a > 250 && near(p.r, iris.r) && near(p.g, iris.g) && near(p.b, iris.b);
+    };
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        SpineCharacter& character = ChooseForm(screen, form, stepping);
+        Handle<TovoAnimationColorsPalette> eyes;
+        for (const auto& [palette, index] : character.animationInit().activeSharedColorPalettes()) {
+            eyes = palette && palette->name() == "eyes" ? palette : eyes;
+        }
+        ASSERT_TRUE(eyes);
+        character.animationInit().SetSharedColorPalette(eyes, TovoAnimationColorsPaletteIndex("blue"));
+        character.skinsAreDirty = true;
+        screen.history.RecordAfterChange(screen.instantiatedVisualRx.value()->formData, character, None,
+                                         commonArgs().templatesCache());
+        step(5);
+        // The mouths are the fourth tab of the body.
+        screen.categoryIdx.setValue(0);
+        screen.subCategoryIdx.setValue(3);
+        step(60);
+        const std::vector<engine::Image> pictures = shownPictures(ui, "mouth_" + std::to_string(form));
+        ASSERT_GE(pictures.size(), 4U);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(i);
+            const engine::Image& picture = pictures[i];
+            // The middles of the two irises, one in each half of the card.
+            double sums[2][3] = {};
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (isIris(picture.at(x, y))) {
+                        double* half = sums[x < picture.width() / 2 ? 0 : 1];
+                        half[0] += x;
+                        half[1] += y;
+                        half[2] += 1;
+                    }
+                }
+            }
+            ASSERT_GT(sums[0][2], 0) << "no eye in the picture";
+            ASSERT_GT(sums[1][2], 0) << "no eye in the picture";
+            const double apart = sums[1][0] / sums[1][2] - sums[0][0] / sums[0][2];
+            const double eyeRow = (sums[0][1] / sums[0][2] + sums[1][1] / sums[1][2]) / 2;
+            // The rig's pupils stand 54 apart; the tops of the brows are 33 above them and the mouth's lowest point
+            // about 45 below.
+            const double unit = apart / 54;
+            EXPECT_LT(eyeRow + 33 * unit, picture.height() * 23 / 24.0) << "the card's top edge cuts the brows";
+            EXPECT_GT(eyeRow - 45 * unit, picture.height() / 24.0) << "the card's bottom edge cuts the mouth";
+            EXPECT_GT(apart, picture.width() / 5.0) << "the face is small in the picture";
+        }
+    }
+}
+
 // The button that takes a worn garment off is not seen on a garment that is not worn; a tap where it would be is the
 // card's, and puts the garment on, after which the button is seen and takes it off.
 TEST_F(CharacterEditorWindowTest, ATapOnTheCornerOfAGarmentNotWornPutsItOn) {

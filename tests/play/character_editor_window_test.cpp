@@ -417,6 +417,71 @@ SpineCharacter& ChooseForm(CharacterEditorUIInit& screen, int form, const std::f
     return *visual->instance;
 }
 
+// The mittens are what a picture on the gloves' tab is of: at every age a mitten fills enough of it to be told apart by
+// its colours, and no edge of the card cuts it.
+TEST_F(CharacterEditorWindowTest, TheGlovesPicturesShowTheMittensBigAndWhole) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    const auto stepping = [this](int frames) { step(frames); };
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        ChooseForm(screen, form, stepping);
+        // The gloves are the third tab of the things to wear.
+        screen.categoryIdx.setValue(3);
+        screen.subCategoryIdx.setValue(2);
+        step(60);
+        const auto items = screen.mainRx().value()->items.value();
+        const auto mitten = std::ranges::find_if(items, [](const auto& item) {
+            const auto multi = item->id.AsMultiSlotAsset();
+            return multi && *multi;
+        });
+        ASSERT_NE(mitten, items.end());
+        (*mitten)->button.onClick();
+        step(20);
+        const auto palette = screen.mainRx().value()->maybePaletteRx.value();
+        ASSERT_TRUE(palette);
+        const std::vector<CharacterEditorColorEntryData> colours = ColorEntriesOf(palette);
+        ASSERT_GE(colours.size(), 2U);
+        (*(*palette)->action)(colours[0].idx);
+        step(20);
+        const std::vector<engine::Image> before = shownPictures(ui, "gloves_" + std::to_string(form) + "_a");
+        (*(*palette)->action)(colours[1].idx);
+        step(20);
+        const std::vector<engine::Image> after = shownPictures(ui, "gloves_" + std::to_string(form) + "_b");
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_FALSE(before.empty());
+        // Where the pictures differ, the mittens are; the tallest of them is the mittens' own picture.
+        double largest = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(before[i].size(), after[i].size());
+            const int w = before[i].width();
+            const int h = before[i].height();
+            int count = 0;
+            int left = w, right = -1, bottom = h, top = -1;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (Differs(before[i].at(x, y), after[i].at(x, y))) {
+                        ++count;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        bottom = std::min(bottom, y);
+                        top = std::max(top, y);
+                    }
+                }
+            }
+            if (count == 0) {
+                continue;
+            }
+            largest = std::max(largest, double(top - bottom + 1) / h);
+            EXPECT_GT(left, 0) << "the card's left edge cuts a mitten";
+            EXPECT_LT(right, w - 1) << "the card's right edge cuts a mitten";
+            EXPECT_GT(bottom, 0) << "the card's bottom edge cuts a mitten";
+            EXPECT_LT(top, h - 1) << "the card's top edge cuts a mitten";
+        }
+        EXPECT_GT(largest, 0.25) << "the mittens are too small in their picture to be told apart";
+    }
+}
+
 // Hair is pictured as it is, and a hat that the figure wears covers none of it in the hair's pictures: at every age
 // they are the same with the hat on as with it off.
 TEST_F(CharacterEditorWindowTest, TheHairPicturesLeaveAWornHatOff) {

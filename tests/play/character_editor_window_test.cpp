@@ -301,78 +301,6 @@ TEST_F(CharacterEditorWindowTest, EachTabOfClothesPicturesItsGarmentsAtTheMiddle
     }
 }
 
-// A picture of an item shows the eyes of the figure whole or not at all, in every tab and at every age: none is cut off
-// by the card's edge through the eyes, as the tops', the dresses' and the mouths' were.
-TEST_F(CharacterEditorWindowTest, NoItemsPictureCutsTheFigureOffAtTheEyes) {
-    CharacterEditorUI& ui = open();
-    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
-    // Blue eyes: no other colour of the figure or her clothes is theirs.
-    const Color32 iris{0x4f, 0x94, 0xc9, 0xff};
-    const auto isIris = [&](Color32 p) {
-        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)) <= 2; };
-        return p.a > 250 && near(p.r, iris.r) && near(p.g, iris.g) && near(p.b, iris.b);
-    };
-    for (int form = 0; form < 4; ++form) {
-        SCOPED_TRACE(form);
-        screen.categoryIdx.setValue(0);
-        screen.subCategoryIdx.setValue(0);
-        step(10);
-        screen.mainRx().value()->items.value().at(std::size_t(form))->button.onClick();
-        step(10);
-        const Option<CharacterEditorInstance> visual = screen.instantiatedVisualRx.value();
-        ASSERT_TRUE(visual && visual->instance);
-        SpineCharacter& character = *visual->instance;
-        Handle<TovoAnimationColorsPalette> eyes;
-        for (const auto& [palette, index] : character.animationInit().activeSharedColorPalettes()) {
-            eyes = palette && palette->name() == "eyes" ? palette : eyes;
-        }
-        ASSERT_TRUE(eyes);
-        character.animationInit().SetSharedColorPalette(eyes, TovoAnimationColorsPaletteIndex("blue"));
-        character.skinsAreDirty = true;
-        screen.history.RecordAfterChange(visual->formData, character, None, commonArgs().templatesCache());
-        step(5);
-
-        int withEyes = 0;
-        const auto& categories = visual->categories;
-        for (int c = 0; c < int(categories.size()); ++c) {
-            for (int sub = 0; sub < int(categories[std::size_t(c)]->subCategories().size()); ++sub) {
-                const std::string tab = categories[std::size_t(c)]->subCategories()[std::size_t(sub)].label();
-                SCOPED_TRACE(tab);
-                screen.categoryIdx.setValue(c);
-                screen.subCategoryIdx.setValue(sub);
-                step(60);
-                for (const ItemButton* button :
-                     ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
-                    if (!button->rawImage() || !button->rawImage()->sceneObject().isActiveInHierarchy() ||
-                        !button->rawImage()->texture()) {
-                        continue;
-                    }
-                    const engine::Image picture = button->rawImage()->texture()->readPixels();
-                    int lowest = picture.height();
-                    int highest = -1;
-                    for (int y = 0; y < picture.height(); ++y) {
-                        for (int x = 0; x < picture.width(); ++x) {
-                            if (isIris(picture.at(x, y))) {
-                                lowest = std::min(lowest, y);
-                                highest = std::max(highest, y);
-                            }
-                        }
-                    }
-                    if (highest < 0) {
-                        continue;
-                    }
-                    ++withEyes;
-                    // The white of the eye and the lashes reach a little past the iris.
-                    const int margin = picture.height() / 12;
-                    EXPECT_LT(highest, picture.height() - margin) << "the picture's top edge cuts the eyes";
-                    EXPECT_GE(lowest, margin) << "the picture's bottom edge cuts the eyes";
-                }
-            }
-        }
-        EXPECT_GT(withEyes, 20) << "the pictures show her eyes";
-    }
-}
-
 // The pictures of the item buttons shown now, in the grid's order; each is also written out when pictures are asked
 // for.
 std::vector<engine::Image> shownPictures(CharacterEditorUI& ui, const std::string& name) {
@@ -415,6 +343,80 @@ SpineCharacter& ChooseForm(CharacterEditorUIInit& screen, int form, const std::f
     const Option<CharacterEditorInstance> visual = screen.instantiatedVisualRx.value();
     EXPECT_TRUE(visual && visual->instance);
     return *visual->instance;
+}
+
+// Blue eyes: no other colour of the figure or her clothes is theirs.
+bool IsBlueIris(Color32 p) {
+    const Color32 iris{0x4f, 0x94, 0xc9, 0xff};
+    const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)) <= 2; };
+    return p.a > 250 && near(p.r, iris.r) && near(p.g, iris.g) && near(p.b, iris.b);
+}
+
+// Gives the figure being edited blue eyes, as a change in the editor would, so that her pictures are taken again.
+void GiveBlueEyes(CharacterEditorUIInit& screen, SpineCharacter& character, auto& templates,
+                  const std::function<void(int)>& step) {
+    Handle<TovoAnimationColorsPalette> eyes;
+    for (const auto& [palette, index] : character.animationInit().activeSharedColorPalettes()) {
+        eyes = palette && palette->name() == "eyes" ? palette : eyes;
+    }
+    ASSERT_TRUE(eyes);
+    character.animationInit().SetSharedColorPalette(eyes, TovoAnimationColorsPaletteIndex("blue"));
+    character.skinsAreDirty = true;
+    screen.history.RecordAfterChange(screen.instantiatedVisualRx.value()->formData, character, None, templates);
+    step(5);
+}
+
+// A picture of an item shows the eyes of the figure whole or not at all, in every tab and at every age: none is cut off
+// by the card's edge through the eyes, as the tops', the dresses' and the mouths' were.
+TEST_F(CharacterEditorWindowTest, NoItemsPictureCutsTheFigureOffAtTheEyes) {
+    CharacterEditorUI& ui = open();
+    CharacterEditorUIInit& screen = editTheFirstSlot(ui);
+    const auto stepping = [this](int frames) { step(frames); };
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        GiveBlueEyes(screen, ChooseForm(screen, form, stepping), commonArgs().templatesCache(), stepping);
+        const Option<CharacterEditorInstance> visual = screen.instantiatedVisualRx.value();
+        ASSERT_TRUE(visual && visual->instance);
+
+        int withEyes = 0;
+        const auto& categories = visual->categories;
+        for (int c = 0; c < int(categories.size()); ++c) {
+            for (int sub = 0; sub < int(categories[std::size_t(c)]->subCategories().size()); ++sub) {
+                const std::string tab = categories[std::size_t(c)]->subCategories()[std::size_t(sub)].label();
+                SCOPED_TRACE(tab);
+                screen.categoryIdx.setValue(c);
+                screen.subCategoryIdx.setValue(sub);
+                step(60);
+                for (const ItemButton* button :
+                     ui.sceneObject().componentsInChildren<ItemButton>(engine::Inactive::Skip)) {
+                    if (!button->rawImage() || !button->rawImage()->sceneObject().isActiveInHierarchy() ||
+                        !button->rawImage()->texture()) {
+                        continue;
+                    }
+                    const engine::Image picture = button->rawImage()->texture()->readPixels();
+                    int lowest = picture.height();
+                    int highest = -1;
+                    for (int y = 0; y < picture.height(); ++y) {
+                        for (int x = 0; x < picture.width(); ++x) {
+                            if (IsBlueIris(picture.at(x, y))) {
+                                lowest = std::min(lowest, y);
+                                highest = std::max(highest, y);
+                            }
+                        }
+                    }
+                    if (highest < 0) {
+                        continue;
+                    }
+                    ++withEyes;
+                    // The white of the eye and the lashes reach a little past the iris.
+                    const int margin = picture.height() / 12;
+                    EXPECT_LT(highest, picture.height() - margin) << "the picture's top edge cuts the eyes";
+                    EXPECT_GE(lowest, margin) << "the picture's bottom edge cuts the eyes";
+                }
+            }
+        }
+        EXPECT_GT(withEyes, 20) << "the pictures show her eyes";
+    }
 }
 
 // The mittens are what a picture on the gloves' tab is of: at every age a mitten fills enough of it to be told apart by
@@ -551,24 +553,9 @@ TEST_F(CharacterEditorWindowTest, TheMouthPicturesShowTheBrowsAboveTheEyes) {
     CharacterEditorUI& ui = open();
     CharacterEditorUIInit& screen = editTheFirstSlot(ui);
     const auto stepping = [this](int frames) { step(frames); };
-    const Color32 iris{0x4f, 0x94, 0xc9, 0xff};
-    const auto isIris = [&](Color32 p) {
-        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int(x) - int(y)) <= 2; };
-        return p.a > 250 && near(p.r, iris.r) && near(p.g, iris.g) && near(p.b, iris.b);
-    };
     for (int form = 0; form < 4; ++form) {
         SCOPED_TRACE(form);
-        SpineCharacter& character = ChooseForm(screen, form, stepping);
-        Handle<TovoAnimationColorsPalette> eyes;
-        for (const auto& [palette, index] : character.animationInit().activeSharedColorPalettes()) {
-            eyes = palette && palette->name() == "eyes" ? palette : eyes;
-        }
-        ASSERT_TRUE(eyes);
-        character.animationInit().SetSharedColorPalette(eyes, TovoAnimationColorsPaletteIndex("blue"));
-        character.skinsAreDirty = true;
-        screen.history.RecordAfterChange(screen.instantiatedVisualRx.value()->formData, character, None,
-                                         commonArgs().templatesCache());
-        step(5);
+        GiveBlueEyes(screen, ChooseForm(screen, form, stepping), commonArgs().templatesCache(), stepping);
         // The mouths are the fourth tab of the body.
         screen.categoryIdx.setValue(0);
         screen.subCategoryIdx.setValue(3);
@@ -582,7 +569,7 @@ TEST_F(CharacterEditorWindowTest, TheMouthPicturesShowTheBrowsAboveTheEyes) {
             double sums[2][3] = {};
             for (int y = 0; y < picture.height(); ++y) {
                 for (int x = 0; x < picture.width(); ++x) {
-                    if (isIris(picture.at(x, y))) {
+                    if (IsBlueIris(picture.at(x, y))) {
                         double* half = sums[x < picture.width() / 2 ? 0 : 1];
                         half[0] += x;
                         half[1] += y;

@@ -688,6 +688,28 @@ TEST_F(VisitorsTest, AVisitorPutBackInTheSeatWhileTheTaxiWaitsRidesAwayInItAndCo
     EXPECT_EQ(countInLocation(ZOE), 1U);
 }
 
+// A child let go in the taxi's open doorway while it waits for the luggage of the visitor it brought sits down in its
+// seat, where she fell behind the car and was put out beside it, and rides away with it once the wait is over.
+TEST_F(VisitorsTest, AChildLetGoInTheTaxisDoorwayWhileItWaitsForTheLuggageSitsInItAndRidesAway) {
+    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+    constexpr auto ANA = "characters/child%ana";
+    const Vector2 seated = pointOf(thing(ZOE), "Hips");
+    player.tap("Taxi/Car/CharacterDoor/Leaf");
+    stepSeconds(0.5f);
+    move(ZOE, thing("Taxi").position2D() + Vector2(3.6f, -0.4f), 0.1f);
+    ASSERT_EQ(taxiState(), S::WaitingForLuggageToBeEmpty);
+    // Her hips over the door's top edge, further below the seat than a lifted child's reach down to it.
+    move(ANA, seated - Vector2(0, 0.45f), 0.1f);
+    EXPECT_EQ(holderOf(ANA), "Seat");
+    stepSeconds(0.5f);
+    EXPECT_EQ(holderOf(ANA), "Seat");
+    ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 4 * 60));
+    stepSeconds(1);
+    EXPECT_EQ(holderOf(ANA), "Seat");
+    EXPECT_EQ(holderOf(ZOE), "nothing");
+    EXPECT_EQ(holderOf(SUITCASE), "nothing");
+}
+
 // Lifted out of her seat, the visitor has not left the taxi while the finger holds her: it waits for the luggage only
 // once she is let go outside.
 TEST_F(VisitorsTest, TheTaxiWaitsForTheLuggageOnceItsVisitorIsLetGoOutsideAndNotWhileAFingerHoldsHer) {

@@ -160,6 +160,20 @@ bool leansOverTheRim(const ICustomSnapperHolder& holder, Vector2 hips, float fee
     return face >= rim && face <= rim + FACE_OVER_THE_RIM * (top - feet) && overThePlace(holder, *drawn, hips.x);
 }
 
+/// A seat that the front of its piece lies wholly below, as a car's seat above its door, sits whoever is let go lifted
+/// over its breadth with the hips anywhere above the bottom of that front: there she is inside the car, in the doorway
+/// or over the door's edge, where she would fall to the floor behind it and be put out beside the car. Gives how far
+/// below the place the hips may be, when the piece has such a front.
+Option<float> frontBelowThePlace(const ICustomSnapperHolder& holder, float place, float hipsX) {
+    const Handle<IObjectGroup>& group = holder.GetInit().objectGroupData();
+    const Option<Bounds> front = group ? boundsOfWhatIsDrawn(group->objectInFront()) : None;
+    const Collider* own = holder.GetInit().sceneObject().component<Collider>();
+    if (!front || !own || front->max().y >= place || hipsX < own->bounds().min().x || hipsX > own->bounds().max().x) {
+        return None;
+    }
+    return Some(place - front->min().y);
+}
+
 bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
                    const Handle<Collider>& body) {
     const Option<CharacterSnapPair> characters = pair.asCharacter();
@@ -172,7 +186,8 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
     const float size = std::max(hips.y - feet, SMALLEST_HIPS_HEIGHT);
     const float seat = holder.GetSnapParent(&person).position().y;
     const bool lifted = feet > floorUnder(holder) + FEET_OFF_THE_FLOOR * size;
-    return hips.y >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips.y >= seat - HIPS_BELOW_THE_SEAT * size) ||
+    const float below = std::max(HIPS_BELOW_THE_SEAT * size, frontBelowThePlace(holder, seat, hips.x).GetOrElse(0.f));
+    return hips.y >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips.y >= seat - below) ||
            liesUnderWhatIsDrawn(holder, hips, feet, seat, lifted, body) ||
            (characters->holderType.takesByTheFaceOverTheFront() && leansOverTheRim(holder, hips, feet, seat, body));
 }

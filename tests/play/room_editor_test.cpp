@@ -3852,6 +3852,11 @@ TEST_P(HomesPresetsPlayTest, TheNewHousesFurnishedUpperFloorStandsTheDiningTable
             const Handle<Init> table = spawned("kitchen/dining_table", tableId);
             ASSERT_TRUE(table) << tableId << " is the child's with its food.";
             EXPECT_TRUE(table->IsSnappedToSurface()) << tableId;
+            // It is drawn by its front edge, as one that lands there, and not by the middle of its footprint, which
+            // drew it in front of what stands just behind that edge until a restart.
+            EXPECT_NEAR(table->sortingPosition().localPos.y,
+                        table->localPosition().y + table->localOffsetForSorting().y, 0.001f)
+                << tableId;
             const auto [left, right] = breadth(*table);
             EXPECT_TRUE(right <= chestLeft + 0.01f || left >= chestRight - 0.01f)
                 << tableId << " at " << left << ".." << right << " over the chest of drawers at " << chestLeft << ".."

@@ -161,7 +161,10 @@ void keepClearOfFurniture(InteractableObjectBaseInit& piece) {
     }
     piece.getTransform().SetPosition2D(piece.position2D() + Vector2(*best - left, 0));
     floor->KeepOnIt(piece);
-    piece.RecalculateLocalSortingPosition();
+    // Drawn by the front edge of its footprint, as where it lands and after a restart, not by its middle, which put it
+    // in front of what stands just behind that edge.
+    const Vector2 foot = piece.localOffsetForSorting() * XY(piece.getTransform().GetScaleForXFlipping());
+    piece.SetLocalSortingPosition({XY(piece.localPosition()) + foot, piece.transform().parent()});
 }
 
 /// Somebody who stood where the preset stands a piece of furniture, as at the back of the empty floor where the

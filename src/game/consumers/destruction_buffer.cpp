@@ -102,14 +102,16 @@ Task<> DestructionBuffer::AddToBuffer(Handle<InteractableObjectBaseInit> init, f
     // It is listed, and so saved as kept, from the start, so that a save in the middle of its way in finds it.
     _bufferedObjects.push_back(init);
     if (duration > 0) {
+        // It shrinks, and is kept, facing the way that it went in: a thing turned round comes back out turned round.
+        const Vector3 facing(init->transform().localScale().x < 0 ? -1 : 1, 1, 1);
         ++_shrinking;
-        const Tween shrink = tweenScale(init->transform(), Vector3(0.2f, 0.2f, 0.2f), duration);
+        const Tween shrink = tweenScale(init->transform(), facing * 0.2f, duration);
         co_await shrink.finished();
         --_shrinking;
         if (!init || init->wasDestroyed()) {
             co_return;
         }
-        init->transform().setLocalScale(Vector3(1));
+        init->transform().setLocalScale(facing);
     }
     // A tap in the meantime could not take it out, and neither could an overflow: it is still listed.
     if (std::ranges::find(_bufferedObjects, init) == _bufferedObjects.end()) {

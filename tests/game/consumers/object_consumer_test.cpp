@@ -216,6 +216,56 @@ TEST_F(DestructionBufferTest, ItKeepsTheNewestOutOfSightAndATapGivesBackTheLastA
     EXPECT_EQ(notes(), "out");
 }
 
+// A can turned round goes into the bin and comes back out turned round, by a tap before a load and after one; one that
+// was never turned comes out as it went in. It shrinks on its way in and grows on its way out facing the same way.
+TEST_F(DestructionBufferTest, WhatWasTurnedRoundComesBackOutTurnedRound) {
+    openBinWithBuffer();
+    const auto facing = [](const InteractableObjectBaseInit& can) { return Sign(can.transform().localScale().x); };
+    const auto turned = [](InteractableObjectBaseInit& can) { return can.GetProperty<IDraggable>()->isFlipped(); };
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "after a load" : "before a load");
+        Handle<InteractableObjectBaseInit> plain(&spawn("can", {-4, GROUND_Y}));
+        Handle<InteractableObjectBaseInit> round(&spawn("can", {-2, GROUND_Y}));
+        settle();
+        round->GetProperty<IDraggable>()->ForceFlip(true);
+        ASSERT_TRUE(turned(*round));
+        throwIn(*plain);
+        stepSeconds(0.6f);
+        throwIn(*round);
+        stepSeconds(0.1f);
+        EXPECT_EQ(facing(*round), -1) << "It shrinks facing as it went in";
+        EXPECT_LT(std::abs(round->transform().localScale().x), 1);
+        stepSeconds(0.5f);
+        ASSERT_EQ(kept(), (std::vector{plain, round}));
+        EXPECT_EQ(round->transform().localScale(), Vector3(-1, 1, 1));
+        EXPECT_TRUE(turned(*round));
+
+        if (reopened) {
+            reopen();
+            ASSERT_EQ(kept().size(), 2u);
+            plain = kept()[0];
+            round = kept()[1];
+            EXPECT_TRUE(turned(*round));
+        }
+        tapLid();
+        step();
+        EXPECT_EQ(facing(*round), -1) << "It grows out of the bin facing as it went in";
+        stepSeconds(1);
+        ASSERT_TRUE(round->IsSnappedToSurface());
+        EXPECT_LT(glm::distance(round->transform().localScale(), Vector3(-1, 1, 1)), 0.01f);
+        EXPECT_TRUE(turned(*round));
+        tapLid();
+        stepSeconds(1);
+        ASSERT_TRUE(plain->IsSnappedToSurface());
+        EXPECT_LT(glm::distance(plain->transform().localScale(), Vector3(1)), 0.01f);
+        EXPECT_FALSE(turned(*plain));
+        EXPECT_EQ(notes(), "out out");
+        Spawning::Destroy(*plain, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
+        Spawning::Destroy(*round, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
+        step(2);
+    }
+}
+
 // Home's kitchen bins keep a dining table each, with a vase standing at one end of it, and each bin is turned round:
 // one before its table goes in, the other while its table is in it. What a bin keeps stands within it the same way
 // round after a load as before it, with the vase at the same end of the table.

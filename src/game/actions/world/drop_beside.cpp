@@ -67,9 +67,11 @@ Task<> DropItemOnTheGroundNextToContainer(Handle<InteractableObjectBaseInit> toR
     const Vector3 end(findLanding(*toRelease, foot, origin, *commonArgs), container.startingZ);
     const Vector3 middle = (start + end) * 0.5f + Vector3(0, 1, 0);
 
+    // It grows out facing the way that it faces in itself, which is the way that it went in.
+    const Vector3 facing(object.transform().localScale().x < 0 ? -1 : 1, 1, 1);
     object.transform().setParent(nullptr);
     const auto show = [=](float progress) {
-        object.SetLocalScale(LerpUnclamped(SMALL, Vector3(1), progress));
+        object.SetLocalScale(LerpUnclamped(SMALL, Vector3(1), progress) * facing);
         object.SetPosition2D(Vector2(QuadBezier(progress, start, middle, end)));
     };
     show(isImmediate ? 1 : 0);

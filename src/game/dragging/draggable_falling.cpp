@@ -13,6 +13,7 @@
 #include "game/objects/layers.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/re_snap_union.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/surfaces/surface.h"
@@ -30,6 +31,24 @@ constexpr float AUDIBLE_HEIGHT = 0.1f;
 
 const FallDownSettings& orDefault(const Handle<FallDownSettings>& settings) {
     return settings ? *settings : app().local<FallDownSettings>();
+}
+
+/// Puts it back the way that it was attached when it was picked up. A holder that refuses it where it was let go, as a
+/// wall may that has no room for it up there, is asked again with it where it hung then. True when it, or what a recipe
+/// made of it, is attached again.
+bool putBack(const ReSnapUnion& previous, InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs) {
+    const auto isBack = [&init](const Handle<InteractableObjectBaseInit>& put) {
+        return put.get() != &init || IsSnappedToSomething(init);
+    };
+    if (isBack(previous.Resnap(init, commonArgs, false))) {
+        return true;
+    }
+    const ReSnapUnion::Holder* place = previous.AsHolder();
+    if (!place || !place->holder || init.wasDestroyed()) {
+        return false;
+    }
+    init.getTransform().SetPosition2D(place->position);
+    return isBack(previous.Resnap(init, commonArgs, false));
 }
 
 class RaisedFlag {
@@ -115,7 +134,19 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
     const auto home = init.GetProperty<ReturnToSnapperHolder>();
     const bool isWire = home && init.HasProperty<ICustomSnapper>() && init.HasProperty<IWireElement>();
     if (commonArgs && !isWire) {
-        previous->Resnap(init, *commonArgs, false);
+        if (putBack(*previous, init, *commonArgs)) {
+            return;
+        }
+        // Its own holder is the other place that may take it.
+        if (home) {
+            home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
+        }
+        if (!init.wasDestroyed() && !IsSnappedToSomething(init)) {
+            Log::Error(format("[Draggable] {} may not fall, and was put back neither where it was let go nor where it "
+                              "was taken from ({}): it is left loose at {}.",
+                              init.name(), previous->ToString(), init.position2D()),
+                       Handle(init));
+        }
     } else if (home) {
         home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
     }

@@ -77,6 +77,22 @@ struct Hands final : ISerializedInteractable, IHandOwner, ICharacterProperty {
     bool letsGoToTheScene = false;
 };
 
+/// Hangs what comes to it no higher than `highest`, where it comes, and refuses what comes higher, as a wall does that
+/// has no room near its top.
+struct LowHook final : IAnimation {
+    struct Rule {
+        float highest = 0;
+    };
+    AnimationDispose Animate(const MovableAbstraction&, bool, Vector3, const TargetData&) override { return {}; }
+    GetFinalPositionResult GetFinalPosition(Vector3, Vector3, const MovableAbstraction& transform,
+                                            const TargetData&) const override {
+        return transform.position2D().y > app().local<Rule>().highest
+                   ? GetFinalPositionResult::Failure()
+                   : GetFinalPositionResult::Success(transform.position3D());
+    }
+    float duration() const override { return 0; }
+};
+
 const std::string SNAPPER = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]})";
 const std::string HOLDER =
     R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent": "Seat"})";
@@ -97,6 +113,7 @@ protected:
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<Hands>("Hands");
+        types.add<LowHook>("LowHook");
         types.add<Rattle>("Rattle");
         types.add<Stain>("Stain");
     }
@@ -591,6 +608,54 @@ TEST_F(DraggingTest, WhatCannotFallGoesBackOrShrinksAway) {
     EXPECT_TRUE(item);
     step(20);
     EXPECT_FALSE(item);
+}
+
+// A swing that may not fall, taken off a wall and let go high above where it hung, where the wall has no room for it,
+// hangs where it hung again; a shower head with a home of its own goes home when the wall has no room for it anywhere,
+// and a swing that no place takes back waits where it hung, and says so, rather than hanging in the air.
+TEST_F(DraggingTest, WhatMayNotFallGoesBackWhereItHungWhenItsWallRefusesItWhereItWasLetGo) {
+    open(
+        R"({"Wall": )" +
+        objectWith("test/thing",
+                   R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent":
+                        "Seat", "snapAnimation": {"LowHook": {}}, "simultaneouslySnapped": 2})",
+                   R"("position": [3, -1],)" + SEAT) +
+        R"(, "Home": )" +
+        objectWith("test/thing", HOLDER, R"("position": [-5, -1], "SnapperHolderForwarder": {},)" + SEAT) +
+        R"(, "Swing": )" +
+        objectWith("test/thing", R"("Draggable": {"fallSettings": "drag/hover"},)" + SNAPPER, R"("position": [3, 0])") +
+        R"(, "Shower": )" +
+        objectWith(
+            "test/thing",
+            R"("Draggable": {"fallSettings": "drag/hover"}, "ReturnToSnapperHolder": {"snapperHolder": "Home"},)" +
+                SNAPPER,
+            R"("position": [1, 0])") +
+        "}");
+    struct Case {
+        const char* thing;
+        float wallsHighest;
+        const char* endsOn;
+        int errors;
+    };
+    for (const Case& c : {Case{"Swing", 1, "Wall", 0}, Case{"Shower", -100, "Home", 0}, Case{"Swing", -100, "", 1}}) {
+        SCOPED_TRACE(std::string(c.thing) + " on a wall that takes nothing above " + ToString(c.wallsHighest));
+        InteractableObjectBaseInit& thing = object(c.thing);
+        app().local<LowHook::Rule>().highest = 1;
+        SnappingExts::UnsnapThisFromEverything(thing);
+        thing.getTransform().SetPosition2D({3, 0});
+        snap(thing, object("Wall"));
+        ASSERT_EQ(holderObjectOf(thing), &object("Wall"));
+        app().local<LowHook::Rule>().highest = c.wallsHighest;
+
+        drag(c.thing, {3, 2.42f});
+        const Handle<InteractableObjectBaseInit> holder = holderObjectOf(thing);
+        EXPECT_EQ(holder ? holder->name() : "", c.endsOn);
+        if (std::string_view(c.endsOn) != "Home") {
+            EXPECT_TRUE(near(thing.position2D(), {3, 0})) << ToString(thing.position2D());
+        }
+        EXPECT_EQ(log.take("may not fall, and was put back neither where it was let go nor where it was taken from"),
+                  c.errors);
+    }
 }
 
 TEST_F(DraggingTest, APlugOnACordGoesHomeAndNotBackToItsSocket) {

@@ -365,7 +365,9 @@ Task<> BlackHoleInit::FakeDestroyObject(Handle<InteractableObjectBaseInit> objec
     const Vector3 scale = moved.localScale();
     const float duration = _backing->destroyDuration();
     const engine::Easing ease = _backing->destroyEase();
-    const Tween shrink = tweenScale(moved, Vector3(0.01f, 0.01f, scale.z), duration).ease(ease);
+    // Facing the way that it came in, all the way down.
+    const float facing = scale.x < 0 ? -1.f : 1.f;
+    const Tween shrink = tweenScale(moved, Vector3(0.01f * facing, 0.01f, scale.z), duration).ease(ease);
     const Tween pull =
         tweenLocalPosition(moved, Vector3(_center.x, _center.y, moved.localPosition().z), duration).ease(ease);
     const auto registration = token.onCancel([shrink, pull] {
@@ -468,8 +470,10 @@ void BlackHoleInit::spewOne(InteractableObjectBaseInit& object) {
     if (const Handle<ICustomSnapper> snapper = object.GetProperty<ICustomSnapper>()) {
         snapper->TryUnsnap(false);
     }
+    // Out at its full size, facing the way that it went in.
     const Vector3 scale = object.transform().localScale();
-    tweenScale(object.transform(), Vector3(1, 1, scale.z), BlackHole::SPEW_SCALE_DURATION).linkTo(object.transform());
+    tweenScale(object.transform(), Vector3(scale.x < 0 ? -1.f : 1.f, 1, scale.z), BlackHole::SPEW_SCALE_DURATION)
+        .linkTo(object.transform());
     object.TryFalling(FALL);
     Draggable* draggable = movingDraggableOf(object);
     if (!draggable) {

@@ -3,6 +3,7 @@
 #include "engine/particles/particle_system.h"
 #include "game/audio/audio_container.h"
 #include "game/audio/audio_manager.h"
+#include "game/clickables/click_draggable.h"
 #include "game/dragging/draggable.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapper_holder_base.h"
@@ -18,9 +19,19 @@ bool isStillSnapped(const HolderData& data) {
     return snap && snap->snappedTo == data.snapperHolder;
 }
 
+/// What moves it, also within a thing that may be tapped as well as carried.
+const Draggable* ownDraggableOf(const InteractableObjectBaseInit& object) {
+    const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
+    if (const auto plain = draggable.as<Draggable>()) {
+        return plain.get();
+    }
+    const auto clickOrDrag = draggable.as<ClickDraggableBase>();
+    return clickOrDrag ? &clickOrDrag->draggable() : nullptr;
+}
+
 /// Only what the player can turn round again may stay mirrored.
 void unmirror(const HolderData& data) {
-    const auto draggable = data.snapperObject->GetProperty<IDraggable>().as<Draggable>();
+    const Draggable* draggable = ownDraggableOf(*data.snapperObject);
     if (!draggable || !(draggable->flipWhenDragging() || draggable->showFlipButtonInRoomEditor())) {
         Transform& point = data.snapper->GetSnappingTransform();
         point.setLocalScale(WithX(point.localScale(), std::abs(point.localScale().x)));

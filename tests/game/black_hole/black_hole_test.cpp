@@ -101,6 +101,33 @@ TEST_F(BlackHoleTest, TheTenthInStoreSpewsOutTheFiveOldestAndItsOwnSpawnsAreDest
     EXPECT_TRUE(spawner().spawnedObjects().value().empty());
 }
 
+// A rubber duck that the player turned round spirals into space, is kept and is spewed out again: it shrinks, waits and
+// comes out turned round, the way that it went in.
+TEST_F(BlackHoleTest, ADuckTurnedRoundShrinksInAndComesBackOutTurnedRound) {
+    openSpace();
+    InteractableObjectBaseInit& duck = spawn("bathroom/rubber_duck", {3, -2.5});
+    settle();
+    duck.GetProperty<IDraggable>()->ForceFlip(true);
+    const Vector3 scale = duck.transform().localScale();
+    ASSERT_LT(scale.x, 0);
+    SnappingExts::UnsnapThisFromEverything(duck, true);
+    spawner().SnapOrDropObject(duck);
+    ASSERT_EQ(holderObjectOf(duck), Handle<InteractableObjectBaseInit>(board()));
+    ASSERT_TRUE(stepUntil([&] { return duck.AreInteractionsBlockedBy(BlackHole::BLOCKING_KEY); }, 10 * 60));
+    ASSERT_TRUE(stepUntil([&] { return std::abs(duck.transform().localScale().x) < 0.05f; }, 10 * 60));
+    EXPECT_LT(duck.transform().localScale().x, 0) << "It shrinks facing as it went in";
+    ASSERT_TRUE(stepUntil([&] { return isIn(duck, stored()); }, 10 * 60));
+    EXPECT_EQ(duck.transform().localScale(), scale);
+
+    player.tap(screen(Vector2(part("Projection/Space/Hole").transform().position())));
+    step();
+    EXPECT_LT(duck.transform().localScale().x, 0) << "It comes out facing as it went in";
+    settle();
+    EXPECT_FALSE(holderObjectOf(duck));
+    EXPECT_TRUE(duck.GetProperty<IDraggable>()->isFlipped());
+    EXPECT_NEAR(duck.transform().localScale().x, -1, 1e-4);
+}
+
 TEST_F(BlackHoleTest, ThingsTakenOutInTheMiddleOfBeingSwallowedComeBackWhole) {
     openSpace();
     InteractableObjectBaseInit& star = into("holograms/star", {3, -2.5});

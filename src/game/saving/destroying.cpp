@@ -334,9 +334,10 @@ Option<Tween> Destroy(InteractableObjectBaseInit& baseInit, ObjectResolver& reso
         removal->letGoOfNewcomers();
         shrunk->setLocalScale(scale);
     };
+    // It shrinks away facing the way that it faces: a thing turned round does not turn back on its way.
+    const Vector3 end(transform.localScale().x < 0 ? -destroyScale : destroyScale, destroyScale, destroyScale);
     const Tween shrinking =
-        tweenValue<Vector3>([shrunk] { return shrunk->localScale(); }, shrink, Vector3(destroyScale), duration)
-            .linkTo(transform);
+        tweenValue<Vector3>([shrunk] { return shrunk->localScale(); }, shrink, end, duration).linkTo(transform);
     baseInit.taskScope()->run([&] { removeAfter(shrinking, removal).forget(); });
     return shrinking;
 }

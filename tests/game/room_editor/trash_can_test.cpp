@@ -2,6 +2,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_rect.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/house/room_editor_assets.h"
 #include "game/house/room_editor_settings.h"
 #include "game/objects/init_parameters.h"
@@ -131,8 +132,15 @@ TEST_F(TrashCanTest, AThingDroppedOnItGoesAndOneDroppedBesideItStays) {
     stepSeconds(0.3f);
     player.move(0, screen(can + Vector2(0, 0.5f)));
     stepSeconds(0.3f);
+    // Turned round, it shrinks away turned round.
+    toy->GetProperty<IDraggable>()->ForceFlip(true);
     player.up(0);
-    stepSeconds(1);
+    float widest = -1;
+    for (int frame = 0; frame < 60 && toy && !toy->wasDestroyed(); ++frame) {
+        widest = std::max(widest, toy->transform().localScale().x);
+        step();
+    }
+    EXPECT_LT(widest, 0);
     EXPECT_FALSE(toy);
 
     player.down(0, screen({-4, -2}));

@@ -6,6 +6,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
 #include "game/zones/distance.h"
 #include "kit/scheduling/async.h"
 
@@ -122,17 +123,20 @@ Disposable AddStackSwayingEffect(InteractableObjectBaseInit& carrier) {
 }
 
 Disposable HandleDistanceLimit(IDraggable& carrier) {
-    const auto group = carrier.GetInit().ownObjectGroup();
-    if (!group) {
+    // What sits in the carrier and what lies on it alike.
+    const std::vector<Handle<IObjectGroup>> groups = HoldingPartsOf(carrier.GetInit());
+    if (groups.empty()) {
         return {};
     }
     Objects carried;
-    group->RunActionOnSnappedObjectsRecursive(
-        [&](InteractableObjectBaseInit& object) {
-            carried.emplace_back(object);
-            return VisitResult::Continue;
-        },
-        0);
+    for (const Handle<IObjectGroup>& group : groups) {
+        group->RunActionOnSnappedObjectsRecursive(
+            [&](InteractableObjectBaseInit& object) {
+                carried.emplace_back(object);
+                return VisitResult::Continue;
+            },
+            0);
+    }
     return ASync::EveryXSeconds(DISTANCE_CHECK_SECONDS, [carrier = Handle(carrier), carried] {
         for (const auto& object : carried) {
             if (!object || object->wasDestroyed()) {

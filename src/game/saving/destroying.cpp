@@ -15,6 +15,7 @@
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"
@@ -91,7 +92,8 @@ Inits collectDestructible(Init& init, DeletePurpose purpose, Inits* toLetFall) {
     SnappingExts::UnsnapThisFromEverything(init);
     init.TrySurfaceUnsnap();
     Inits destructible;
-    if (const auto group = init.GetProperty<IObjectGroup>()) {
+    // Every one of its holding parts: a chair holds whoever sits in it and, apart from that, what lies on its seat.
+    for (const Handle<IObjectGroup>& group : HoldingPartsOf(init)) {
         const auto visit = [&](Init& child) {
             if (!isSomebody(child) && goesAlong(child, purpose)) {
                 destructible.push_back(child);

@@ -46,6 +46,9 @@ public:
                                         KeepLocal keep = {}) override;
     void UnSnap_FromSnapperOnly(ICustomSnapper& snapper) override;
 
+    /// The holder that answers for it now.
+    ICustomSnapperHolder& answeringHolder() const { return forwardedHolder(); }
+
 protected:
     /// The holder that answers now.
     virtual ICustomSnapperHolder& forwardedHolder() const = 0;

@@ -7,6 +7,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/visit.h"
 #include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
@@ -148,8 +149,11 @@ void ObjectGroup::collectHeld(Objects& objects, bool recursively, bool withPlain
         return recursively ? VisitResult::Continue : VisitResult::Break;
     };
     for (const InitHandle& member : GetAllObjects()) {
-        if (const auto group = member->ownObjectGroup()) {
-            group->RunActionOnSnappedObjectsRecursive(collect, 1);
+        // Each holding part of the member: a chair holds whoever sits in it and what lies on its seat apart.
+        if (const std::vector<Handle<IObjectGroup>> groups = HoldingPartsOf(*member); !groups.empty()) {
+            for (const Handle<IObjectGroup>& group : groups) {
+                group->RunActionOnSnappedObjectsRecursive(collect, 1);
+            }
         } else if (withPlainMembers) {
             objects.push_back(member);
         }

@@ -10,6 +10,8 @@
 #include "game/snapping/object_group.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/stacking_rules.h"
+#include "game/snapping/visit.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/transforms/hierarchy.h"
@@ -143,8 +145,11 @@ void Snapper::GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPop
         Log::Error("Recursion depth exceeded for " + owner().getTransform().DebugPath());
         return;
     }
-    if (const auto holder = owner().GetProperty<ICustomSnapperHolder>()) {
-        holder->GetAllRelatedObjects(recursionDepth + 1, dictToPopulate);
+    // What sits in it and what lies on it alike; the members of its group follow.
+    for (const Handle<IObjectGroup>& part : HoldingPartsOf(owner())) {
+        if (dynamic_cast<ICustomSnapperHolder*>(part.get()) || dynamic_cast<ISurface*>(part.get())) {
+            part->GetAllRelatedObjects(recursionDepth + 1, dictToPopulate);
+        }
     }
     if (const auto group = owner().GetProperty<ObjectGroup>()) {
         for (const auto& object : group->GetAllObjects(true)) {

@@ -1,7 +1,10 @@
 #include "game/snapping/visit.h"
 
 #include "game/objects/interactable_object.h"
+#include "game/snapping/forwarding_snapper_holder.h"
 #include "game/snapping/object_group_interface.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -18,9 +21,37 @@ void RunActionOnThisAndAllSnappedObjectsRecursive(InteractableObjectBaseInit& in
     if (actionOnVisit(init) == VisitResult::Break) {
         return;
     }
-    if (const auto group = init.GetProperty<IObjectGroup>()) {
-        group->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth + 1);
+    // Each of its holding parts in turn: taking only the first left what lay on a chair's seat out of every walk over
+    // what the chair holds, so that it stayed behind when the chair was carried off, saved or destroyed.
+    for (const Handle<IObjectGroup>& group : HoldingPartsOf(init)) {
+        if (group) {
+            group->RunActionOnSnappedObjectsRecursive(actionOnVisit, recursionDepth + 1);
+        }
     }
+}
+
+std::vector<Handle<IObjectGroup>> HoldingPartsOf(const InteractableObjectBaseInit& init) {
+    std::vector<Handle<IObjectGroup>> parts = init.HasProperties<IObjectGroup>();
+    if (parts.size() < 2) {
+        return parts;
+    }
+    const auto forwardsToAnother = [&](const Handle<IObjectGroup>& part) {
+        const auto* forwarder = dynamic_cast<const ForwardingSnapperHolder*>(part.get());
+        if (!forwarder) {
+            return false;
+        }
+        const IObjectGroup* answering = &forwarder->answeringHolder();
+        return std::ranges::any_of(parts, [&](const Handle<IObjectGroup>& other) {
+            return other.get() != part.get() && other.get() == answering;
+        });
+    };
+    std::vector<Handle<IObjectGroup>> own;
+    for (const Handle<IObjectGroup>& part : parts) {
+        if (!forwardsToAnother(part)) {
+            own.push_back(part);
+        }
+    }
+    return own;
 }
 
 ObjectVisitor AlsoIntoKeptObjects(ObjectVisitor actionOnVisit) {

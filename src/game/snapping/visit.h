@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/objects/handle.h"
 #include "game/forward.h"
 
 #include <functional>
+#include <vector>
 
 namespace dv::game {
 
@@ -23,6 +25,10 @@ inline constexpr int MAX_VISIT_DEPTH = 120;
 /// is logged and left.
 void RunActionOnThisAndAllSnappedObjectsRecursive(InteractableObjectBaseInit& init, const ObjectVisitor& actionOnVisit,
                                                   int recursionDepth = 0);
+
+/// Every holder, surface and group of the object, each once: a chair holds whoever sits in it and what lies on its seat
+/// apart. A property that only forwards to another of them is left out, as that one stands for it.
+std::vector<Handle<IObjectGroup>> HoldingPartsOf(const InteractableObjectBaseInit& init);
 
 /// A property that keeps things out of sight within its object, which belong with it wherever it goes: what a bin has
 /// swallowed and gives back when tapped.

@@ -353,6 +353,41 @@ TEST_F(DrawerTest, WhatABinOnTheWagonKeepsRidesWithIt) {
     EXPECT_EQ(kept()[0]->name(), "a");
 }
 
+// A chair holds whoever sits in it and, apart from that, what lies on its seat: both ride the wagon with it, in the
+// wagon's file and not the location's, and what lay on the seat lies there again after the ride.
+TEST_F(DrawerTest, WhatLiesOnTheSeatOfAChairOnTheWagonRidesWithIt) {
+    addTemplate("chair", objectWith("test/toy", R"("SnapperHolder": {"snapParent": "Seat",
+                    "snapTypes": [{"DefaultHolderType": "snap/types/Hanging"}]}, "Surface": {})",
+                                    R"("children": {"Seat": {"position": [0, 0.7]}, "Cushion": {"layer": 8,
+                    "position": [0, 0.5], "BoxCollider": {"size": [1, 0.2]}, "SurfaceForwarder": {"holder": ".."}}})"));
+    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
+    stepSeconds(2.5f);
+    spawn("chair", {-5, GROUND_Y});
+    drag("chair", {0, 1});
+    ASSERT_TRUE(object("chair").IsSnappedToSurface());
+    EXPECT_EQ(object("chair").IsSnappedToSurface()->GetInit().name(), "Bed");
+    spawn("a", {-5, GROUND_Y});
+    drag("a", object("chair").position2D() + Vector2(0, 0.9f));
+    const auto onTheSeat = [&] {
+        const Handle<ISurface> under = object("a").IsSnappedToSurface();
+        return under && under->GetInit().name() == "chair";
+    };
+    ASSERT_TRUE(onTheSeat());
+    const Vector2 onSeat = object("a").position2D() - object("chair").position2D();
+
+    relaunch();
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("chair%)"));
+    EXPECT_THAT(savedText("Transporter"), HasSubstr(R"("a%)"));
+    EXPECT_THAT(savedText(), Not(HasSubstr(R"("a%)")));
+    stepSeconds(2.5f);
+    EXPECT_EQ(objects("a").size(), 1U);
+    EXPECT_TRUE(onTheSeat());
+    const Vector2 after = object("a").position2D() - object("chair").position2D();
+    EXPECT_NEAR(after.x, onSeat.x, 0.05f);
+    EXPECT_NEAR(after.y, onSeat.y, 0.05f);
+}
+
 // What rides the wagon is in every location. A piece of this one's scene stays here, also on top of a toy.
 TEST_F(DrawerTest, APieceOfTheLocationDoesNotRideTheWagon) {
     locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";

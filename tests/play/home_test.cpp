@@ -1572,6 +1572,36 @@ TEST_F(ClinicTest, MedicineGoesFromTheCabinetToABedAndIsPutAway) {
     expectInPlaceAfterRestart("ClinicWards", {"medicine_drops", "bandage", "wheelchair"});
 }
 
+// A bandage let go over the wheelchair's seat lies on it, rather than on the floor in front of the wheelchair over its
+// wheel, and rides along when the wheelchair is pushed away, also after a restart.
+TEST_F(ClinicTest, ABandageLetGoOverTheWheelchairsSeatLiesOnItAndRidesAlong) {
+    open("ClinicWards", 0);
+    lookAt(thing("wheelchair").position2D().x);
+    // Where whoever sits in it has her hips, a little above the seat.
+    const auto seat = [] { return Vector2(thing("wheelchair").sceneObject().find("Seat")->transform().position()); };
+    for (const float x : {-0.3f, 0.f, 0.3f}) {
+        SCOPED_TRACE(x);
+        carry("bandage", seat() + Vector2(x, 0.15f));
+        EXPECT_EQ(placeOf("bandage"), "wheelchair");
+        EXPECT_NEAR(thing("bandage").position2D().y, seat().y - 0.15f, 0.1f);
+    }
+    // Pushed away by its handles.
+    const Vector2 handles = thing("wheelchair").position2D() + Vector2(-0.7f, 1.75f);
+    player.down(0, screen(handles));
+    step(15);
+    for (int frame = 1; frame <= 30; ++frame) {
+        player.move(0, screen(handles + Vector2(-0.05f * static_cast<float>(frame), 0)));
+    }
+    step(10);
+    ASSERT_EQ(placeOf("wheelchair"), "nothing");
+    player.up(0);
+    stepSeconds(1.5f);
+    EXPECT_EQ(placeOf("bandage"), "wheelchair");
+    EXPECT_NEAR(thing("bandage").position2D().y, seat().y - 0.15f, 0.1f);
+    EXPECT_NEAR(thing("bandage").position2D().x, seat().x, 0.5f);
+    expectInPlaceAfterRestart("ClinicWards", {"bandage", "wheelchair"});
+}
+
 // The ultrasound's probe hangs by a cable from the lower corner of the machine's screen, and the cable goes along
 // wherever the probe is carried, from the top of its handle back to the screen.
 TEST_F(ClinicTest, TheUltrasoundProbeHangsByACableFromTheMachinesScreen) {

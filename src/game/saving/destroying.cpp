@@ -317,9 +317,14 @@ Option<Tween> Destroy(InteractableObjectBaseInit& baseInit, ObjectResolver& reso
         resolver.DeleteObject(baseInit);
         return None;
     }
+    // A thing that lies or sits on a piece in the drawer is no item of the drawer itself: its piece leaves the row
+    // while the thing is taken off it, and comes back to its place without it. Taken off as it was, the thing was
+    // refused by the drawer and stayed listed with the piece after it had gone.
+    const std::function<void()> putBackItsPiece = baseInit.BeforeUnsnappingFromRootObjectInsideCharSelection();
     resolver.PreObjectDestroy(baseInit);
     Inits toLetFall;
     const InitSet objectsToDestroy = collectDoomed(baseInit, resolver, purpose, toLetFall);
+    putBackItsPiece();
     for (const Handle<Init>& init : objectsToDestroy) {
         resolver.PreObjectDestroy(*init);
     }
@@ -378,6 +383,9 @@ bool BringIntoSightIfOffEveryFloor(InteractableObjectBaseInit& init, const PostL
 void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoadInitCommonArgs& commonArgs,
                                 DeletePurpose purpose, bool playTypicalParticle) {
     BringIntoSightIfOffEveryFloor(init, commonArgs);
+    // On a piece in the drawer, as luggage that a vehicle takes back from the seat of a wheelchair kept there, it is
+    // taken off that piece with the piece out of the row, which then goes back to its place without it.
+    const std::function<void()> putBackItsPiece = init.BeforeUnsnappingFromRootObjectInsideCharSelection();
     if (const auto character = init.GetProperty<ISnappingCharacter>()) {
         for (const auto& holder : character->bodyPartHolders()) {
             for (const auto& snapper : holder->TryGetSnappedObjects()) {
@@ -411,6 +419,7 @@ void UnsnapEverythingAndDestroy(InteractableObjectBaseInit& init, const PostLoad
         commonArgs.particlesPool().PlayParticleAt(init.position3D(), ParticleType::PoofParticle, PUFF_SECONDS).forget();
     }
     Destroy(init, *commonArgs.resolver, purpose, 0);
+    putBackItsPiece();
     // Only once it has gone: until then its own surfaces would take them back, and they would go with it.
     ASync::AfterXFrames(1, [falling] {
         for (const Handle<Init>& object : falling) {

@@ -2,6 +2,8 @@
 // a save writes.
 
 #include "game/characters/character_save_data.h"
+#include "game/drawer/character_selection.h"
+#include "game/hud/ui_manager.h"
 #include "game/patients/character_handling.h"
 #include "game/patients/patients_init.h"
 #include "game/saving/object_resolver.h"
@@ -239,6 +241,37 @@ TEST_F(PatientsTest, BringingAVisitorAgainReplacesHerAndHerLuggageInsteadOfDoubl
     EXPECT_EQ(countOf(VISITOR), 1U);
     EXPECT_EQ(countOf(BAG), 1U);
     EXPECT_EQ(objects("trinket").size(), 1U);
+}
+
+// Her luggage, left lying on the seat of a chair that was then put into the drawer, is taken from there when she is
+// brought again, as a vehicle brings her with it: the chair stays in the drawer at its place, without the luggage.
+TEST_F(PatientsTest, LuggageOnTheSeatOfAChairInTheDrawerIsTakenFromItWhenItsVisitorIsBroughtAgain) {
+    addTemplate("chair", objectWith("test/toy", R"("SnapperHolder": {"snapParent": "Seat",
+                    "snapTypes": [{"DefaultHolderType": "snap/types/Hanging"}]}, "Surface": {})",
+                                    R"("children": {"Seat": {"position": [0, 0.7]}, "Cushion": {"layer": 8,
+                    "position": [0, 0.5], "BoxCollider": {"size": [1, 0.2]}, "SurfaceForwarder": {"holder": ".."}}})"));
+    patients(fileOf({{VISITOR, entry("", 0, 0, true)}}));
+    ASSERT_TRUE(bringNext());
+    ASSERT_TRUE(byId(BAG));
+    InteractableObjectBaseInit& chair = spawn("chair", {-3, GROUND_Y});
+    settle();
+    drag("trinket", chair.position2D() + Vector2(0, 0.8f));
+    const Handle<ISurface> seat = chair.GetProperty<ISurface>();
+    ASSERT_EQ(seat->snappedObjects().size(), 1U);
+    commonArgs().uiManager->characterSelection().TakeIntoRegularTab(chair);
+    settle();
+    const Option<ItemPositionRuntime> place = chair.maybeSpecialLocationRx().value();
+    ASSERT_TRUE(place && place->AsLocationInTab());
+    ASSERT_TRUE(byId(BAG)->isInCharacterSelection());
+
+    const Handle<InteractableObjectBaseInit> again = bringNext({2, GROUND_Y});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(countOf(BAG), 1U);
+    ASSERT_TRUE(byId(BAG));
+    EXPECT_FALSE(byId(BAG)->isInCharacterSelection());
+    EXPECT_TRUE(seat->snappedObjects().empty());
+    EXPECT_EQ(chair.maybeSpecialLocationRx().value(), place);
+    EXPECT_THAT(log.takeErrors(), IsEmpty());
 }
 
 TEST_F(PatientsTest, WhatAVisitorOffEveryFloorHoldsComesDownWhereSheIsBroughtAgain) {

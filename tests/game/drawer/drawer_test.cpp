@@ -73,6 +73,17 @@ protected:
         stepSeconds(1);
         toggle();
     }
+    /// Opens a location whose station's wagon waits in the middle of the ground, once it has driven in.
+    void openTheStation() {
+        locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
+        open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
+        stepSeconds(2.5f);
+    }
+    /// Brings one out beside the wagon and lets it go on the wagon's bed.
+    void loadOnTheWagon(const std::string& name) {
+        spawn(name, {-5, GROUND_Y});
+        drag(name, {0, 1});
+    }
 };
 
 TEST_F(DrawerTest, ThingsGoWhereTheyAreDroppedAndComeOutAtFullSize) {
@@ -306,12 +317,9 @@ TEST_F(DrawerTest, ALongRowScrollsAndAnIndexBeyondItIsItsEnd) {
 }
 
 TEST_F(DrawerTest, TheWagonDrivesInWithItsLoadAndStaysOnItsRoad) {
-    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
-    stepSeconds(2.5f);
+    openTheStation();
     EXPECT_TRUE(preferences().GetBool(TransporterInit::FIRST_TIME_PREF_KEY));
-    spawn("a", {-5, GROUND_Y});
-    drag("a", {0, 1});
+    loadOnTheWagon("a");
     drag("wagon", {6, -2});
     EXPECT_NEAR(object("wagon").position2D().x, 2.7, 0.05);
     EXPECT_NEAR(object("wagon").position2D().y, -2.2, 0.05);
@@ -331,11 +339,8 @@ TEST_F(DrawerTest, WhatABinOnTheWagonKeepsRidesWithIt) {
                     "destructionBuffer": {"bufferSize": 2, "clickablePart": "Lid"}})",
                                   R"("children": {"Lid": {"position": [0, 1.1], "BoxCollider": {"size": [1, 0.4]},
                     "TriggerForwarder": {}, "ClickablePart": {}}})"));
-    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
-    stepSeconds(2.5f);
-    spawn("bin", {-5, GROUND_Y});
-    drag("bin", {0, 1});
+    openTheStation();
+    loadOnTheWagon("bin");
     ASSERT_TRUE(object("bin").IsSnappedToSurface());
     const Vector2 bin = object("bin").position2D();
     spawn("a", {-5, GROUND_Y});
@@ -360,11 +365,8 @@ TEST_F(DrawerTest, WhatLiesOnTheSeatOfAChairOnTheWagonRidesWithIt) {
                     "snapTypes": [{"DefaultHolderType": "snap/types/Hanging"}]}, "Surface": {})",
                                     R"("children": {"Seat": {"position": [0, 0.7]}, "Cushion": {"layer": 8,
                     "position": [0, 0.5], "BoxCollider": {"size": [1, 0.2]}, "SurfaceForwarder": {"holder": ".."}}})"));
-    locationMembers = R"("GameController": {"transporterForwarder": "Transporter"})";
-    open(R"({"Transporter": {"extends": "transporter/station", "position": [0, -2.2]}})");
-    stepSeconds(2.5f);
-    spawn("chair", {-5, GROUND_Y});
-    drag("chair", {0, 1});
+    openTheStation();
+    loadOnTheWagon("chair");
     ASSERT_TRUE(object("chair").IsSnappedToSurface());
     EXPECT_EQ(object("chair").IsSnappedToSurface()->GetInit().name(), "Bed");
     spawn("a", {-5, GROUND_Y});
@@ -407,8 +409,7 @@ TEST_F(DrawerTest, APieceOfTheLocationDoesNotRideTheWagon) {
     };
     drag("Band", {0, 1});
     EXPECT_FALSE(onWagon("Band"));
-    spawn("a", {-5, GROUND_Y});
-    drag("a", {0, 1});
+    loadOnTheWagon("a");
     ASSERT_TRUE(onWagon("a"));
     // On the toy, the band would go along with it.
     drag("Band", {0, 2});

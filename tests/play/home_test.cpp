@@ -4411,8 +4411,9 @@ TEST_F(PeopleTest, NothingOfTheDoctorAtTheReceptionDeskShowsBelowItsTop) {
 }
 
 // Whoever sits behind the reception desk is taken by a finger wherever she is seen above its top: on her chin and her
-// chest above the shut laptop, whose box stands as high as its open screen, and on her coat beside the computer's thin
-// foot. Those boxes took her place there. Where the laptop and the computer are drawn, a finger still finds them.
+// chest above the shut laptop, whose box stands as high as its open screen, on her coat beside the computer's thin
+// foot, and at the ends of her sleeves, where the chair behind her creaked. Those boxes took her place there. Where the
+// laptop and the computer are drawn, a finger still finds them.
 TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeenAboveIt) {
     open("ClinicGroundFloor", -7.6f);
     ASSERT_EQ(placeOf("doctor"), "ReceptionChair");
@@ -4434,17 +4435,6 @@ TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeen
             return thing(before).sceneObject().requireComponent<engine::DrawnPictures>().drawsAt(point);
         });
     };
-    // One of her own boxes is there: where none is, as at the ends of her sleeves, the chair behind her answers.
-    const auto onABoxOfHers = [](Vector2 point) {
-        return std::ranges::any_of(engine::collisionWorld().overlapPoint(point), [](const auto& collider) {
-            for (const engine::SceneObject* at = &collider->sceneObject(); at; at = at->parent()) {
-                if (at == &thing("doctor").sceneObject()) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    };
     const auto pictureOf = [](std::string_view part) {
         return thing("ReceptionLaptop").sceneObject().find(part)->requireComponent<SpriteRenderer>().bounds().rect();
     };
@@ -4460,8 +4450,7 @@ TEST_F(PeopleTest, AFingerOnTheDoctorAtTheReceptionDeskTakesHerWhereverSheIsSeen
         for (float y = top + 0.04f; y < drawn->yMax(); y += 0.06f) {
             for (float x = drawn->xMin(); x <= drawn->xMax(); x += 0.05f) {
                 const Vector2 point(x, y);
-                if (!sight.isSeenAt(point) || onWhatSheWears(point) || onWhatIsBeforeHer(point) ||
-                    !onABoxOfHers(point)) {
+                if (!sight.isSeenAt(point) || onWhatSheWears(point) || onWhatIsBeforeHer(point)) {
                     continue;
                 }
                 ++looked;

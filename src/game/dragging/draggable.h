@@ -75,6 +75,8 @@ public:
     Handle<OffsetSettings> GetOffsetSettings(const GameSettings& settings, const SortingData& sd) const override;
     /// The finger's place less the object's.
     Vector2 currentOffset() const { return _currentOffset; }
+    /// Where the finger that carries it was at its last step, in the world.
+    Vector2 fingerPosition() const { return _lastPosition; }
 
     void Fall(const FallOptions& options) override;
     /// Slides it along x from where it is, as a throw of that inertia would, in place of any slide that runs.

@@ -101,7 +101,39 @@ void WCDoorInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
     }
     door().PostLoadInit(commonArgs);
     CheckForCharacter();
+    OpenForWhoeverComesIn(commonArgs);
     InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+namespace {
+
+int peopleIn(const SnappedList& snapped) {
+    return static_cast<int>(std::ranges::count_if(snapped, [](const SnappedState& state) {
+        return state.isAlive() && state.holderData.snapperObject->isCharacter();
+    }));
+}
+
+} // namespace
+
+void WCDoorInit::OpenForWhoeverComesIn(const PostLoadInitCommonArgs& commonArgs) {
+    for (const Handle<SnapperHolderForwarder>& forwarder : _backing->_characterSnapperHolders) {
+        const Handle<SnapperHolder> holder = forwarder ? forwarder->GetProperty() : nullptr;
+        if (!holder) {
+            continue;
+        }
+        holder->currentlySnapped().SubscribeWithoutEmit(
+            sceneObjectTracker(),
+            [self = Handle(this), args = CommonArgs(commonArgs),
+             before = peopleIn(holder->currentlySnapped().value())](const SnappedList& snapped) mutable {
+                const int now = peopleIn(snapped);
+                const bool cameIn = now > std::exchange(before, now);
+                if (!self || self->wasDestroyed() || !cameIn || args->isLoadingSave().value() ||
+                    self->door().isAnyDoorOpened().value().isOpen) {
+                    return;
+                }
+                self->door().ChangeState(true, args, false).forget();
+            });
+    }
 }
 
 Vector2 WCDoorInit::ownPlace() const {

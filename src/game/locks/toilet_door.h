@@ -85,6 +85,10 @@ private:
     /// and lies on what is under it there, as it does when a shelf that it does not belong to has left it off. One
     /// saved on a floor stays where it was.
     void StandOnWhatIsUnderIt(const InteractableObjectInitParameters* parameters);
+    /// Somebody let go into a seat of the cubicle while its door is shut would sit there unseen, behind the door: it
+    /// opens as she comes in. A door shut on whoever sits there already stays shut, and so does one that a load finds
+    /// shut on her.
+    void OpenForWhoeverComesIn(const PostLoadInitCommonArgs& commonArgs);
     /// Before its toilet's seat as it was built, wherever the toilet stands now; where it was built, without a seat.
     Vector2 ownPlace() const;
 

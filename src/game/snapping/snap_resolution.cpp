@@ -2,6 +2,7 @@
 
 #include "engine/collision/collider.h"
 #include "engine/render/renderer.h"
+#include "game/dragging/draggable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/objects/init_parameters.h"
@@ -174,6 +175,23 @@ Option<float> frontBelowThePlace(const ICustomSnapperHolder& holder, float place
     return Some(place - front->min().y);
 }
 
+/// A child who lets somebody go with the finger on a seat, as on a sofa's cushion, means her to sit there, though she
+/// hangs from the finger by the head with the hips far below the seat, as a grown-up does, and her feet out over the
+/// floor in front of it: the finger is within the seat's own box, and the feet hang further than this in front of the
+/// floor that the seat stands on. A child let go by the head standing at the seat's foot or a step in front of it has
+/// the finger over the seat too, and stays standing there. A bed or a bath, which cover whoever is in them, take her
+/// by her face as drawn over them instead.
+constexpr float FEET_IN_FRONT_OF_THE_FLOOR = 0.75f;
+
+bool isLetGoWithTheFingerOnTheSeat(const ICustomSnapperHolder& holder, const InteractableObjectBaseInit& person,
+                                   float feet, float seat) {
+    const auto* draggable = dynamic_cast<const Draggable*>(person.GetProperty<IDraggable>().get());
+    const Collider* own = holder.GetInit().sceneObject().component<Collider>();
+    const Option<DrawnInFront> drawn = drawnInFront(holder, seat);
+    return draggable && own && !(drawn && drawn->covers) && feet < floorUnder(holder) - FEET_IN_FRONT_OF_THE_FLOOR &&
+           own->contains(draggable->fingerPosition());
+}
+
 bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder& holder, const ICustomSnapper& snapper,
                    const Handle<Collider>& body) {
     const Option<CharacterSnapPair> characters = pair.asCharacter();
@@ -189,7 +207,9 @@ bool wouldSitThere(const IResolvedSnapTypePair& pair, const ICustomSnapperHolder
     const float below = std::max(HIPS_BELOW_THE_SEAT * size, frontBelowThePlace(holder, seat, hips.x).GetOrElse(0.f));
     return hips.y >= seat - HIPS_ON_THE_SEAT * size || (lifted && hips.y >= seat - below) ||
            liesUnderWhatIsDrawn(holder, hips, feet, seat, lifted, body) ||
-           (characters->holderType.takesByTheFaceOverTheFront() && leansOverTheRim(holder, hips, feet, seat, body));
+           (characters->holderType.takesByTheFaceOverTheFront()
+                ? leansOverTheRim(holder, hips, feet, seat, body)
+                : isLetGoWithTheFingerOnTheSeat(holder, person, feet, seat));
 }
 
 /// Food and what food is put on, as a dish or the café till's scanner, take what is let go over them: with the middle

@@ -1,15 +1,18 @@
 // Putting down an object that was let go.
 
+#include "engine/collision/collision_world.h"
 #include "engine/collision/polygon_collider.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/game_settings.h"
+#include "game/objects/layers.h"
 #include "game/objects/log_failure.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/size_restriction.h"
 #include "game/snapping/snapping.h"
 #include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
@@ -45,6 +48,52 @@ float fitBetween(float left, float right, float center, float width) {
         return (left + right) / 2;
     }
     return std::min(std::max(center, left + width / 2), right - width / 2);
+}
+
+/// Somebody is held over a piece that people stand on, as the garden's stage, when her chest is over its front though
+/// her feet hang below it, over the floor in front: that is where a child sees her, and she lands on the piece's top.
+/// Her fall would start from her feet and meet only the floor. The middle of her chest is about this share of the way
+/// up from her hips to the top of her box, at every age.
+constexpr float CHEST_UP_THE_BODY = 0.15f;
+
+bool isPerson(const InteractableObjectBaseInit& init) {
+    return init.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeCharacter || init.isCharacter();
+}
+
+/// Where the fall of somebody held so starts instead: just on the top of the piece, above her feet. None where she is
+/// not held over such a piece, or her feet are over it already.
+Option<Vector2> startOnThePieceBefore(InteractableObjectBaseInit& person, Vector2 feet) {
+    const Handle<ICustomSnapper> snapper = person.GetProperty<ICustomSnapper>();
+    if (!isPerson(person) || !snapper) {
+        return None;
+    }
+    const float hips = snapper->GetSittingTransform().position().y;
+    const float top = person.currentSortingData().ToBounds(person.transform()).max().y;
+    if (top <= feet.y || hips < feet.y) {
+        return None;
+    }
+    const float chest = hips + CHEST_UP_THE_BODY * (top - hips);
+    for (const RayHit& hit :
+         collisionWorld().rayCast(feet, Vector2(0, 1), top - feet.y, Layers::maskOf(Layers::SURFACE))) {
+        auto* forwarder = hit.collider->sceneObject().component<SurfaceForwarder>();
+        const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : Handle<Surface>();
+        if (!surface || !surface->hasOwner() || !hit.collider->sceneObject().isActiveInHierarchy() ||
+            surface->GetInit().shouldBlockInteractions() ||
+            !surface->CanSnap(person, false, SizeRestrictionFitsNoCache::instance())) {
+            continue;
+        }
+        const InteractableObjectBaseInit& owner = surface->GetInit();
+        const Handle<IObjectGroup>& group = owner.objectGroupData();
+        const Collider* piece = (group ? group->GetInit() : owner).sceneObject().component<Collider>();
+        if (!piece) {
+            continue;
+        }
+        const float front = piece->bounds().min().y;
+        if (feet.y < front && chest >= front) {
+            return Vector2(feet.x, hit.collider->bounds().max().y);
+        }
+    }
+    return None;
 }
 
 constexpr float HIDDEN_FLOOR_RETRY_SECONDS = 0.1f;
@@ -214,7 +263,14 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (init.doNotSort()) {
         return;
     }
-    const Vector2 start = startOfFall(init, data.fallsFrom);
+    Vector2 start = startOfFall(init, data.fallsFrom);
+    Option<Vector2> fitFrom = data.fallsFrom;
+    if (data.isUserAction) {
+        if (const Option<Vector2> onThePiece = startOnThePieceBefore(init, start)) {
+            fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + (*onThePiece - start);
+            start = *onThePiece;
+        }
+    }
     const bool keepsItsPlace = _puttingInPlace == &init;
     // What falls by itself keeps to the floor that holds it, or that it was let go from, whichever floor the view is
     // on. One that is hidden, as the wards are when what lay on their trolley falls as the trolley is taken away while
@@ -238,7 +294,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
                                   .includeDisabledSurfaceSceneObjects = !data.isUserAction,
                                   .preferredWorldYPosition = data.preferredWorldYPosition,
                                   .keepsItsPlace = keepsItsPlace,
-                                  .fitFrom = data.fallsFrom,
+                                  .fitFrom = fitFrom,
                                   .goesFartherAlong = true,
                                   .isLetGo = data.isUserAction,
                                   .floor = keptTo,

@@ -3338,23 +3338,25 @@ TEST_F(PeopleTest, HairSeenOverAThingLiftsHerAndTheThingShowingBesideItIsTaken) 
         }
         return changed == 0 ? 0 : changed == (2 * reach + 1) * (2 * reach + 1) ? 2 : 1;
     };
+    // The boxes laid over her hair, and not those over her arms.
+    const auto isHair = [](const engine::SceneObject& box) {
+        return box.component<engine::DrawnSlotsBox>() && box.name().starts_with("Hair");
+    };
     const auto within = [&](Vector2 point, const engine::SceneObject& owner, bool hairOnly) {
-        return std::ranges::any_of(engine::collisionWorld().overlapPoint(point),
-                                   [&](const Handle<engine::Collider>& collider) {
-                                       return collider->sceneObject().isWithin(owner) &&
-                                              (!hairOnly || collider->sceneObject().component<engine::DrawnSlotsBox>());
-                                   });
+        return std::ranges::any_of(
+            engine::collisionWorld().overlapPoint(point), [&](const Handle<engine::Collider>& collider) {
+                return collider->sceneObject().isWithin(owner) && (!hairOnly || isHair(collider->sceneObject()));
+            });
     };
     const auto onlyHerHair = [&](Vector2 point) {
-        return std::ranges::none_of(engine::collisionWorld().overlapPoint(point),
-                                    [&](const Handle<engine::Collider>& collider) {
-                                        return collider->sceneObject().isWithin(her) &&
-                                               !collider->sceneObject().component<engine::DrawnSlotsBox>();
-                                    });
+        return std::ranges::none_of(
+            engine::collisionWorld().overlapPoint(point), [&](const Handle<engine::Collider>& collider) {
+                return collider->sceneObject().isWithin(her) && !isHair(collider->sceneObject());
+            });
     };
     Option<Rect> area;
     for (const engine::BoxCollider* box : her.componentsInChildren<engine::BoxCollider>()) {
-        if (box->isActiveAndEnabled() && box->sceneObject().component<engine::DrawnSlotsBox>()) {
+        if (box->isActiveAndEnabled() && isHair(box->sceneObject())) {
             const Rect rect = Rect::fromCenter(XY(box->transform().transformPoint(Vector3(box->offset(), 0))),
                                                glm::abs(box->size() * XY(box->transform().lossyScale())));
             area = area ? Rect::fromMinMax(glm::min(area->min(), rect.min()), glm::max(area->max(), rect.max())) : rect;

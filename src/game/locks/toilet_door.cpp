@@ -123,17 +123,23 @@ void WCDoorInit::OpenForWhoeverComesIn(const PostLoadInitCommonArgs& commonArgs)
         }
         holder->currentlySnapped().SubscribeWithoutEmit(
             sceneObjectTracker(),
-            [self = Handle(this), args = CommonArgs(commonArgs),
+            [self = Handle(this), holder, args = CommonArgs(commonArgs),
              before = peopleIn(holder->currentlySnapped().value())](const SnappedList& snapped) mutable {
                 const int now = peopleIn(snapped);
                 const bool cameIn = now > std::exchange(before, now);
                 if (!self || self->wasDestroyed() || !cameIn || args->isLoadingSave().value() ||
-                    self->door().isAnyDoorOpened().value().isOpen) {
+                    self->door().isAnyDoorOpened().value().isOpen || !self->shutsIn(*holder)) {
                     return;
                 }
                 self->door().ChangeState(true, args, false).forget();
             });
     }
+}
+
+bool WCDoorInit::shutsIn(const SnapperHolder& seat) const {
+    const float x = seat.GetSnapParent().position().x;
+    const Bounds front = currentSortingData().ToBounds(transform());
+    return x >= front.min().x && x <= front.max().x;
 }
 
 Vector2 WCDoorInit::ownPlace() const {

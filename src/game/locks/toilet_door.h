@@ -13,6 +13,7 @@ namespace dv::game {
 class Door;
 class InteractableObjectInitParameters;
 class SurfaceForwarder;
+class SnapperHolder;
 class SnapperHolderForwarder;
 class WCDoorInit;
 
@@ -89,6 +90,8 @@ private:
     /// opens as she comes in. A door shut on whoever sits there already stays shut, and so does one that a load finds
     /// shut on her.
     void OpenForWhoeverComesIn(const PostLoadInitCommonArgs& commonArgs);
+    /// Whether the seat stands behind the door, which hides whoever sits there while it is shut.
+    bool shutsIn(const SnapperHolder& seat) const;
     /// Before its toilet's seat as it was built, wherever the toilet stands now; where it was built, without a seat.
     Vector2 ownPlace() const;
 

@@ -59,21 +59,7 @@ protected:
     /// Takes somebody by the head, a little above its grip, and carries her until `part` of her is at `to`, or, with
     /// no part, until the finger is there; and lets go.
     void carry(std::string_view who, std::string_view grip, Option<std::string_view> part, Vector2 to) {
-        Vector2 finger = partOf(who, grip) + Vector2(0, 0.25f);
-        player.down(0, screen(finger));
-        step(15);
-        // Straight up first, off what she stands or sits on.
-        for (int frame = 0; frame < 10; ++frame) {
-            finger.y += 0.08f;
-            player.move(0, screen(finger));
-        }
-        for (int frame = 0; frame < 60; ++frame) {
-            finger += (to - (part ? partOf(who, *part) : finger)) * 0.15f;
-            player.move(0, screen(finger));
-        }
-        step(15);
-        player.up(0);
-        stepSeconds(2);
+        liftAndCarry(who, partOf(who, grip) + Vector2(0, 0.25f), part, to, 15, 2);
     }
     void picture(const std::string& name) {
         if (const char* folder = std::getenv("DV_PICTURES")) {

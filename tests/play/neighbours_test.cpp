@@ -137,21 +137,7 @@ protected:
     }
     /// Carries a neighbour by the head, or by another part, until the hips are there, and lets go.
     void move(std::string_view name, Vector2 to, std::string_view grip = HEAD) {
-        Vector2 finger = partOf(name, grip);
-        player.down(0, screen(finger));
-        step(15);
-        // Straight up first: out of the drawer, a finger that goes sideways scrolls it.
-        for (int frame = 0; frame < 10; ++frame) {
-            finger.y += 0.08f;
-            player.move(0, screen(finger));
-        }
-        for (int frame = 0; frame < 60; ++frame) {
-            finger += (to - partOf(name, PELVIS)) * 0.15f;
-            player.move(0, screen(finger));
-        }
-        step(10);
-        player.up(0);
-        stepSeconds(1.5f);
+        liftAndCarry(name, partOf(name, grip), std::string_view(PELVIS), to, 10, 1.5f);
     }
     /// With DV_PICTURES set to a folder, the screen is saved there.
     void picture(const std::string& what) {

@@ -222,6 +222,23 @@ void PlayTest::carryByHead(std::string_view id, Vector2 to, float settleSeconds)
     stepSeconds(settleSeconds);
 }
 
+void PlayTest::liftAndCarry(std::string_view id, Vector2 finger, Option<std::string_view> part, Vector2 to,
+                            int framesBeforeLetGo, float settleSeconds) {
+    player.down(0, screen(finger));
+    step(15);
+    for (int frame = 0; frame < 10; ++frame) {
+        finger.y += 0.08f;
+        player.move(0, screen(finger));
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        finger += (to - (part ? partOf(id, *part) : finger)) * 0.15f;
+        player.move(0, screen(finger));
+    }
+    step(framesBeforeLetGo);
+    player.up(0);
+    stepSeconds(settleSeconds);
+}
+
 void PlayTest::registerTypes(TypeRegistry& types) {
     game::registerTypes(types);
 }

@@ -77,6 +77,11 @@ protected:
     void lookAt(float x, float belowTop = 10, int pans = 4);
     /// Carries somebody by the head until the hips are at `to`, lets go, and waits while they settle.
     void carryByHead(std::string_view id, Vector2 to, float settleSeconds = 2);
+    /// Puts a finger down on somebody at `finger`, lifts her straight up off what she stands or sits on (a finger that
+    /// goes sideways first would scroll an open drawer), and carries her until her `part` is at `to`, or with no part
+    /// until the finger is; lets go `framesBeforeLetGo` frames later and waits while she settles.
+    void liftAndCarry(std::string_view id, Vector2 finger, Option<std::string_view> part, Vector2 to,
+                      int framesBeforeLetGo, float settleSeconds);
 
     /// Lets the developer console open to the swipe series and PIN that `openTheDevConsole` gives; called from a
     /// test's `onStarted`, before the game starts.

@@ -5397,6 +5397,56 @@ TEST_P(RoomEditorPlayTest, TheDeleteButtonOfTheChosenSafeLeavesItsCodeInSightAnd
     leave();
 }
 
+// The button that shows the safe's code in the room editor lies on the safe itself, chosen or not, so that it hides
+// nothing that the safe does not: above the safe it stood over the chest of somebody behind it and over what lay on
+// the shelf there. It still takes a tap, and it goes with the editor.
+TEST_P(RoomEditorPlayTest, TheSafesCodeLiesWithinTheSafeWhereItHidesNobodyBehindIt) {
+    showMap();
+    openTheEditorOn("HomeAttic");
+    tapNamed("Fold", 60);
+    const Handle<Init> safe = spawned("keypads/safe", "Safe");
+    ASSERT_TRUE(safe);
+    bringIntoReach("safe");
+    const engine::SceneObject* code = safe->sceneObject().find("CodeCanvas/Code");
+    ASSERT_TRUE(code && code->isActiveInHierarchy()) << "the editor shows the code";
+    const auto withinTheSafe = [&](const std::string& when) {
+        const Rect body = safe->sceneObject().find("Picture")->requireComponent<engine::Renderer>().bounds().rect();
+        Vector2 low(std::numeric_limits<float>::max());
+        Vector2 high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner : code->requireComponent<UiRect>().worldCorners()) {
+            low = glm::min(low, Vector2(corner));
+            high = glm::max(high, Vector2(corner));
+        }
+        const Rect button = Rect::fromMinMax(low, high);
+        EXPECT_TRUE(body.contains(button.min()) && body.contains(button.max()))
+            << when << ": " << button.ToString() << " out of " << body.ToString();
+    };
+    withinTheSafe("shown");
+    const Option<Vector2> safeAt = reachOf(safe->sceneObject());
+    ASSERT_TRUE(safeAt);
+    player.tap(*safeAt);
+    step(60);
+    ASSERT_TRUE(engine::app()
+                    .scenes()
+                    .components<RoomEditorSelectedItemButtons>()
+                    .front()
+                    ->sceneObject()
+                    .find("Canvas/Buttons/Delete")
+                    ->isActiveInHierarchy())
+        << "the safe is chosen";
+    withinTheSafe("chosen");
+
+    const Option<Vector2> codeAt = reachOf(*code);
+    ASSERT_TRUE(codeAt) << "a finger reaches the code";
+    player.tap(*codeAt);
+    step(60);
+    EXPECT_FALSE(engine::app().scenes().components<PasswordInputForwarder>().empty()) << "the keypad is open";
+    tapNamed("Close", 60);
+    tapNamed("Exit", 60);
+    EXPECT_FALSE(code->isActiveInHierarchy()) << "the code goes with the editor";
+    leave();
+}
+
 // With Home's safe chosen, which takes no colours, a tap on the shelf behind it, where the colour bar of a thing that
 // takes colours shows over its buttons, chooses what is there: the bar that was not shown still took the tap.
 TEST_P(RoomEditorPlayTest, WithTheSafeChosenATapAboveItsButtonsWhereNoColourBarShowsChoosesWhatIsThere) {

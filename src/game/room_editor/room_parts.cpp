@@ -709,8 +709,15 @@ void RoomEditorTransporterProperty::PostLoadInit(const PostLoadInitCommonArgs& c
 
 void RoomEditorTransporterProperty::whileInTransporterMode(const PostLoadInitCommonArgs& commonArgs,
                                                            const ITracker& tracker) {
-    // A point that moves, by a drag or otherwise, restarts the drive-in.
-    kit::ASync::onUpdate().Subscribe(tracker, [this, lastStart = worldStartPos(), lastEnd = worldEndPos()]() mutable {
+    // A point that moves, by a drag or otherwise, restarts the drive-in. The buttons are the spot's own, and the spot
+    // carried elsewhere would carry them off the road's ends, which stay: they go back to them.
+    kit::ASync::onUpdate().Subscribe(tracker, [this, lastStart = worldStartPos(), lastEnd = worldEndPos(),
+                                               lastSpot = owner().getTransform().position3D()]() mutable {
+        if (const Vector3 spot = owner().getTransform().position3D(); spot != lastSpot) {
+            lastSpot = spot;
+            setWorldStartPos(worldStartPos());
+            setWorldEndPos(worldEndPos());
+        }
         if (const Vector3 start = worldStartPos(); start != lastStart) {
             lastStart = start;
             UpdateStartPos();

@@ -2,6 +2,7 @@
 
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/collision/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
@@ -495,6 +496,61 @@ TEST_F(RoomPartsInEditorTest, ATransporterSpotKeepsTheRoadAtItsOffsetsFromItself
     EXPECT_FALSE(station.isActiveSelf());
     closeEditor();
     EXPECT_TRUE(station.isActiveSelf());
+}
+
+// The wagon's road as the catalogue's spot sets it: out of the transporter mode nothing of the spot shows or takes a
+// finger; in it, its buttons stand at the road's two ends, one held moves its end, and the spot carried elsewhere
+// leaves the road where it is and its buttons on the road's ends.
+TEST_F(RoomPartsInEditorTest, TheShippedTransporterSpotShowsItsButtonsAtTheRoadsEndsOnlyInTheTransporterMode) {
+    spawn("room_editor/parts/transporter_spot", {0, GROUND_Y});
+    const auto& spot = property<RoomEditorTransporterProperty>("transporter_spot");
+    SceneObject& root = object("transporter_spot").sceneObject();
+    const auto gizmo = [&](const char* name) -> RoomEditorInGameGizmoButton& {
+        return root.find(name)->requireComponent<RoomEditorInGameGizmoButton>();
+    };
+    const auto shown = [&](bool expected, const char* when) {
+        EXPECT_EQ(root.find("Picture")->isActiveSelf(), expected) << when;
+        EXPECT_EQ(root.requireComponent<engine::BoxCollider>().isEnabled(), expected) << when;
+        for (const char* button : {"Start", "End", "Flip"}) {
+            EXPECT_EQ(root.find(button)->isActiveSelf(), expected) << button << " " << when;
+        }
+    };
+    const auto onTheEnds = [&](const char* when) {
+        for (const auto& [button, end] :
+             {std::pair("Start", spot.worldStartPos()), std::pair("End", spot.worldEndPos())}) {
+            const Vector3 at = gizmo(button).transform().position();
+            EXPECT_FLOAT_EQ(at.x, end.x) << button << " " << when;
+            EXPECT_FLOAT_EQ(at.y, end.y) << button << " " << when;
+        }
+    };
+    shown(false, "editor closed");
+    openEditorIn(RoomEditorMode::Regular);
+    shown(false, "placing things");
+
+    openEditorIn(RoomEditorMode::TransporterMode);
+    step();
+    shown(true, "transporter mode");
+    EXPECT_EQ(textOf(gizmo("Start")), "Start");
+    EXPECT_EQ(textOf(gizmo("End")), "End");
+    EXPECT_EQ(textOf(gizmo("Flip")).starts_with("Flip"), true) << textOf(gizmo("Flip"));
+    onTheEnds("placed");
+
+    const Vector3 start = spot.worldStartPos();
+    const Vector3 end = spot.worldEndPos();
+    object("transporter_spot").getTransform().SetPosition2D(Vector2(2, GROUND_Y + 0.5f));
+    step(2);
+    EXPECT_EQ(spot.worldStartPos(), start) << "the road stays";
+    EXPECT_EQ(spot.worldEndPos(), end);
+    onTheEnds("the spot carried");
+
+    const Vector2 moved = dragGizmo(gizmo("End"), {300, 300}, {360, 300});
+    ASSERT_GT(std::abs(moved.x), 0.1f);
+    log.take("Could not get current floor to set it dirty");
+    EXPECT_NEAR(spot.worldEndPos().x, end.x + moved.x, 1e-4f);
+    onTheEnds("an end moved");
+
+    closeEditor();
+    shown(false, "editor closed again");
 }
 
 TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {

@@ -22,6 +22,16 @@ void putBack(const MovableAbstraction& object, const ItemPositionSaveData& place
     }
 }
 
+/// The facing in a thing's record is the one that it has under what holds it, and it may be given before the surface
+/// takes the thing up. Taken up as a landing is, keeping the way that it faces in the location, it would come back
+/// mirrored under a surface that faces the other way, as a board on a turned-round chair did, with all that lay on it.
+/// Its size in the location stays, as a landing's does.
+void keepFacing(const MovableAbstraction& object, bool facedBack) {
+    if (const Vector3 scale = object.localScale(); (scale.x < 0) != facedBack) {
+        object.SetLocalScale(scale * Vector3(-1, 1, 1));
+    }
+}
+
 /// Where a record puts a thing that lies on a surface, in the surface's space.
 Option<Vector2> placeUnder(const ISaveData& record) {
     const Option<ItemPositionSaveData> place = record.GetObjectWorldPosition();
@@ -110,7 +120,12 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
         // The surface may still stand where its own object was spawned, so keeping the world place while it is taken
         // up would move a thing that has no saved place of its own by as much as the surface moves afterwards.
         const Vector3 authored = object->position3D();
+        const MovableAbstraction& movable = object->getTransform();
+        const bool facedBack = movable.localScale().x < 0;
         SnapSomethingToIt(*object, true);
+        if (object && movable.parent() == &snapParent()) {
+            keepFacing(movable, facedBack);
+        }
         if (const auto place = record ? record->GetObjectWorldPosition() : None; place && object) {
             putBack(object->getTransform(), *place);
         } else if (object && later) {

@@ -181,6 +181,64 @@ TEST_F(SurfacesTest, WhatLiesOnATableComesBackInItsOrderAndPlace) {
     EXPECT_EQ(Json::parse(record.at("srf").asString()), Json::array({first.toJson(), second.toJson()}));
 }
 
+// A thing's facing is kept under what holds it, and the records of a board and of the stool under it may be taken back
+// in either order: a board restored before the turned-round stool took it up came back mirrored, with all that lay on
+// it, so the apple lay on the board's other side.
+TEST_F(SurfacesTest, WhatLiesOnAThingOnATurnedRoundHolderComesBackWhereItLay) {
+    const std::string top =
+        R"("children": {"Top": {"layer": 8, "position": [0, 1], "BoxCollider": {"size": [1, 0.3]},
+            "SurfaceForwarder": {"holder": ".."}}})";
+    addTemplate("m_stool", objectWith("test/toy", R"("Surface": {})", top));
+    // The one of them is restored before the stool, the other after it.
+    for (const char* board : {"a_board", "z_board"}) {
+        addTemplate(board, objectWith("test/toy", R"("Surface": {})", top));
+    }
+    addTemplate("apple", objectWith("test/toy", ""));
+    open();
+    const auto layOn = [&](InteractableObjectBaseInit& thing, InteractableObjectBaseInit& under, float x) {
+        SnappingExts::UnsnapThisFromEverything(thing, true, true);
+        under.GetProperty<Surface>()->SnapSomethingToIt(thing, true);
+        thing.transform().setPosition(Vector3(under.position2D() + Vector2(x, 1), thing.position3D().z - 0.1f));
+    };
+    const auto facing = [](const InteractableObjectBaseInit& thing) { return Sign(thing.transform().lossyScale().x); };
+
+    for (const char* board : {"a_board", "z_board"}) {
+        for (const auto [stoolTurned, boardTurned] : {std::pair(true, false), {true, true}, {false, true}}) {
+            SCOPED_TRACE(format("{}, the stool turned {}, the board turned {}", board, stoolTurned, boardTurned));
+            InteractableObjectBaseInit& stool = spawn("m_stool", {-2, GROUND_Y});
+            InteractableObjectBaseInit& plank = spawn(board, {2, GROUND_Y});
+            InteractableObjectBaseInit& apple = spawn("apple", {4, GROUND_Y});
+            layOn(plank, stool, 0);
+            layOn(apple, plank, 0.3f);
+            stool.GetProperty<IDraggable>()->ForceFlip(stoolTurned);
+            // Whichever way the stool faces, the board faces the other way in the location when it is turned.
+            plank.GetProperty<IDraggable>()->ForceFlip(boardTurned != stoolTurned);
+            const float boardFacing = facing(plank);
+            const Vector2 applePlace = apple.position2D();
+            const float appleFacing = facing(apple);
+            settle();
+            ASSERT_TRUE(near(apple.position2D(), applePlace));
+
+            reopen();
+            InteractableObjectBaseInit& again = object(board);
+            EXPECT_EQ(object("m_stool").GetProperty<IDraggable>()->isFlipped(), stoolTurned);
+            EXPECT_EQ(again.IsSnappedToSurface().get(), object("m_stool").GetProperty<Surface>().get());
+            EXPECT_EQ(facing(again), boardFacing);
+            EXPECT_EQ(again.GetProperty<IDraggable>()->isFlipped(), boardTurned != stoolTurned);
+            EXPECT_TRUE(near(object("apple").position2D(), applePlace))
+                << object("apple").position2D().x << " after " << applePlace.x;
+            EXPECT_EQ(facing(object("apple")), appleFacing);
+            for (const Handle<InteractableObjectBaseInit> thing :
+                 {Handle(object("apple")), Handle(again), Handle(object("m_stool"))}) {
+                if (thing) {
+                    Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+                }
+            }
+            step();
+        }
+    }
+}
+
 TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     openWithTable();
     auto& toy = spawn("test/toy", {0, GROUND_Y});

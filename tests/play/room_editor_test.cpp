@@ -1374,6 +1374,51 @@ TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestO
         << again.position2D().x << ", " << again.position2D().y;
 }
 
+// The attic's playroom wall is taken away after the attic's other walls have been made too narrow for the swing. The
+// swing, which may not lie on the floor and for which no wall has room, goes with the wall, shrinking away as it would
+// in the trash can, rather than being asked to fall, which it cannot; the picture beside it falls to the floor, and the
+// swing is not found after a restart.
+TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayGoesWithItWhenNoOtherWallHasRoomForIt) {
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    const Handle<Init> playroomWall = wallOf(swing);
+    ASSERT_TRUE(playroomWall);
+    Init& picture = *spawned("home/movable/picture_rainbow", "RainbowPicture");
+    ASSERT_EQ(wallOf(picture), playroomWall);
+
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("Walls", 60);
+    const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+    ASSERT_TRUE(floor);
+    const float narrow = swing.currentSortingData().collisionSize2D().x / 2;
+    int narrowed = 0;
+    for (const SnappedState& state : floor->currentlySnapped().value()) {
+        const Handle<Init>& piece = state.holderData.snapperObject;
+        if (const auto wall = piece && piece != playroomWall ? piece->GetProperty<RoomEditorWall>() : nullptr) {
+            wall->setWidth(std::min(wall->width(), narrow));
+            ++narrowed;
+        }
+    }
+    ASSERT_GT(narrowed, 0);
+    floor->SetDirty();
+    step(30);
+    ASSERT_EQ(wallOf(swing), playroomWall);
+
+    player.tap(panTo(panelButton(*playroomWall, "Delete")));
+    step(60);
+    ASSERT_FALSE(playroomWall);
+    EXPECT_TRUE(spawnedOf("playroom/swing").empty());
+    EXPECT_FALSE(wallOf(picture));
+    EXPECT_TRUE(picture.IsSnappedToSurface());
+
+    closeAndComeBackTo("HomeAttic");
+    EXPECT_TRUE(spawnedOf("playroom/swing").empty());
+}
+
 // The new house's left room's wall taken away by a child: the walls close up, and its window, which would stand where
 // the right room's wall comes to, over that wall's own window with the curtains crossing, goes with the wall that it
 // is given, wholly on it and beside what it carries, and is found so after a restart; upstairs, with two windows on

@@ -91,10 +91,27 @@ std::vector<Handle<RoomEditorWall>> otherWallsOf(const PostLoadInitCommonArgs& c
     return walls;
 }
 
+/// A thing that may not lie on the floor and that no wall of the floor takes, as when the walls left are all too narrow
+/// for it: it goes with the piece, shrinking away as it would in the trash can, and what hangs on it that may not go
+/// with it falls. What may not be thrown away waits where it hung, and that is logged: asked to fall, it could not.
+void takeAwayWithThePiece(InteractableObjectBaseInit& thing, const InteractableObjectBaseInit& piece,
+                          const PostLoadInitCommonArgs& commonArgs) {
+    if (thing.CanBeThrownIntoTrashCan() &&
+        Spawning::Destroy(thing, *commonArgs.resolver, Spawning::DeletePurpose::Destroy)) {
+        return;
+    }
+    if (!thing.wasDestroyed()) {
+        Log::Error(format("[RoomEditorWallCanvas] {} may not fall, and no other wall takes it off {}, which is taken "
+                          "away: it is left loose at {}.",
+                          thing.name(), piece.name(), thing.position2D()),
+                   Handle(thing));
+    }
+}
+
 /// What hangs on a piece that is taken away and may not lie on the floor, such as a swing hung by its seat or a rail
 /// of hooks, moves to the nearest other wall of the floor that takes it: at its height, and as near to where it hung
-/// as that wall's width lets it. Let fall with the rest, it would be left hanging on nothing. What no wall takes stays
-/// on the piece.
+/// as that wall's width lets it. Let fall with the rest, it would be left hanging on nothing, and it may not fall. What
+/// no wall takes is taken away with the piece.
 void hangOnAnotherWall(InteractableObjectBaseInit& piece) {
     const auto holder = piece.GetProperty<ICustomSnapperHolder>();
     const CommonArgs commonArgs = piece.maybeCommonArgs();
@@ -139,8 +156,7 @@ void hangOnAnotherWall(InteractableObjectBaseInit& piece) {
         };
         if (std::ranges::none_of(walls, isHung)) {
             thing.getTransform().SetPosition2D(hungAt);
-            SnappingExts::TrySnappingSomethingOnIt(*holder, *snapper, *commonArgs,
-                                                   {.isImmediate = true, .force = true, .logErrors = false});
+            takeAwayWithThePiece(thing, piece, *commonArgs);
         }
     }
 }

@@ -197,6 +197,13 @@ protected:
         player.tap(buttons[index]);
         step(60);
     }
+    /// Opens the room editor on the walls of the floor in view.
+    void editTheWalls() {
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        tapCategory(3);
+        tapNamed("Walls", 60);
+    }
 
     /// Where a finger reaches the catalogue's item of the template `address` on the page `page` of the house's parts;
     /// none when that page does not show it.
@@ -913,6 +920,15 @@ TEST_F(RoomEditorPresetsPlayTest, ThePresetsAndTheExitLetGoTogetherLeaveNoQuesti
 // it, a picture goes from one wall to another and a rug across the floor, and both are found there after a restart.
 class HomesWallThingsPlayTest : public RoomEditorPlayTest {
 protected:
+    /// Opens the attic and gives the playroom's wall, which holds the swing and the rainbow picture beside it.
+    Handle<InteractableObjectBaseInit> openTheAtticsPlayroomWall() {
+        showMap();
+        visit("HomeAttic");
+        step(60);
+        const Handle<InteractableObjectBaseInit> wall = wallOf(*spawned("playroom/swing", "Swing"));
+        EXPECT_EQ(wallOf(*spawned("home/movable/picture_rainbow", "RainbowPicture")), wall);
+        return wall;
+    }
     struct Placed {
         std::string templateAddress;
         std::string id;
@@ -1338,20 +1354,13 @@ TEST_P(HomesWallThingsPlayTest, TheSwingTheSnailRaceAndTheWashingMachineAreMoved
 // lie there, hangs on the nearest other wall at its height, rather than on nothing where the wall was; it is found
 // there after a restart.
 TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestOtherWallAndIsFoundThereAfterARestart) {
-    showMap();
-    visit("HomeAttic");
-    step(60);
-    Init& swing = *spawned("playroom/swing", "Swing");
-    const Handle<Init> playroomWall = wallOf(swing);
+    const Handle<Init> playroomWall = openTheAtticsPlayroomWall();
     ASSERT_TRUE(playroomWall);
+    Init& swing = *spawned("playroom/swing", "Swing");
     Init& picture = *spawned("home/movable/picture_rainbow", "RainbowPicture");
-    ASSERT_EQ(wallOf(picture), playroomWall);
     const float swingHeight = swing.position2D().y;
 
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     ASSERT_TRUE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
     player.tap(panTo(panelButton(*playroomWall, "Delete")));
     step(60);
@@ -1379,19 +1388,12 @@ TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestO
 // in the trash can, rather than being asked to fall, which it cannot; the picture beside it falls to the floor, and the
 // swing is not found after a restart.
 TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayGoesWithItWhenNoOtherWallHasRoomForIt) {
-    showMap();
-    visit("HomeAttic");
-    step(60);
-    Init& swing = *spawned("playroom/swing", "Swing");
-    const Handle<Init> playroomWall = wallOf(swing);
+    const Handle<Init> playroomWall = openTheAtticsPlayroomWall();
     ASSERT_TRUE(playroomWall);
+    Init& swing = *spawned("playroom/swing", "Swing");
     Init& picture = *spawned("home/movable/picture_rainbow", "RainbowPicture");
-    ASSERT_EQ(wallOf(picture), playroomWall);
 
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
     ASSERT_TRUE(floor);
     const float narrow = swing.currentSortingData().collisionSize2D().x / 2;
@@ -1500,10 +1502,7 @@ protected:
         ASSERT_GE(all, 2u);
         ASSERT_EQ(shownWindows(storey), all);
         ASSERT_NO_FATAL_FAILURE(windowsApart(storey));
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        tapCategory(3);
-        tapNamed("Walls", 60);
+        ASSERT_NO_FATAL_FAILURE(editTheWalls());
         const Handle<Init> wall = spawned("new_house/wall", wallId);
         ASSERT_TRUE(wall);
         player.tap(panTo(panelButton(*wall, "Delete")));
@@ -1693,10 +1692,7 @@ TEST_P(NewHousesUpstairsWindowsPlayTest, TheWindowsThatNoWallLeftHasRoomForArePu
     visit(floor);
     step(60);
     ASSERT_EQ(shownWindows(1), 4u);
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     for (const char* id : {"upstairs-left-room", "upstairs-right-room"}) {
         SCOPED_TRACE(id);
         const Handle<Init> wall = spawned("new_house/wall", id);
@@ -5617,10 +5613,7 @@ protected:
     /// Widens the kitchen's wall with its width button in the editor's wall mode and closes the editor, which lays
     /// out afresh the floor in front of it.
     void widenTheKitchensWall() {
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        tapCategory(3);
-        tapNamed("Walls", 60);
+        ASSERT_NO_FATAL_FAILURE(editTheWalls());
         Init& kitchenWall = *spawnedOf("home/walls/kitchen").begin()->second;
         holdAndMove(panelButton(kitchenWall, "Width"), Vector2(1.5f * pixelsPerUnit(), 0));
         tapNamed("Exit", 60);
@@ -5703,10 +5696,7 @@ TEST_P(HomesBathroomPlayTest, TheToiletsDoorCarriedOffWithTheBathroomIsFoundBefo
     visit("HomeFirstFloor");
     const Vector2 doorWas = thing("ToiletDoor").position2D();
     const Vector2 toiletWas = thing("Toilet").position2D();
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     Init& wardrobeWall = *spawnedOf("home/walls/wardrobe").begin()->second;
     // Far enough that the bathroom's floor no longer reaches where the door was first built.
     holdAndMove(panelButton(wardrobeWall, "Width"), Vector2(3 * pixelsPerUnit(), 0));
@@ -6054,10 +6044,7 @@ protected:
             stepSeconds(1);
             ASSERT_TRUE(isOpen());
         }
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        tapCategory(3);
-        tapNamed("Walls", 60);
+        ASSERT_NO_FATAL_FAILURE(editTheWalls());
         const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
         const auto closed = [&] {
             Span shut{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
@@ -6116,10 +6103,7 @@ protected:
         visit(storey.button);
         const std::vector<Piece> pieces = piecesOf(storey);
         const std::pair<float, float> inside = bordersInside(storey);
-        tapNamed("RoomEditor", 60);
-        ASSERT_TRUE(isEditorOpen());
-        tapCategory(3);
-        tapNamed("Walls", 60);
+        ASSERT_NO_FATAL_FAILURE(editTheWalls());
         expectEachOnItsWall(storey, pieces);
         std::vector<Init*> walls;
         for (const auto& [wall, span] : chainOf(storey.index)) {
@@ -6195,10 +6179,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedPastThemKeepInside
     ASSERT_NO_FATAL_FAILURE(visitWithItsKitchenUnits(storey, units));
     const float overStart = units.overStart;
     const float unitsWidth = extentOf(*units.object).right - extentOf(*units.object).left;
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
     for (int step = 0; step < 8 && width() > 0.4f * unitsWidth; ++step) {
         ASSERT_NO_THROW(moveWidthButton(*units.wall, -2.5f * pixelsPerUnit()));
@@ -6228,10 +6209,7 @@ TEST_P(HomesWallPiecesPlayTest, TheKitchenUnitsOfAWallNarrowedAsFarAsItGoesLeave
     const float overStart = units.overStart;
     // Found again each time, since a restart builds the storey anew.
     const auto lift = [&]() -> engine::SceneObject& { return *storeyOf(storey.index).find("Backdrop/Lift"); };
-    tapNamed("RoomEditor", 60);
-    ASSERT_TRUE(isEditorOpen());
-    tapCategory(3);
-    tapNamed("Walls", 60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
     const auto width = [&] { return units.wall->GetProperty<RoomEditorWall>()->width(); };
     for (int step = 0; step < 10 && width() > 0.11f; ++step) {
         ASSERT_NO_THROW(moveWidthButton(*units.wall, -3.f * pixelsPerUnit()));

@@ -208,8 +208,9 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
                                                           }
                                                       });
     // What falls by itself out of sight, as what a floor leaves in the air does when the floor is shown, is switched
-    // off where it lands, and the area would meet it only when it came into view, or the location loaded again: till
-    // then it would lie on the ground inside, and be saved there.
+    // off where it lands, and so is what a finger let go in sight when the view leaves it on its way down: the area
+    // would meet it only when it came into view, or the location loaded again, and till then it would lie on the
+    // ground inside, and be saved there.
     if (const auto& sorting = _commonArgs->sortingEventHandler) {
         sorting->onEndInteraction.Subscribe(sceneObjectTracker(), [self](const EndInteractionData& data) {
             if (self && data.init) {
@@ -372,9 +373,19 @@ const SceneObject* GravityChamberInit::hiddenFloor() const {
 }
 
 void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
-    // The sorting has already placed what falls at once; what is seen, or still on its way down, the area meets itself.
-    if (!_commonArgs || &init == this || init.wasDestroyed() || init.hasSpecialLocation() ||
-        init.sceneObject().isActiveInHierarchy() || objs.contains(init)) {
+    // The sorting has already placed what falls at once.
+    if (!_commonArgs || &init == this || init.wasDestroyed() || init.hasSpecialLocation() || objs.contains(init)) {
+        return;
+    }
+    // What is seen the area meets itself, on its way down as where it lands. But the view may leave it while it falls,
+    // as the character editor does when it opens over every floor, and switch it off with its colliders before it
+    // comes down inside: it would lie on the ground inside, be saved there, and float only after a load. So it is
+    // judged where it lands.
+    if (init.sceneObject().isActiveInHierarchy()) {
+        if (const Handle<IDraggable> draggable = init.GetProperty<IDraggable>();
+            draggable && !draggable->IsDragged() && draggable->isFalling()) {
+            watchUntilLanded(init);
+        }
         return;
     }
     // Out of the world with the floor that it lies on, and not only switched off by the culling.

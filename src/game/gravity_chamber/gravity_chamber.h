@@ -141,7 +141,7 @@ private:
     /// Whether the area meets the object where it lies now, as it will once its colliders are in the world again.
     bool meetsArea(InteractableObjectBaseInit& object) const;
     /// Switches on what has landed inside while out of sight, so that the area meets it; on a hidden floor, whose
-    /// colliders are out of the world, takes it in itself.
+    /// colliders are out of the world, takes it in itself. What still falls in sight is watched until it lands.
     void wakeIfLandedInside(InteractableObjectBaseInit& init);
     /// Judges it as `wakeIfLandedInside` does once its fall ends, or, put on a stack, on every frame of its way there
     /// until it stands still.

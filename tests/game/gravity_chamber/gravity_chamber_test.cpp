@@ -469,6 +469,67 @@ TEST_F(GravityChamberTest, AGrownUpStillInAFingerAsTheViewGoesUpAndLetGoByTheSav
     expectTheGrownUpFloatingAfterALoad();
 }
 
+// A thing that a finger lets go high over the glass falls on in sight, and the view may leave it before it comes down
+// inside, switching it off with its colliders: it landed on the ground inside unmet by the area, was saved lying there,
+// and the next load took it in, so that it came back floating. It floats there as soon as it lands.
+class GravityChamberLeftOnTheWayDownTest : public GravityChamberTest {
+protected:
+    void letGoHighOverTheGlassAndThen(const std::function<void()>& leaveIt) {
+        openChamber();
+        InteractableObjectBaseInit& toy = spawn("test/toy", {-5, GROUND_Y});
+        settle();
+        const Handle<IDraggable> draggable = toy.GetProperty<IDraggable>();
+        ASSERT_TRUE(draggable);
+        // Held over the glass with its foot above the top of the area, at y = -0.61.
+        const Vector2 finger = toy.position2D() + Vector2(0, 0.5f);
+        player.down(0, screen(finger));
+        step(15);
+        moveFingerAlong(finger, {Vector2(0.3f, 1.5f)});
+        step(10);
+        ASSERT_GT(toy.position2D().y, -0.4f);
+        ASSERT_FALSE(chamber().entryOf(Handle(toy))) << "It is held clear of the area.";
+        player.up(0);
+        step(1);
+        ASSERT_TRUE(draggable->isFalling());
+
+        leaveIt();
+        ASSERT_FALSE(toy.sceneObject().isActiveInHierarchy());
+        ASSERT_FALSE(chamber().entryOf(Handle(toy))) << "It was left above the area.";
+        ASSERT_TRUE(draggable->isFalling()) << "It is still on its way down, at " << ToString(toy.position2D());
+        ASSERT_TRUE(stepUntil([&] { return !draggable->isFalling(); }, 120));
+        step(5);
+        EXPECT_TRUE(floats(toy)) << "It does not lie on the ground inside, at " << ToString(toy.position2D());
+        EXPECT_FALSE(toy.IsSnappedToSurface());
+        ASSERT_TRUE(toy.maybeSpecialLocationRx().value());
+        EXPECT_EQ(toy.maybeSpecialLocationRx().value()->AsGravityChamberId(), chamber().chamberId());
+
+        // The view comes back, and the toy floats on.
+        commonArgs().characterEditorIsVisibleRx().setValue(false);
+        lookAt(0);
+        stepSeconds(1);
+        EXPECT_TRUE(floats(toy));
+        save();
+        reopen();
+        step(5);
+        ASSERT_EQ(objects("toy").size(), 1U);
+        EXPECT_TRUE(floats(*objects("toy").front()));
+        EXPECT_FALSE(objects("toy").front()->IsSnappedToSurface());
+        EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+    }
+};
+
+TEST_F(GravityChamberLeftOnTheWayDownTest, TheCharacterEditorOpensOverEveryFloor) {
+    letGoHighOverTheGlassAndThen([this] {
+        commonArgs().characterEditorIsVisibleRx().setValue(true);
+        step(1);
+        ASSERT_FALSE(object("Chamber").sceneObject().isActiveInHierarchy());
+    });
+}
+
+TEST_F(GravityChamberLeftOnTheWayDownTest, TheViewPansAway) {
+    letGoHighOverTheGlassAndThen([this] { lookAt(40); });
+}
+
 TEST_F(GravityChamberTest, ABlockOnABlockCarriedInFromAboveIsDrawnInAndFloatsInPlaceOfHangingAboveIt) {
     openChamber();
     InteractableObjectBaseInit& bottom = spawn("playroom/block_coral", {-4, GROUND_Y});

@@ -189,6 +189,23 @@ void stepIntoSight(InteractableObjectBaseInit& standing) {
     standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
 }
 
+/// Gone, or going: what the room editor's bin takes between the preset and the frames that lay down what stays shrinks
+/// away where it is, since laid on the new floor or given back to a piece it would go from there while that still
+/// listed it.
+bool isGoing(const Handle<InteractableObjectBaseInit>& object, const Handle<ObjectResolver>& resolver) {
+    return !object || object->wasDestroyed() || (resolver && resolver->IsAnnouncedForDestruction(*object));
+}
+
+Inits notGoing(const Inits& objects, const Handle<ObjectResolver>& resolver) {
+    Inits left;
+    for (const Handle<InteractableObjectBaseInit>& object : objects) {
+        if (!isGoing(object, resolver)) {
+            left.push_back(object);
+        }
+    }
+    return left;
+}
+
 void fall(const Inits& objects) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed()) {
@@ -276,7 +293,7 @@ Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
     for (const WhereItLay& lay : where) {
         InteractableObjectBaseInit* thing = lay.thing.get();
         const CommonArgs commonArgs = thing && !thing->wasDestroyed() ? thing->maybeCommonArgs() : CommonArgs();
-        if (!commonArgs || IsSnappedToSomething(*thing)) {
+        if (!commonArgs || IsSnappedToSomething(*thing) || isGoing(lay.thing, commonArgs->resolver)) {
             continue;
         }
         const Handle<InteractableObjectBaseInit> part = samePartOf(laid, lay, *commonArgs->resolver);
@@ -495,16 +512,16 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
     const Inits laid = Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
     // The pieces stand in their places, and have been sorted, before what stays falls onto the new floor, so that a
     // cushion or a character that falls meets each piece where it is drawn.
-    ASync::AfterXFrames(1, [laid, sorting = args.sortingManager] {
+    ASync::AfterXFrames(1, [laid, sorting = args.sortingManager, resolver = args.resolver] {
         if (sorting) {
-            landLoose(laid, *sorting);
+            landLoose(notGoing(laid, resolver), *sorting);
         }
     });
     // What lay on or in a piece that the preset stands in the same place goes back there before the rest falls.
-    ASync::AfterXFrames(2, [staying, where = std::move(where), laid] {
+    ASync::AfterXFrames(2, [staying, where = std::move(where), laid, resolver = args.resolver] {
         const Inits given = giveBack(where, laid);
         Inits falling;
-        for (const Handle<InteractableObjectBaseInit>& object : staying) {
+        for (const Handle<InteractableObjectBaseInit>& object : notGoing(staying, resolver)) {
             if (std::ranges::find(given, object) == given.end()) {
                 falling.push_back(object);
             }

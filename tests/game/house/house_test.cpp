@@ -27,6 +27,7 @@
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_queries.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
@@ -605,6 +606,36 @@ TEST_F(HouseTest, APresetReplacesWhatIsOnTheFloorUnderNewIdsAndWhatCannotGoFalls
     floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
     step();
     EXPECT_NE(objects("cushion")[0]->objectId(), firstCushion);
+}
+
+// A child's loose thing with a pile on it, as a box with toys in it, is taken off the floor whole by a preset, and
+// falls onto the new floor two frames later. One that the room editor's bin takes meanwhile shrinks away with its pile
+// where it is: it landed on the new floor on its way out, was destroyed while the floor still listed it, and the game
+// logged that.
+TEST_F(HouseTest, APileThatAPresetTakesOffAndTheBinTakesMeanwhileShrinksAwayWithoutLandingOnTheNewFloor) {
+    open(FLOOR);
+    InteractableObjectBaseInit& sofa = place("house/sofa");
+    const std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
+    settle();
+    // A loose sofa on the first, which the preset has not, with a cushion on it.
+    const Handle<InteractableObjectBaseInit> pile(place("house/sofa", sofa.GetProperty<ICustomSnapperHolder>().get()));
+    const Handle<InteractableObjectBaseInit> cushion(
+        place("house/cushion", pile->GetProperty<ICustomSnapperHolder>().get()));
+    settle();
+
+    floor().LoadSaveDatasForThisFloorOnly(commonArgs(), preset);
+    step();
+    ASSERT_TRUE(pile);
+    ASSERT_FALSE(IsSnappedToSomething(*pile)) << "It waits to fall.";
+    ASSERT_EQ(holderObjectOf(*cushion), pile);
+    Spawning::Destroy(*pile, resolver(), Spawning::DeletePurpose::Destroy, 0.25f);
+    step(2);
+    EXPECT_FALSE(pile && pile->IsSnappedToSurface()) << "It lands on nothing as it shrinks.";
+    stepSeconds(1);
+    EXPECT_FALSE(pile);
+    EXPECT_FALSE(cushion);
+    EXPECT_EQ(objects("sofa").size(), 1u);
+    EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
 }
 
 /// A house floor that somebody may stand on.

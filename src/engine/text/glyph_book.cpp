@@ -11,6 +11,10 @@
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace dv::engine {
 namespace {
 
@@ -44,7 +48,37 @@ struct Numbers {
     std::size_t at = 0;
 };
 
+/// The numbers that open a book's file, and those of each glyph.
+constexpr std::size_t OPENING_NUMBERS = 2;
+constexpr std::size_t GLYPH_NUMBERS = 7;
+
 } // namespace
+
+struct GlyphBook::File {
+    explicit File(int descriptor) : descriptor(descriptor) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() { ::close(descriptor); }
+
+    int descriptor;
+};
+
+std::optional<std::string> GlyphBook::packedOf(const Entry& entry) const {
+    if (!_file) {
+        return _packed.substr(entry.offset, entry.length);
+    }
+    std::string packed(entry.length, '\0');
+    std::size_t done = 0;
+    while (done < packed.size()) {
+        const ssize_t read = ::pread(_file->descriptor, packed.data() + done, packed.size() - done,
+                                     static_cast<off_t>(_packedStart + entry.offset + done));
+        if (read <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(read);
+    }
+    return packed;
+}
 
 GlyphBook GlyphBook::draw(const std::filesystem::path& fontFolder) {
     struct Drawn {
@@ -95,10 +129,14 @@ std::optional<Typefaces::Raster> GlyphBook::find(unsigned index, bool bold) cons
         return std::nullopt;
     }
     const Entry& entry = found->second;
+    const std::optional<std::string> packed = packedOf(entry);
+    if (!packed) {
+        return std::nullopt;
+    }
     Typefaces::Raster raster{.corner = entry.corner, .size = entry.size};
     raster.distances.resize(static_cast<std::size_t>(entry.size.x) * entry.size.y);
     const std::size_t unpacked =
-        ZSTD_decompress(raster.distances.data(), raster.distances.size(), _packed.data() + entry.offset, entry.length);
+        ZSTD_decompress(raster.distances.data(), raster.distances.size(), packed->data(), packed->size());
     if (ZSTD_isError(unpacked) || unpacked != raster.distances.size()) {
         return std::nullopt;
     }
@@ -106,6 +144,15 @@ std::optional<Typefaces::Raster> GlyphBook::find(unsigned index, bool bold) cons
 }
 
 void GlyphBook::write(const std::filesystem::path& file) const {
+    std::string packed;
+    for (const auto& [key, entry] : _glyphs) {
+        const std::optional<std::string> glyph = packedOf(entry);
+        if (!glyph) {
+            throw std::runtime_error(
+                fmt::format("Cannot write `{}`: the book's own file no longer holds it.", file.string()));
+        }
+        packed += *glyph;
+    }
     std::string bytes(MAGIC.begin(), MAGIC.end());
     Numbers::put(bytes, static_cast<std::int64_t>(_fingerprint));
     Numbers::put(bytes, static_cast<std::int64_t>(_glyphs.size()));
@@ -117,7 +164,7 @@ void GlyphBook::write(const std::filesystem::path& file) const {
             Numbers::put(bytes, number);
         }
     }
-    bytes += _packed;
+    bytes += packed;
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
@@ -127,24 +174,54 @@ void GlyphBook::write(const std::filesystem::path& file) const {
 }
 
 GlyphBook GlyphBook::read(const std::filesystem::path& file, std::uint64_t fingerprint) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         return {};
     }
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in || bytes.size() < MAGIC.size() || std::memcmp(bytes.data(), MAGIC.data(), MAGIC.size()) != 0) {
+    const auto opened = std::make_shared<const File>(descriptor);
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0) {
         return {};
     }
+    const auto fileSize = static_cast<std::size_t>(status.st_size);
+    // Reads the opening numbers and then the glyphs' own: only the numbers are read, not what they point to.
+    std::string numbersRead;
+    const auto readNumbers = [&](std::size_t count) {
+        const std::size_t start = numbersRead.size();
+        if (count > (fileSize - std::min(fileSize, start)) / 8) {
+            throw std::runtime_error("cut short");
+        }
+        numbersRead.resize(start + count * 8);
+        std::size_t done = 0;
+        while (done < count * 8) {
+            const ssize_t read = ::pread(descriptor, numbersRead.data() + start + done, count * 8 - done,
+                                         static_cast<off_t>(start + done));
+            if (read <= 0) {
+                throw std::runtime_error("cut short");
+            }
+            done += static_cast<std::size_t>(read);
+        }
+    };
 
     GlyphBook book;
     try {
-        Numbers numbers{bytes, MAGIC.size()};
+        numbersRead.assign(MAGIC.size(), '\0');
+        if (::pread(descriptor, numbersRead.data(), MAGIC.size(), 0) != static_cast<ssize_t>(MAGIC.size()) ||
+            std::memcmp(numbersRead.data(), MAGIC.data(), MAGIC.size()) != 0) {
+            return {};
+        }
+        readNumbers(OPENING_NUMBERS);
+        Numbers numbers{numbersRead, MAGIC.size()};
         book._fingerprint = static_cast<std::uint64_t>(numbers.next());
         if (book._fingerprint != fingerprint) {
             return {};
         }
         const std::int64_t count = numbers.next();
+        if (count < 0 || static_cast<std::uint64_t>(count) > fileSize / (GLYPH_NUMBERS * 8)) {
+            return {};
+        }
+        readNumbers(static_cast<std::size_t>(count) * GLYPH_NUMBERS);
+        numbers.bytes = numbersRead;
         std::size_t offset = 0;
         for (std::int64_t glyph = 0; glyph < count; ++glyph) {
             const auto index = static_cast<unsigned>(numbers.next());
@@ -157,7 +234,7 @@ GlyphBook GlyphBook::read(const std::filesystem::path& file, std::uint64_t finge
             const std::int64_t length = numbers.next();
             // No glyph is longer than the file, which also keeps the sum of the lengths from wrapping around.
             if (width < 0 || height < 0 || width > LARGEST_SIDE || height > LARGEST_SIDE || length < 0 ||
-                static_cast<std::uint64_t>(length) > bytes.size()) {
+                static_cast<std::uint64_t>(length) > fileSize) {
                 return {};
             }
             entry.size = {static_cast<int>(width), static_cast<int>(height)};
@@ -166,13 +243,14 @@ GlyphBook GlyphBook::read(const std::filesystem::path& file, std::uint64_t finge
             offset += entry.length;
             book._glyphs[{index, bold}] = entry;
         }
-        if (bytes.size() - numbers.at != offset) {
+        if (fileSize - numbers.at != offset) {
             return {};
         }
-        book._packed = bytes.substr(numbers.at);
+        book._packedStart = numbers.at;
     } catch (const std::runtime_error&) {
         return {};
     }
+    book._file = opened;
     return book;
 }
 

@@ -38,6 +38,30 @@ TEST_F(GlyphBookTest, HoldsEveryGlyphAsTheFontLibraryDrawsIt) {
     EXPECT_EQ(book.find(faces.glyphCount(true) + 5, true), std::nullopt);
 }
 
+TEST_F(GlyphBookTest, ReadTakesEachGlyphFromItsFileWhenAskedAndOneThatTheFileNoLongerHoldsIsMissing) {
+    const fs::path file = drawBook();
+    const Typefaces faces(Font::typefaceFolder());
+    GlyphBook book = GlyphBook::read(file, faces.fingerprint());
+    // The file keeps the glyphs in the order of their indices, and of regular before bold.
+    const unsigned lastRegular = faces.glyphCount(false) - 1;
+    const unsigned lastBold = faces.glyphCount(true) - 1;
+    const bool bold = lastBold >= lastRegular;
+    const unsigned last = bold ? lastBold : lastRegular;
+    const unsigned a = faces.glyphIndex(U'A', false);
+    EXPECT_EQ(book.find(last, bold), faces.rasterize(last, bold));
+    const fs::path copy = scratchFolder() / "copy.book";
+    book.write(copy);
+    EXPECT_EQ(fs::file_size(copy), fs::file_size(file)) << "Written again from the file that it was read from.";
+
+    fs::resize_file(file, fs::file_size(file) - 1);
+    EXPECT_EQ(book.find(last, bold), std::nullopt) << "Cut short since it was read.";
+    EXPECT_EQ(book.find(a, false), faces.rasterize(a, false));
+    EXPECT_THROW(book.write(scratchFolder() / "again.book"), std::runtime_error);
+    const GlyphBook moved = std::move(book);
+    EXPECT_EQ(moved.find(a, false), faces.rasterize(a, false));
+    EXPECT_EQ(GlyphBook::read(copy, faces.fingerprint()).find(last, bold), faces.rasterize(last, bold));
+}
+
 TEST_F(GlyphBookTest, OneForOtherFontsOrDamagedIsEmpty) {
     const fs::path file = drawBook();
     const std::uint64_t fingerprint = Typefaces(Font::typefaceFolder()).fingerprint();

@@ -11,7 +11,7 @@ void registerAudioTypes(TypeRegistry& types) {
     types.add<AudioSource>("AudioSource");
     addAssetLoader<AudioClip>(types, ".sound", [](const AssetFile& recipe) {
         const auto clip = app().generatedFolder() / std::filesystem::path(recipe.path()).replace_extension(".wav");
-        return makeOwned<AudioClip>(Waveform::read(clip));
+        return AudioClip::fromFile(clip);
     });
 }
 

@@ -141,13 +141,39 @@ TEST_F(Audio, AnAuthoredSourcePlaysItsRecipe) {
     EXPECT_NEAR(hertz(listen().left), 1319, 11);
 }
 
+TEST_F(Audio, TheMusicKeepsItsSamplesOnlyWhilePlayedAndAShortSoundKeepsItsOwn) {
+    const Handle<AudioClip> music = assets().load<AudioClip>("sounds/music");
+    const Handle<AudioClip> ding = assets().load<AudioClip>("sounds/lift_ding");
+    const std::vector<std::int16_t> samples = music->waveform()->samples;
+    ASSERT_GT(samples.size(), AudioClip::MOST_SAMPLES_KEPT);
+    ASSERT_LE(ding->waveform()->samples.size(), AudioClip::MOST_SAMPLES_KEPT);
+    EXPECT_FLOAT_EQ(music->length(), static_cast<float>(samples.size()) / 44'100);
+    std::weak_ptr<const Waveform> heard = music->waveform();
+    EXPECT_TRUE(heard.expired()) << "Nothing plays the music.";
+    const std::weak_ptr<const Waveform> kept = ding->waveform();
+    EXPECT_FALSE(kept.expired());
+
+    source->setClip(music);
+    source->play();
+    EXPECT_GT(loudness(listen().left), 0.01f);
+    heard = music->waveform();
+    EXPECT_FALSE(heard.expired()) << "The voice holds the samples that it plays.";
+    EXPECT_EQ(heard.lock(), music->waveform());
+    source->stop();
+    EXPECT_TRUE(heard.expired());
+    EXPECT_EQ(music->waveform()->samples, samples) << "Read again, they are the same.";
+    source->play();
+    EXPECT_GT(loudness(listen().left), 0.01f);
+}
+
 TEST_F(Audio, EverySoundOfTheContentIsAudibleSoftAndFreeOfClicks) {
     const auto clips = assets().loadAll<AudioClip>("");
     ASSERT_FALSE(clips.empty());
     // The search passes the game's own assets, whose types the engine alone does not know.
     log.take("unknown type");
     for (const auto& each : clips) {
-        const auto& samples = each->waveform()->samples;
+        const std::shared_ptr<const Waveform> waveform = each->waveform();
+        const std::vector<std::int16_t>& samples = waveform->samples;
         const int peak = std::max<int>(std::ranges::max(samples), -std::ranges::min(samples));
         EXPECT_GT(peak, 500) << each->address();
         EXPECT_LT(peak, 16'500) << each->address();

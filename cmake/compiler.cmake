@@ -20,6 +20,9 @@ add_compile_options(
     -fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_EXPLICIT_CTOR GLM_FORCE_XYZW_ONLY)
 add_link_options(-fuse-ld=lld)
+# A program at no fixed address would otherwise carry some eighty thousand relocations of 24 bytes each, two megabytes
+# that are read as it starts and then stay in its memory: packed, they take a few kilobytes.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:-z,pack-relative-relocs>)
 
 if(DV_SANITIZE OR DV_FUZZ)
     # The address sanitizer already finds what the vptr check would, at a fraction of the build time.
@@ -49,6 +52,12 @@ if(DV_SHARED_LAYERS)
     set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 else()
     set(DV_LAYER_TYPE STATIC)
+endif()
+
+if(NOT DV_SANITIZE AND NOT DV_FUZZ)
+    # The code of the program as shipped stays in its memory as it runs: functions that no one calls, and copies of
+    # identical ones whose address nothing takes, are left out of it, a megabyte of its fifteen.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--icf=safe,--gc-sections>)
 endif()
 
 if(DV_SANITIZE OR DV_FUZZ)

@@ -87,6 +87,10 @@ InteractableObjectBaseInit::InteractableObjectBaseInit(const Args& args)
 InteractableObjectBaseInit::~InteractableObjectBaseInit() {
     // When a derived constructor has thrown, nothing else ends what this one began.
     _sceneObjectTracker.Dispose();
+    // Nor, when it goes unregistered, does anything else take it from the listeners to drags.
+    if (_dragListeners) {
+        _dragListeners->unregistered(*this);
+    }
 }
 
 void InteractableObjectBaseInit::onTrackerDisposed() {

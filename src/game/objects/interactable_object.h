@@ -3,6 +3,7 @@
 #include "core/async/task_scope.h"
 #include "core/reactive/rx_ref.h"
 #include "core/reactive/subject.h"
+#include "game/objects/drag_listeners.h"
 #include "game/objects/interactable_object_base.h"
 #include "game/objects/property.h"
 #include "game/objects/property_index.h"
@@ -242,6 +243,7 @@ public:
     /// For a property that brings colliders or roles of its own. The colliders' layers are worked out afresh next time.
     TriggerRoles& triggerForwardersToChange() {
         _collidersSettled = false;
+        noteDragListening();
         return _triggerForwarders;
     }
     /// The forwarders at and below a transform, without those of other objects.
@@ -263,6 +265,7 @@ public:
     void collidersMovedElsewhere() {
         if (!_placingColliders) {
             _collidersSettled = false;
+            noteDragListening();
         }
     }
     /// The objects that wait for that. The interactions manager empties it every frame.
@@ -324,6 +327,12 @@ private:
     int restingLayer(const TriggerForwarder& forwarder, TriggerForwarderType roles) const;
     /// Whether a collider of it may leave the layer it has with nothing dragged while that is dragged.
     bool mayReactTo(const DraggedObjectsState* dragged) const;
+    /// Whether some drag or other may move a collider of it: one that it may react to, or any while its colliders are
+    /// not known to stand where they belong. The layers of a collider that is hidden and was hidden already stay.
+    bool mayBeMovedByADrag() const;
+    /// Joins the listeners to drags of the registry that holds it, or leaves them, as `mayBeMovedByADrag` now says.
+    void noteDragListening();
+    void placeColliders();
     void blockersChanged(bool blockStateChanged);
     void pickUp(IDraggable& draggable, const TouchQuery& touch);
 
@@ -374,6 +383,10 @@ private:
     bool _placingColliders = false;
     /// The roles of all its colliders together, as `CollidersStateChange` last found them.
     TriggerForwarderType _rolesOfAll = TriggerForwarderType::Main;
+    /// Those of the registry that holds it while it is registered, and its place among them while it is one.
+    Handle<DragListeners> _dragListeners;
+    std::size_t _dragListenerSlot = DragListeners::NOWHERE;
+    friend class DragListeners;
 
     Disposable _dragDelayDisposable;
     Option<Subject2<Unit>> _onClickAction;

@@ -127,6 +127,7 @@ void InteractableObjectBaseInit::InitializeTriggerFields() {
 void InteractableObjectBaseInit::SetupSimpleTriggers_FromDerivedClassConstructorEnd() {
     _propertyIndex.seal();
     _collidersSettled = false;
+    noteDragListening();
     const auto& editor = _initParameters->roomEditorStateForThisLocation;
     AssignTriggerForwarderTypes(*this, _triggerForwarders, editor && editor->isInDebugMode());
     if (needsTrashcanCollider(*this)) {
@@ -152,6 +153,7 @@ void InteractableObjectBaseInit::DynamicallySpawnTrashcanCollider() {
     auto& forwarder = object.addComponent<TriggerForwarder>();
     _triggerForwarders.set(forwarder, Role::Trashcan);
     _collidersSettled = false;
+    noteDragListening();
     forwarder.Init(*this, false);
 }
 
@@ -162,6 +164,7 @@ void InteractableObjectBaseInit::FinishTriggersSetup(const PostLoadInitCommonArg
         if (_hasChildSurfaces) {
             AddToAllTriggerForwardersStatic(Role::FallOnSurfaces, _triggerForwarders);
         }
+        noteDragListening();
         for (const auto& [forwarder, roles] : _triggerForwarders) {
             if (!forwarder || roles == Role::Drag || roles == Role::Click || roles == Role::ClickAndDrag) {
                 continue;
@@ -201,6 +204,7 @@ std::set<Handle<InteractableObjectBaseInit>>& InteractableObjectBaseInit::dirtyI
 void InteractableObjectBaseInit::SetDraggingState(DraggedState state) {
     if (std::exchange(_draggedState, state) != state) {
         _collidersSettled = false;
+        noteDragListening();
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
@@ -208,6 +212,7 @@ void InteractableObjectBaseInit::SetDraggingState(DraggedState state) {
 void InteractableObjectBaseInit::BecameVisibleStateChange(bool isVisible) {
     if (std::exchange(_isVisible, isVisible) != isVisible) {
         _collidersSettled = false;
+        noteDragListening();
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
@@ -216,6 +221,7 @@ void InteractableObjectBaseInit::BlockInteractionsStateChange() {
     const bool blocked = shouldBlockInteractions();
     if (std::exchange(_interactionsBlocked, blocked) != blocked) {
         _collidersSettled = false;
+        noteDragListening();
         dirtyInitsWithCollidersStateChange().emplace(this);
     }
 }
@@ -244,7 +250,48 @@ bool InteractableObjectBaseInit::mayReactTo(const DraggedObjectsState* dragged) 
            });
 }
 
+bool InteractableObjectBaseInit::mayBeMovedByADrag() const {
+    if (!_isVisible && !_wasVisible) {
+        return false;
+    }
+    if (!_collidersSettled) {
+        return true;
+    }
+    // As `mayReactTo`, for whatever is dragged.
+    return _draggedState == DraggedState::NotDragged && !_interactionsBlocked &&
+           (_hasChildSurfaces || hasRole(_rolesOfAll, Role::FallOnSurfaces) ||
+            std::ranges::any_of(REACTIONS, [&](const std::pair<Role, Role>& reaction) {
+                return hasRole(_rolesOfAll, reaction.first);
+            }));
+}
+
+void InteractableObjectBaseInit::noteDragListening() {
+    if (!_dragListeners) {
+        return;
+    }
+    const bool listening = _dragListenerSlot != DragListeners::NOWHERE;
+    if (!listening && isAlive() && mayBeMovedByADrag()) {
+        _dragListeners->join(*this);
+    } else if (listening && !mayBeMovedByADrag()) {
+        _dragListeners->leave(*this);
+    }
+}
+
 void InteractableObjectBaseInit::CollidersStateChange() {
+    // One that stands aside hears of no drag, and takes what it missed now.
+    if (_dragListeners && _dragListenerSlot == DragListeners::NOWHERE) {
+        _somethingIsDragged = _dragListeners->state();
+    }
+    try {
+        placeColliders();
+    } catch (...) {
+        noteDragListening();
+        throw;
+    }
+    noteDragListening();
+}
+
+void InteractableObjectBaseInit::placeColliders() {
     const bool wasVisible = std::exchange(_wasVisible, _isVisible);
     if (!_isVisible && !wasVisible) {
         return;

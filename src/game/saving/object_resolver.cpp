@@ -177,6 +177,7 @@ void ObjectResolver::enter(InteractableObjectHolderInit& holderInit) {
     _monoToHolder.insert(init.backing(), holderInit);
     _initToHolder.insert(init, holderInit);
     ++_entries;
+    _dragListeners->registered(init);
     _idToHolder.insert(init.objectId(), {.holder = holderInit, .init = init});
     _unbuilt.erase(init.objectId());
 }
@@ -216,6 +217,7 @@ void ObjectResolver::DeleteObject(InteractableObjectBaseInit& init) {
         _monoToHolder.erase(Handle(entry->first));
     }
     _initToHolder.erase(init);
+    _dragListeners->unregistered(init);
     const Registered* withThatId = _idToHolder.find(id);
     const bool ownsItsId = withThatId && withThatId->holder == holderInit;
     if (ownsItsId) {
@@ -301,6 +303,12 @@ void ObjectResolver::dispose() {
         }
     }
     _monoToHolder.clear();
+    for (const auto& [init, holder] : _initToHolder) {
+        if (InteractableObjectBaseInit* object = init.remains()) {
+            _dragListeners->unregistered(*object);
+        }
+    }
+    _dragListeners->clear();
     _initToHolder.clear();
     _idToHolder.clear();
     _spawnedInits.clear();

@@ -4,7 +4,9 @@
 #include "core/async/task_scope.h"
 #include "core/collections/ordered_map.h"
 #include "core/collections/ordered_set.h"
+#include "core/objects/owned.h"
 #include "core/reactive/subject.h"
+#include "game/objects/drag_listeners.h"
 #include "game/saving/save_data.h"
 
 #include <set>
@@ -103,6 +105,8 @@ public:
     /// How many times an object has entered `initToHolder`, which tells whether any has come since it was last looked
     /// at.
     std::uint64_t entries() const { return _entries; }
+    /// The registered objects that a change of what is dragged must be told.
+    DragListeners& dragListeners() const { return *_dragListeners; }
     const OrderedMap<IObjectId, Registered>& idToHolder() const { return _idToHolder; }
     /// A template that has no copies has no entry.
     const OrderedMap<TemplateAddress, OrderedSet<InitHandle>>& spawnedInits() const { return _spawnedInits; }
@@ -170,6 +174,7 @@ private:
     OrderedMap<Handle<InteractableObjectBase>, HolderInitHandle> _monoToHolder;
     OrderedMap<InitHandle, HolderInitHandle> _initToHolder;
     std::uint64_t _entries = 0;
+    Owned<DragListeners> _dragListeners = makeOwned<DragListeners>();
     OrderedMap<IObjectId, Registered> _idToHolder;
     OrderedMap<TemplateAddress, OrderedSet<InitHandle>> _spawnedInits;
     OrderedMap<SceneObjectId, InitHandle> _sceneInits;

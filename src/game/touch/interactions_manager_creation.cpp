@@ -182,8 +182,11 @@ void InteractionsManagerInit::broadcast(const std::shared_ptr<const DraggedObjec
         return;
     }
     _broadcast = Broadcast{state, entries};
-    // A copy, since a change of layer ends contacts, whose handlers may spawn and destroy.
-    for (const auto& init : ToVector(_objectResolver->initToHolder(), [](const auto& entry) { return entry.first; })) {
+    // Only the objects that a drag may move colliders of hear it; the others take it as they join them. A copy, since a
+    // change of layer ends contacts, whose handlers may spawn and destroy, and moves objects in and out of the list.
+    DragListeners& listeners = _objectResolver->dragListeners();
+    listeners.setState(state);
+    for (const auto& init : listeners.listeners()) {
         if (init) {
             logFailureOf([&] { init->SomethingIsDraggedStateChange(state); });
         }

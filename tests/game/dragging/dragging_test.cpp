@@ -954,6 +954,79 @@ TEST_F(DraggingTest, WhatSpawnsWhileSomethingIsCarriedReactsToItUntilItIsPutDown
     EXPECT_EQ(layerOf(later), Layers::NO_INTERACTION);
 }
 
+TEST_F(DraggingTest, WhatIsHiddenAcrossAPickUpOrAPutDownTakesItWhenItShows) {
+    addToy("", SNAPPER);
+    open(format(R"({{"Shelf": {}}})",
+                objectWith("test/thing", HOLDER, format(R"({}, "position": [3, {}])", SEAT, GROUND_Y))));
+    spawn("toy", {-4, GROUND_Y});
+    settle();
+    InteractableObjectBaseInit& shelf = object("Shelf");
+    TriggerForwarder& collider = sceneObject("Shelf").requireComponent<TriggerForwarder>();
+
+    shelf.SetDisableObjectTag("test", true);
+    step(2);
+    player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+    step(3);
+    ASSERT_TRUE(toy().IsDragged());
+    EXPECT_FALSE(collider.isRigidBodySimulated());
+    shelf.SetDisableObjectTag("test", false);
+    step(2);
+    EXPECT_EQ(collider.layer(), Layers::RECEIVER_INTERACTIONS);
+    EXPECT_TRUE(collider.isRigidBodySimulated());
+
+    shelf.SetDisableObjectTag("test", true);
+    step(2);
+    player.up(0);
+    settle();
+    shelf.SetDisableObjectTag("test", false);
+    step(2);
+    EXPECT_EQ(collider.layer(), Layers::NO_INTERACTION);
+    EXPECT_FALSE(collider.isRigidBodySimulated());
+}
+
+TEST_F(DraggingTest, HoldersTakenAwayLeaveTheRestReactingToPickUps) {
+    addToy("", SNAPPER);
+    addTemplate("shelf", objectWith("test/toy", HOLDER, SEAT));
+    open();
+    spawn("toy", {-4, GROUND_Y});
+    settle();
+    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried) {
+        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+        step(3);
+        ASSERT_TRUE(toy().IsDragged());
+        whileCarried();
+        player.up(0);
+        settle();
+    };
+    // What hears of pick-ups without the shelves: what has settled hears only if it may react.
+    pickUpAndPutDown([] {});
+    const std::size_t listenersBefore = resolver().dragListeners().count();
+    std::vector<Handle<InteractableObjectBaseInit>> shelves;
+    for (const float x : {-1.f, 1.f, 3.f, 5.f}) {
+        shelves.emplace_back(spawn("shelf", {x, GROUND_Y}));
+    }
+    settle();
+    const auto eachShelfReacts = [&] {
+        for (const auto& shelf : shelves) {
+            if (shelf) {
+                EXPECT_EQ(shelf->sceneObject().requireComponent<TriggerForwarder>().layer(),
+                          Layers::RECEIVER_INTERACTIONS);
+            }
+        }
+    };
+    pickUpAndPutDown(eachShelfReacts);
+    EXPECT_EQ(resolver().dragListeners().count(), listenersBefore + shelves.size());
+
+    // The first and the last to come go, then the rest one by one, each before a pick-up.
+    for (const std::size_t going : {0, 3, 1, 2}) {
+        SCOPED_TRACE(going);
+        Spawning::Destroy(*shelves[going], resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+        pickUpAndPutDown(eachShelfReacts);
+    }
+    EXPECT_EQ(resolver().dragListeners().count(), listenersBefore);
+}
+
 TEST_F(DraggingTest, AThingLetGoOverTwoHoldersGoesOntoTheNearer) {
     addToy("", SNAPPER);
     const auto shelfAt = [](float x) {

@@ -33,6 +33,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/spawners/object_spawner.h"
 #include "game/surfaces/surface_interface.h"
 #include "services/bundles/game_scene_settings.h"
 #include "support/game/play_test.h"
@@ -1324,7 +1325,9 @@ protected:
             if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
                 continue;
             }
-            if (!picksUp(*object) && !(object->GetProperty<IClickable>() && !object->GetProperty<IDraggable>())) {
+            // A spawner counts as well, since a finger takes what it gives out there.
+            if (!picksUp(*object) && !(object->GetProperty<IClickable>() && !object->GetProperty<IDraggable>()) &&
+                !dynamic_cast<const ObjectSpawner*>(&object->holder().interactableObject())) {
                 continue;
             }
             // Its own colliders, and not those by which it catches what is let go on it.
@@ -1493,7 +1496,9 @@ class CornerButtonsTest : public HudClearViewTest {};
 // garden's lemonade and the new house's teapot, which no floor opens beside, and at 21:9 over the east end of the
 // attic's robot road and then over the robot at the end of the shortened road. The HUD's own corner buttons count on
 // every floor: the café's lamp, the eye chart, the hand gels, the X-ray, the nursery's shelf and its stacking rings and
-// the workshop's lamps stood under the buttons that go back to the map or a floor up or down at one end or the other.
+// the workshop's lamps stood under the buttons that go back to the map or a floor up or down at one end or the other,
+// and the flask cabinet, which a finger takes flasks out of, under the floor-down button upstairs in the workshop at
+// 16:9.
 // The button at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
 TEST_P(CornerButtonsTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfAnyFloor) {
     const Vector2 size(GetParam());
@@ -1692,13 +1697,14 @@ protected:
 // by more than a tenth of what it draws; nor, with the view panned to either end of the floor, under one at that end of
 // the screen or at its top middle, where no further pan uncovers it: a third of Home's wall cupboard hung under the
 // buttons that go a floor up and down at 4:3, the right edge of where a finger opens it under the room editor's button
-// at 16:9, and its top under the character editor's button at 21:9. Nor does more than a tenth of a window, a picture
-// or anything else that hangs on a wall there, touched or not, under any part of the HUD at an end too, as the gift bar
-// stood over the attic's right bunting at its right end at 16:9 and 21:9; even where the edge of the screen cuts it:
-// the floor-down button stood over the left curtain of the child's window as Home's first floor opened at 4:3, and the
-// edge of the screen cut off its right, the buttons that go a floor up and down over what the edge left of the new
-// house's first window upstairs on the right as that floor opened at 21:9, and over the Clinic's second window in the
-// ward as the wards opened at 4:3.
+// at 16:9, and its top under the character editor's button at 21:9; what a finger takes things out of counts too, as
+// the flask cabinet stood under the floor-down button as the workshop's upper floor opened at 16:9. Nor does more than
+// a tenth of a window, a picture or anything else that hangs on a wall there, touched or not, under any part of the HUD
+// at an end too, as the gift bar stood over the attic's right bunting at its right end at 16:9 and 21:9; even where the
+// edge of the screen cuts it: the floor-down button stood over the left curtain of the child's window as Home's first
+// floor opened at 4:3, and the edge of the screen cut off its right, the buttons that go a floor up and down over what
+// the edge left of the new house's first window upstairs on the right as that floor opened at 21:9, and over the
+// Clinic's second window in the ward as the wards opened at 4:3.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1786,8 +1792,10 @@ TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheView
                 if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
                     continue;
                 }
+                // A spawner counts as well, since a finger takes what it gives out there.
                 if (!picksUp(*object) && !object->GetProperty<IClickable>() &&
-                    !object->GetProperty<ClickDraggableBase>() && !object->GetProperty<Door>()) {
+                    !object->GetProperty<ClickDraggableBase>() && !object->GetProperty<Door>() &&
+                    !dynamic_cast<const ObjectSpawner*>(&object->holder().interactableObject())) {
                     continue;
                 }
                 // What the edge of the screen cuts is brought whole into sight by a pan.

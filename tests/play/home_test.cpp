@@ -1272,6 +1272,18 @@ TEST_F(HomeTest, TheAtticsCameraStandsClearOfTheDrumStoolAndWhatIsBeforeIt) {
     EXPECT_GE(shownOf(boxOf("photo_camera"), before), 0.95f);
 }
 
+// As the attic begins, the snails wait before the race's start, clear of the xylophone beside the track and of each
+// other: they lay before the xylophone, over all but its ends, and the pink one half behind the mint one.
+TEST_F(HomeTest, TheAtticsSnailsWaitClearOfTheXylophoneAndOfEachOther) {
+    open("HomeAttic", 8);
+    const auto boxOf = [](std::string_view name) {
+        return thing(name).currentSortingData().ToBounds(thing(name).transform());
+    };
+    EXPECT_GE(shownOf(boxOf("xylophone"), std::vector<Bounds>{boxOf("snail_pink"), boxOf("snail_mint")}), 0.95f);
+    EXPECT_GE(shownOf(boxOf("snail_pink"), boxOf("snail_mint")), 0.95f);
+    EXPECT_GE(shownOf(boxOf("snail_mint"), boxOf("snail_pink")), 0.95f);
+}
+
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {
     open("HomeAttic", -4.5f);
     // Let go over the present, the drum lands on the floor where it is not hidden behind it.

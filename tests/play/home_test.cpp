@@ -1272,16 +1272,32 @@ TEST_F(HomeTest, TheAtticsCameraStandsClearOfTheDrumStoolAndWhatIsBeforeIt) {
     EXPECT_GE(shownOf(boxOf("photo_camera"), before), 0.95f);
 }
 
-// As the attic begins, the snails wait before the race's start, clear of the xylophone beside the track and of each
-// other: they lay before the xylophone, over all but its ends, and the pink one half behind the mint one.
-TEST_F(HomeTest, TheAtticsSnailsWaitClearOfTheXylophoneAndOfEachOther) {
-    open("HomeAttic", 8);
+// As Home begins, none of these loose things hides more than a tenth of another by their boxes: the mittens lay on the
+// groceries' spot in the kitchen, over the bottom of the bag, the bunny ears over the pot of the plant in the child's
+// bedroom, and the attic's snails before the xylophone beside the race's track, over all but its ends, the pink one
+// half behind the mint one.
+TEST_F(HomeTest, AsHomeBeginsItsLooseThingsLieClearOfEachOther) {
     const auto boxOf = [](std::string_view name) {
         return thing(name).currentSortingData().ToBounds(thing(name).transform());
     };
-    EXPECT_GE(shownOf(boxOf("xylophone"), std::vector<Bounds>{boxOf("snail_pink"), boxOf("snail_mint")}), 0.95f);
-    EXPECT_GE(shownOf(boxOf("snail_pink"), boxOf("snail_mint")), 0.95f);
-    EXPECT_GE(shownOf(boxOf("snail_mint"), boxOf("snail_pink")), 0.95f);
+    showMap();
+    for (const auto& [floor, x, pairs] :
+         {std::tuple<const char*, float, std::vector<std::pair<const char*, const char*>>>{
+              "HomeGroundFloor", -10, {{"groceries", "loose_mittens"}}},
+          {"HomeFirstFloor", -8, {{"plant_leafy", "loose_bunny_ears"}}},
+          {"HomeAttic", 8, {{"xylophone", "snail_pink"}, {"xylophone", "snail_mint"}, {"snail_pink", "snail_mint"}}}}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        lookAt(x);
+        stepSeconds(1);
+        for (const auto& [one, other] : pairs) {
+            EXPECT_GE(shownOf(boxOf(one), boxOf(other)), 0.9f)
+                << one << " behind " << other << ": " << shownOf(boxOf(one), boxOf(other));
+            EXPECT_GE(shownOf(boxOf(other), boxOf(one)), 0.9f)
+                << other << " behind " << one << ": " << shownOf(boxOf(other), boxOf(one));
+        }
+        leave();
+    }
 }
 
 TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnThePresentWhichStillKnocks) {

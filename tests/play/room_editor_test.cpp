@@ -3865,6 +3865,76 @@ TEST_P(HomesPresetsPlayTest, TheAtticsDusterOnTheToyShelfStaysWhenTheEmptyFloorT
     expectOnTheFloor("after a restart");
 }
 
+// A child has put the attic's snails at the race's start, and the toy shelf holds the attic's robot and dinosaur, which
+// the furnished floor lays about the floor too. Taken once or twice, the furnished floor leaves one of each: the
+// child's, the snails waiting at the start of the new track and the toys on the new shelf, also after a restart.
+TEST_P(HomesPresetsPlayTest, TheSnailsAtTheRacesStartAndTheToysOnTheShelfAreTheAtticsOnlyOnesOnceFurnished) {
+    constexpr float ATTIC = 15.6f;
+    const std::vector<std::pair<std::string, std::string>> starts{{"snail_pink", "StartFront"},
+                                                                  {"snail_mint", "StartBack"}};
+    const auto startOf = [](const std::string& part) {
+        const auto tracks = spawnedOf("snail_race/track");
+        if (tracks.size() != 1) {
+            return Handle<Init>();
+        }
+        return commonArgs().resolver->TryGetObjectById(
+            NestedObjectId{NestedId{part}, SpawnableInstanceId{tracks.begin()->first}});
+    };
+    const auto expectOnce = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Counts counts = countOn(ATTIC);
+        for (const char* address : {"snail_race/track", "snail_race/snail_pink", "snail_race/snail_mint",
+                                    "playroom/robot", "playroom/dinosaur", "playroom/toy_shelf"}) {
+            EXPECT_EQ(counts.contains(address) ? counts.at(address) : 0, 1) << address;
+        }
+        for (const auto& [snail, part] : starts) {
+            const Handle<Init> child = spawned(format("snail_race/{}", snail), snail);
+            ASSERT_TRUE(child) << snail << " is the child's";
+            const Handle<Init> start = startOf(part);
+            ASSERT_TRUE(start) << part;
+            EXPECT_EQ(holderObjectOf(*child), start) << snail << " waits at " << part;
+        }
+        const auto shelves = spawnedOf("playroom/toy_shelf");
+        ASSERT_EQ(shelves.size(), 1U);
+        for (const auto& [address, id] :
+             {std::pair("playroom/robot", "robot"), std::pair("playroom/dinosaur", "dinosaur")}) {
+            const Handle<Init> toy = spawned(address, id);
+            ASSERT_TRUE(toy) << id << " is the child's";
+            const Handle<ISurface> on = toy->IsSnappedToSurface();
+            const NestedObjectId* part = on ? on->GetInit().objectId().as<NestedObjectId>() : nullptr;
+            EXPECT_TRUE(part && part->parentInstanceId.v == shelves.begin()->first) << id << " lies on the shelf";
+        }
+    };
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    lookAt(9.4f);
+    step(30);
+    for (const auto& [snail, part] : starts) {
+        const Handle<Init> child = spawned(format("snail_race/{}", snail), snail);
+        const Handle<Init> start = startOf(part);
+        ASSERT_TRUE(child && start) << snail;
+        pickUpAndCarry(*child, XY(start->transform().position()) + Vector2(0, 0.25f));
+        player.up(0);
+        step(60);
+        ASSERT_EQ(holderObjectOf(*child), start) << snail << " waits at " << part;
+    }
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    choose("Panel/Furnished");
+    expectOnce("furnished");
+    choose("Panel/Furnished");
+    expectOnce("furnished again");
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+    restart();
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    expectOnce("after a restart");
+}
+
 // The new house's upper floor, furnished, stands its chest of drawers where the moving family's left dining table
 // stood: the tables, laid with food, are the child's and stay whole, and the one that lands over the chest of drawers
 // moves along the floor, with its food, to stand beside it, also after a restart.

@@ -1,10 +1,13 @@
 #include "game/house/whole_floor.h"
 
+#include "core/json/json.h"
 #include "engine/collision/collider.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/property_save_data.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/size_restriction.h"
@@ -14,6 +17,8 @@
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
+
+#include <map>
 
 namespace dv::game {
 namespace {
@@ -331,6 +336,103 @@ Inits giveBack(const std::vector<WhereItLay>& where, const Inits& laid) {
     return given;
 }
 
+/// What makes a thing the one it is, apart from where it is and what lies on it or in it: its template and the rest of
+/// its record, such as a garment's cut and colour. None for what is not spawned from a template.
+Option<std::string> whatItIs(const Handle<InteractableObjectBaseInit>& object, const ObjectResolver& resolver) {
+    const Option<SpawnableObjectId> id = object ? object->objectId().AsSpawnableObjectId() : None;
+    const auto holder = id ? resolver.TryGetObjectHolder(object) : nullptr;
+    const SaveDataPtr record = holder ? holder->CreateSaveData() : nullptr;
+    if (!record) {
+        return None;
+    }
+    Json json = Json::object();
+    json["t"] = static_cast<int>(record->GetDataType());
+    record->WriteToJObject(json);
+    json.erase("loc");
+    json.erase("pos");
+    if (Json* properties = json.find("prs"); properties && properties->isArray()) {
+        std::erase_if(properties->elements(), [](const Json& property) {
+            const Json* type = property.isObject() ? property.find("t") : nullptr;
+            return type && type->isInteger() &&
+                   (type->asInt() == static_cast<int>(SerializedPropertyType::SnapperHolder) ||
+                    type->asInt() == static_cast<int>(SerializedPropertyType::Surface));
+        });
+    }
+    return id->templateAddress.v + json.write();
+}
+
+/// How many things of each kind, by what they are.
+using Tally = std::map<std::string, int>;
+
+/// Each thing on the floor with what it is.
+std::vector<std::pair<Handle<InteractableObjectBaseInit>, std::string>> whatEachIs(const Inits& objects,
+                                                                                   const ObjectResolver& resolver) {
+    std::vector<std::pair<Handle<InteractableObjectBaseInit>, std::string>> each;
+    for (const Handle<InteractableObjectBaseInit>& object : objects) {
+        if (Option<std::string> what = whatItIs(object, resolver)) {
+            each.emplace_back(object, std::move(*what));
+        }
+    }
+    return each;
+}
+
+/// A loose thing of a child's that the floor keeps, as the snails that wait at the race's start or a robot on the toy
+/// shelf, is one that the preset may lay too. What the preset lays stands for what the clearing took, one for one; of
+/// what it lays beyond that, each copy of something that the floor keeps goes before it is seen, so that each thing is
+/// in the house once and the child's stays, in the place that the preset gives it back or where it falls. Says what is
+/// left of what the preset laid.
+Inits withoutCopiesOfWhatStays(const Inits& laid, const Inits& staying, const Tally& taken,
+                               const PostLoadInitCommonArgs& args) {
+    const auto isChildsThing = [](const Handle<InteractableObjectBaseInit>& object) {
+        return object && !object->wasDestroyed() && hasSpawnableId(*object) && isSpawned(*object) &&
+               object->IsAbleToBeDeleted() && isLoose(*object);
+    };
+    Tally kept;
+    for (const Handle<InteractableObjectBaseInit>& object : notGoing(staying, args.resolver)) {
+        if (isChildsThing(object)) {
+            if (Option<std::string> what = whatItIs(object, *args.resolver)) {
+                ++kept[*what];
+            }
+        }
+    }
+    if (kept.empty()) {
+        return laid;
+    }
+    const auto laidWithWhatEachIs = whatEachIs(laid, *args.resolver);
+    Tally laidOfEach;
+    for (const auto& [object, what] : laidWithWhatEachIs) {
+        ++laidOfEach[what];
+    }
+    Tally copies;
+    for (const auto& [what, count] : kept) {
+        const auto was = taken.find(what);
+        const auto more = laidOfEach.find(what);
+        copies[what] = std::min(
+            count, std::max(0, (more == laidOfEach.end() ? 0 : more->second) - (was == taken.end() ? 0 : was->second)));
+    }
+    Inits going;
+    // A copy that holds some of the preset's own things is no mere copy, and stays with them.
+    for (const auto& [object, what] : laidWithWhatEachIs) {
+        const auto copy = copies.find(what);
+        if (copy != copies.end() && copy->second > 0 && isChildsThing(object) && heldBy(*object).empty()) {
+            --copy->second;
+            going.push_back(object);
+        }
+    }
+    Inits left;
+    for (const Handle<InteractableObjectBaseInit>& object : laid) {
+        if (std::ranges::find(going, object) == going.end()) {
+            left.push_back(object);
+        }
+    }
+    for (const Handle<InteractableObjectBaseInit>& copy : going) {
+        if (copy && !copy->wasDestroyed()) {
+            Spawning::Destroy(*copy, *args.resolver, Spawning::DeletePurpose::Destroy, 0, 0);
+        }
+    }
+    return left;
+}
+
 } // namespace
 
 bool RoomEditorWholeFloor::isItsGround(const ISurface& surface) const {
@@ -503,13 +605,22 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
             throw std::runtime_error(format("Only main object scene ID can be replaced here: `{}`. should be `{}`",
                                             id.v, PLACEHOLDER_SCENE_ID.v));
         });
+    // What the floor holds now, by what it is, to tell what the clearing takes of each.
+    const auto before = whatEachIs(everythingOn(owner(), standingOnTheGround()), *args.resolver);
     std::vector<WhereItLay> where;
     const Inits staying = clear(args, [&where](InteractableObjectBaseInit& piece, InteractableObjectBaseInit& thing) {
         if (Option<WhereItLay> lay = whereItLies(piece, thing)) {
             where.push_back(std::move(*lay));
         }
     });
-    const Inits laid = Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args);
+    Tally taken;
+    for (const auto& [object, what] : before) {
+        if (isGoing(object, args.resolver)) {
+            ++taken[what];
+        }
+    }
+    const Inits laid = withoutCopiesOfWhatStays(Spawning::SpawnObjectsFromSavedStates(renumbered, Vector3(0), args),
+                                                staying, taken, args);
     // The pieces stand in their places, and have been sorted, before what stays falls onto the new floor, so that a
     // cushion or a character that falls meets each piece where it is drawn.
     ASync::AfterXFrames(1, [laid, sorting = args.sortingManager, resolver = args.resolver] {

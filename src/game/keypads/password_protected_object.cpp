@@ -22,6 +22,21 @@ constexpr std::string_view PASSWORD = "p";
 /// The log may reach the crash reports, so the code, which the player may have typed, never goes into it.
 constexpr auto HIDDEN_PASSWORD = "****";
 
+/// Takes a keypad away: one that is still in sight fades out first, and then it is destroyed.
+void putAway(const Handle<PasswordInput>& keypad, const Handle<InteractableObjectBaseInit>& keypadObject,
+             const CommonArgs& args) {
+    const auto destroy = [keypadObject, args] {
+        if (keypadObject && !keypadObject->wasDestroyed() && args) {
+            Spawning::Destroy(*keypadObject, *args->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+    };
+    if (keypad && keypad->hasOwner() && keypad->isVisible().value()) {
+        keypad->Hide().Subscribe(destroy);
+    } else {
+        destroy();
+    }
+}
+
 } // namespace
 
 void PasswordProtectedObject::describe(TypeBuilder<PasswordProtectedObject>& type) {
@@ -123,16 +138,20 @@ Option<PasswordProtectedObject::Opening> PasswordProtectedObject::OpenKeypad(boo
     _openKeypad = keypad;
     const Opening opening{keypad, std::make_shared<DisposableTracker>()};
     owner().sceneObjectTracker().Track(*opening.tracker);
+    // The keypad goes when its opening ends, and so also when this object goes while it is up, as a safe does that one
+    // finger throws away in the room editor while another opens its code: nobody would be left to hear its close
+    // button, and its shade would cover the room for good.
+    const Handle<InteractableObjectBaseInit> object = keypadObject;
+    opening.tracker->Track([keypad, object, args = _commonArgs] { putAway(keypad, object, args); });
 
     startActions(_actionsOpen);
     keypad->Show(_password, changeMode);
 
     const Handle<PasswordProtectedObject> self(this);
-    const Handle<InteractableObjectBaseInit> object = keypadObject;
     const ITracker& tracker = *opening.tracker;
-    const auto close = [self, keypad, object, opening] {
+    const auto close = [self, keypad, opening] {
         if (self) {
-            self->CloseKeypad(keypad, object, opening);
+            self->CloseKeypad(keypad, opening);
         }
     };
     keypad->onClose().Subscribe(tracker, [self, close] {
@@ -165,17 +184,13 @@ Task<> PasswordProtectedObject::RunPasswordChangedThenClose(std::function<void()
     close();
 }
 
-void PasswordProtectedObject::CloseKeypad(const Handle<PasswordInput>& keypad,
-                                          Handle<InteractableObjectBaseInit> keypadObject, const Opening& opening) {
+void PasswordProtectedObject::CloseKeypad(const Handle<PasswordInput>& keypad, const Opening& opening) {
     if (!keypad || _openKeypad != keypad) {
         return;
     }
     const Handle<PasswordProtectedObject> self(this);
-    const CommonArgs args = _commonArgs;
-    keypad->Hide().Subscribe([self, keypad, keypadObject, args, opening] {
-        if (keypadObject && args) {
-            Spawning::Destroy(*keypadObject, *args->resolver, Spawning::DeletePurpose::ForceDestroy, 0);
-        }
+    // Once it is out of sight, the end of the opening destroys it.
+    keypad->Hide().Subscribe([self, keypad, opening] {
         if (self && self->_openKeypad == keypad) {
             self->_openKeypad = {};
         }

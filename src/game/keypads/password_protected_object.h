@@ -40,7 +40,8 @@ public:
     static std::string MakeUpPassword();
 
 private:
-    /// A keypad that is up, and the tracker of what listens to it, which ends once it has gone.
+    /// A keypad that is up, and the tracker of what listens to it. Its end, once the keypad is out of sight or when
+    /// this object goes, destroys the keypad.
     struct Opening {
         Handle<PasswordInput> keypad;
         std::shared_ptr<DisposableTracker> tracker;
@@ -49,8 +50,8 @@ private:
     void Initialize(InteractableObjectBaseInit& init) override;
     /// None when a keypad is open already, or none could be spawned.
     Option<Opening> OpenKeypad(bool changeMode);
-    void CloseKeypad(const Handle<PasswordInput>& keypad, Handle<InteractableObjectBaseInit> keypadObject,
-                     const Opening& opening);
+    /// Hides the keypad, and ends its opening once it is out of sight.
+    void CloseKeypad(const Handle<PasswordInput>& keypad, const Opening& opening);
     Task<> RunPasswordChangedThenClose(std::function<void()> close);
     void ChangePassword();
     void ShowPasswordOnButton() const;

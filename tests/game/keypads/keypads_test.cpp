@@ -5,6 +5,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/keypads/password_input.h"
 #include "game/keypads/password_protected_object.h"
+#include "game/saving/spawning.h"
 #include "kit/buttons/ui_button.h"
 #include "support/game/location_test.h"
 
@@ -134,6 +135,32 @@ TEST_F(KeypadTest, AWrongCodeKeepsTheKeypadOpenAndTheRightOneOpensTheSafe) {
     step(30);
     tap("Close");
     EXPECT_TRUE(gone());
+}
+
+// A safe that goes while its keypad is up takes the keypad with it: one finger may throw the safe away in the room
+// editor while another taps its code, before the safe has shrunk away or even before it is let go over the bin. Left
+// behind, the keypad had nobody to hear its close button, and its shade covered the room for good.
+TEST_F(KeypadTest, AKeypadGoesWithTheSafeThatIsThrownAwayWhileItIsUp) {
+    for (const bool openedWhileShrinking : {false, true}) {
+        SCOPED_TRACE(openedWhileShrinking ? "opened while the safe shrinks away" : "open when the safe is thrown away");
+        openWithSafe(false);
+        const auto openKeypad = [&] {
+            finish(property<Clickable>("Safe").InvokeAction(TriggerActionsParams(commonArgs())));
+        };
+        if (!openedWhileShrinking) {
+            openKeypad();
+            step(30);
+        }
+        std::ignore = Spawning::Destroy(object("Safe"), resolver(), Spawning::DeletePurpose::ForceDestroy);
+        if (openedWhileShrinking) {
+            step(5);
+            openKeypad();
+        }
+        ASSERT_EQ(keypads().size(), 1U) << "the keypad came up";
+        EXPECT_TRUE(gone());
+        EXPECT_TRUE(objects("Safe").empty());
+        EXPECT_FALSE(rayCasterListed("keypad")) << "the room takes touches again";
+    }
 }
 
 TEST_F(KeypadTest, InTheRoomEditorANewCodeIsTakenAndKeptWithoutEverBeingLogged) {

@@ -5,6 +5,7 @@
 #include "core/reactive/subject.h"
 #include "core/validation/validation.h"
 #include "game/actions/triggered_actions.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/objects/forwarders.h"
 #include "kit/toggles/state_toggle.h"
 
@@ -22,7 +23,10 @@ namespace dv::game {
 
 /// A keypad for a four-digit code, on a canvas of its own. One is spawned for each opening and destroyed after it
 /// closes. A complete entry is checked against the code that `Show` gave; in change mode a wrong one is a new code.
-class PasswordInput final : public ISerializedInteractable, public ICustomValidation {
+///
+/// It stands over the screen, wherever the view is, and so is never switched off for lying beyond the view: its place
+/// in the world is that of its canvas, which tells nothing of where it is seen.
+class PasswordInput final : public ISerializedInteractable, public ICustomValidation, public INeverCulled {
 public:
     static constexpr int PASSWORD_LENGTH = 4;
     /// Answers whether the entry was the code.

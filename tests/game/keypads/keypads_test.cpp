@@ -1,7 +1,9 @@
 #include "core/json/json.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ray_caster.h"
+#include "game/camera/camera_controller.h"
 #include "game/clickables/clickable.h"
+#include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
 #include "game/keypads/password_input.h"
 #include "game/keypads/password_protected_object.h"
@@ -161,6 +163,34 @@ TEST_F(KeypadTest, AKeypadGoesWithTheSafeThatIsThrownAwayWhileItIsUp) {
         EXPECT_TRUE(objects("Safe").empty());
         EXPECT_FALSE(rayCasterListed("keypad")) << "the room takes touches again";
     }
+}
+
+// The keypad stands over the screen, wherever the view is. It went out of sight, still open, as the view came to a
+// floor where something was left to land, and the safe took no tap for the rest of the visit. It stays in sight as the
+// view rides, its cross closes it, and the safe opens again.
+TEST_F(KeypadTest, AKeypadStaysUpWhileTheViewGoesToAnotherFloor) {
+    openWithSafe(false);
+    // A toy in the air upstairs lands as the view goes there.
+    ASSERT_TRUE(Spawning::Spawn(Vector3(1, 16, 0), {"test/toy"}, commonArgs(), {.fall = false}));
+    tap("Safe");
+    ASSERT_EQ(keypads().size(), 1U);
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    const auto goTo = [&](int floor) {
+        return finish(commonArgs().floorManager->ChangeCurrentFloor(
+            floor, [camera] { return camera->DelayCameraMovement(); },
+            [camera](FloorInit& next) { return camera->SwitchFloor(next, false); }));
+    };
+    ASSERT_TRUE(goTo(1));
+    ASSERT_TRUE(object("toy").IsSnappedToSurface()) << "the toy has landed";
+    step(30);
+    ASSERT_EQ(keypads().size(), 1U);
+    EXPECT_TRUE(sceneObject("keypad").isActiveInHierarchy()) << "the keypad is still in sight";
+    EXPECT_TRUE(rayCasterListed("keypad"));
+    tap("Close");
+    EXPECT_TRUE(gone());
+    ASSERT_TRUE(goTo(0));
+    tap("Safe");
+    EXPECT_EQ(keypads().size(), 1U) << "the safe opens again";
 }
 
 TEST_F(KeypadTest, InTheRoomEditorANewCodeIsTakenAndKeptWithoutEverBeingLogged) {

@@ -35,6 +35,12 @@ float centerXOf(const Init& obj) {
     return obj.currentSortingData().WorldPosForCollisionCenter2D(obj.transform()).x;
 }
 
+/// Whether any index of `range` has a segment.
+bool reachesASegment(ObjectCullingManager::SegmentRange range) {
+    constexpr int MOST = ObjectCullingManager::MAX_SEGMENT_SIZE;
+    return range.first <= range.last && range.last >= -MOST && range.first <= MOST;
+}
+
 void forItAndAllOnIt(Init& obj, const std::function<void(Init&)>& action) {
     RunActionOnThisAndAllSnappedObjectsRecursive(obj, [&](Init& visited) {
         action(visited);
@@ -315,19 +321,24 @@ void ObjectCullingManager::showRange(SegmentRange range) {
 }
 
 void ObjectCullingManager::ShowAllWhile(const std::function<void()>& whileShown) {
+    // Only what the culling itself has switched off. Something that reaches into no segment at all, as beyond their
+    // range, was never switched off, and neither is anything that an earlier call has switched on for the time being.
     Objects shown;
     for (const auto& [obj, state] : _objects) {
-        if (state.visibleInSegmentsCount == 0 && obj && !obj->wasDestroyed()) {
+        if (obj && !obj->wasDestroyed() && obj->sceneObjectDisablers().contains(CULLING_TAG)) {
             shown.push_back(obj);
         }
     }
     for (const Handle<Init>& obj : shown) {
         switchObject(obj, true);
     }
+    // What has left the culling meanwhile is left as that left it, and what has moved is where its moves put it: off
+    // again is only what still lies in segments, all of them out of the view.
     const auto hideAgain = [&] {
         for (const Handle<Init>& obj : shown) {
-            if (const auto found = _objects.find(obj);
-                found != _objects.end() && found->second.visibleInSegmentsCount == 0) {
+            if (const auto found = _objects.find(obj); found != _objects.end() &&
+                                                       found->second.visibleInSegmentsCount == 0 &&
+                                                       reachesASegment(found->second.segmentRange)) {
                 switchObject(obj, false);
             }
         }

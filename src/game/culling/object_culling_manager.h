@@ -92,8 +92,8 @@ public:
     /// Finds its segments again after it has moved.
     void UpdateObject(InteractableObjectBaseInit& obj, bool registerIfNeeded, bool recursively);
 
-    /// Switches on what is switched off out of the view for as long as `whileShown` runs, so that it finds the whole
-    /// location as the first frames of loading do, and off again after it what is still out of the view.
+    /// Switches on what it has switched off out of the view for as long as `whileShown` runs, so that it finds the
+    /// whole location as the first frames of loading do, and off again after it what of that is still out of the view.
     void ShowAllWhile(const std::function<void()>& whileShown);
 
     /// An object that is not registered always is.

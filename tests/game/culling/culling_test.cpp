@@ -1,0 +1,85 @@
+// Switching off what lies far beyond the view, and on again as the view comes near.
+
+#include "game/camera/camera_controller.h"
+#include "game/culling/object_culling_manager.h"
+#include "game/floors/floor_manager.h"
+#include "game/saving/spawning.h"
+#include "support/game/location_test.h"
+
+namespace dv::game {
+namespace {
+
+class CullingTest : public test::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        for (const char* name : {"ball", "kite", "drum"}) {
+            addTemplate(name, R"({"extends": "test/toy"})");
+        }
+    }
+
+    ObjectCullingManager& culling() const { return commonArgs().cullingManager(); }
+    bool isOn(std::string_view name) const { return object(name).sceneObject().isActiveSelf(); }
+};
+
+// A settle switches on, for as long as it lasts, what the culling has switched off beyond the view, so that what lands
+// finds the shelves there. A thing beyond every segment, where a damaged save can put it, was never switched off and
+// stays on; the rest is off again afterwards unless a handler has meanwhile brought it into the view, and a settle
+// within a settle leaves to the outer one what that switched on.
+TEST_F(CullingTest, ASettleSwitchesOnForItsTimeOnlyWhatTheCullingHadSwitchedOff) {
+    open(R"({"Far": {"extends": "test/thing", "position": [300, -2.5]}})");
+    ASSERT_TRUE(culling().ContainsObject(object("Far")));
+    spawn("ball", {9, GROUND_Y});
+    spawn("kite", {10, GROUND_Y});
+    spawn("drum", {11, GROUND_Y});
+    // The view and its margin now end at x = 2.6.
+    lookAt(-7);
+    ASSERT_TRUE(isOn("Far"));
+    ASSERT_FALSE(isOn("ball") || isOn("kite") || isOn("drum"));
+
+    bool ran = false;
+    culling().ShowAllWhile([&] {
+        ran = true;
+        EXPECT_TRUE(isOn("ball") && isOn("kite") && isOn("drum") && isOn("Far"));
+        culling().ShowAllWhile([] {});
+        EXPECT_TRUE(isOn("ball")) << "still on while the outer settle lasts";
+        object("kite").getTransform().SetPosition2D({-7, GROUND_Y});
+        culling().UpdateObject(object("kite"), false, false);
+        Spawning::Destroy(object("drum"), *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(isOn("Far")) << "never switched off by the culling";
+    EXPECT_FALSE(isOn("ball")) << "still beyond the view";
+    EXPECT_TRUE(isOn("kite")) << "brought into the view";
+    EXPECT_TRUE(objects("drum").empty());
+    step(3);
+    EXPECT_TRUE(isOn("Far"));
+    EXPECT_FALSE(isOn("ball"));
+
+    // Taken out of the culling during a settle and brought back where no segment reaches, it is left on, as it is
+    // brought back anywhere else.
+    culling().ShowAllWhile([&] {
+        culling().UnregisterObject(object("ball"), ObjectCullingManager::RemoveReason::Unregister);
+        object("ball").getTransform().SetPosition2D({-300, GROUND_Y});
+        culling().RegisterObjectIfNeeded(object("ball"));
+    });
+    EXPECT_TRUE(isOn("ball"));
+}
+
+// The settle that the view's ride to another floor brings, where something waits to land, leaves on a thing of that
+// floor that lies beyond every segment.
+TEST_F(CullingTest, AThingBeyondEverySegmentStaysOnAsTheViewComesToItsFloor) {
+    open("{}", fmt::format(R"({{"Far": {{"extends": "test/thing", "position": [300, {}]}}}})", GROUND_Y));
+    ASSERT_TRUE(culling().ContainsObject(object("Far")));
+    ASSERT_TRUE(Spawning::Spawn(Vector3(1, 16, 0), {"ball"}, commonArgs(), {.fall = false}));
+    const Handle<CameraControllerInit> camera(commonArgs().cameraController());
+    ASSERT_TRUE(finish(commonArgs().floorManager->ChangeCurrentFloor(
+        1, [camera] { return camera->DelayCameraMovement(); },
+        [camera](FloorInit& next) { return camera->SwitchFloor(next, false); })));
+    ASSERT_TRUE(object("ball").IsSnappedToSurface()) << "the ball has landed";
+    step(5);
+    EXPECT_TRUE(isOn("Far"));
+}
+
+} // namespace
+} // namespace dv::game

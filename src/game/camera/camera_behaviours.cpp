@@ -57,13 +57,19 @@ void CameraUserControlBehaviour::CustomUpdateCameraBehaviourBase() {
     const float deltaTime = clocks().deltaTime();
     const float step = deltaTime * _cameraMoveSpeed;
     _cameraMoveSpeed *= std::pow(Clamp01(_cameraController->settings().inertia), deltaTime * 60);
-
-    const float beyondLeft = std::max(-roomLeft(), 0.f);
-    const float beyondRight = std::max(-roomRight(), 0.f);
-    if (std::abs(_cameraMoveSpeed) < SLOWEST_FLING || beyondLeft > 0 || beyondRight > 0) {
+    if (std::abs(_cameraMoveSpeed) < SLOWEST_FLING) {
         _cameraMoveSpeed = 0;
     }
-    shift(step + beyondLeft - beyondRight);
+
+    // The glide ends on the border that it reaches. Measured before the step, the frame that crossed the border went
+    // past it, and the next took back only that and went on by its own step: the view came to rest beyond the end.
+    shift(step);
+    const float beyondLeft = std::max(-roomLeft(), 0.f);
+    const float beyondRight = std::max(-roomRight(), 0.f);
+    if (beyondLeft > 0 || beyondRight > 0) {
+        _cameraMoveSpeed = 0;
+        shift(beyondLeft - beyondRight);
+    }
 }
 
 void CameraUserControlBehaviour::TouchDown(Vector2 position) {

@@ -235,6 +235,18 @@ TEST_F(FloorsTest, AFlingLosesATwentiethEachFrameAndARestingFingerGivesNone) {
     EXPECT_EQ(driftOver(5), 0);
 }
 
+TEST_F(FloorsTest, AFastFlingComesToRestOnTheBorderThatItReaches) {
+    open();
+    for (const float side : {1.f, -1.f}) {
+        lookAt(0);
+        pull(side * 0.5f, 6);
+        player.up(0);
+        step(60);
+        EXPECT_NEAR(view().x, side * 7.6f, 0.001f) << side;
+        EXPECT_EQ(driftOver(30), 0) << side;
+    }
+}
+
 TEST_F(FloorsTest, PulledPastABorderTheViewStopsAtTheEndAndSpringsBack) {
     open();
     lookAt(-7);

@@ -1383,6 +1383,38 @@ TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallThatIsTakenAwayHangsOnTheNearestO
         << again.position2D().x << ", " << again.position2D().y;
 }
 
+// The attic's playroom wall is made lower than the swing by its edit panel, and the swing goes on hanging on it from
+// the ceiling, its ropes up behind the trim, rather than being drawn down as the wall's area shrinks. Taken down and
+// let go further along that wall, which has no room for it now anywhere, the swing, which may not lie on the floor,
+// hangs again where it was taken from rather than being left loose in the air; it is found there after a restart.
+TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallMadeLowerThanItGoesBackWhereItHungWhenLetGoThere) {
+    const Handle<Init> playroomWall = openTheAtticsPlayroomWall();
+    ASSERT_TRUE(playroomWall);
+    Init& swing = *spawned("playroom/swing", "Swing");
+    const float ceiling = swing.position2D().y;
+
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
+    const RoomEditorWall& wall = *playroomWall->GetProperty<RoomEditorWall>();
+    holdAndMove(panelButton(*playroomWall, "Height"), Vector2(0, 2 * pixelsPerUnit()));
+    ASSERT_LT(wall.height(), swing.currentSortingData().collisionSize2D().y - 0.5f)
+        << "The wall is lower than the swing.";
+    ASSERT_EQ(wallOf(swing), playroomWall);
+    ASSERT_NEAR(swing.position2D().y, ceiling, 0.01f) << "It still hangs from the ceiling.";
+    const Vector2 hungAt = swing.position2D();
+    tapCategory(0);
+    ASSERT_FALSE(commonArgs().initParameters->roomEditorStateForThisLocation->wallEditMode().value());
+    tapNamed("Fold");
+    panTo(swing.getTransform().sceneObject());
+    carry(swing, "swing", hungAt + Vector2(-0.6f, -0.4f));
+    EXPECT_EQ(wallOf(swing), playroomWall);
+    EXPECT_LT(glm::distance(swing.position2D(), hungAt), 0.01f) << swing.position2D().x << ", " << swing.position2D().y;
+
+    closeAndComeBackTo("HomeAttic");
+    Init& again = *spawned("playroom/swing", "Swing");
+    EXPECT_TRUE(wallOf(again));
+    EXPECT_LT(glm::distance(again.position2D(), hungAt), 0.01f) << again.position2D().x << ", " << again.position2D().y;
+}
+
 // The attic's playroom wall is taken away after the attic's other walls have been made too narrow for the swing. The
 // swing, which may not lie on the floor and for which no wall has room, goes with the wall, shrinking away as it would
 // in the trash can, rather than being asked to fall, which it cannot; the picture beside it falls to the floor, and the

@@ -13,8 +13,10 @@
 #include "game/objects/layers.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/holder_data.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/re_snap_union.h"
+#include "game/snapping/snapping.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
@@ -31,6 +33,29 @@ constexpr float AUDIBLE_HEIGHT = 0.1f;
 
 const FallDownSettings& orDefault(const Handle<FallDownSettings>& settings) {
     return settings ? *settings : app().local<FallDownSettings>();
+}
+
+/// Hangs it again just where it hung on a holder that finds no room for it there now, as a wall does that was made
+/// lower or narrower under it since it was hung: it hung there until it was picked up, and a load puts it back there
+/// all the same, as the holder's record says. It keeps that place, as a restored thing does, since the holder's own
+/// way of placing it would find none and move it elsewhere. A holder that refuses it for anything but room, or that
+/// takes nothing of its kind, is left alone. True when it hangs there again.
+bool hangAgainWhereItHung(const ReSnapUnion::Holder& place, InteractableObjectBaseInit& init) {
+    const auto snapper = init.GetProperty<ICustomSnapper>();
+    if (!snapper || !place.holder || init.wasDestroyed() || IsSnappedToSomething(init) ||
+        place.holder->refusesAsCircle(init)) {
+        return false;
+    }
+    const SnappingExts::CanSnapAnswer answer =
+        SnappingExts::CanSnapSomethingOnIt(*place.holder, *snapper, {.logErrors = false});
+    if (answer || !answer.resolvedPair || answer.snapCondition.which() != CanSnapCase::WillFailToSnap) {
+        return false;
+    }
+    init.getTransform().SetPosition2D(place.position);
+    place.holder->SnapSomethingOnIt(
+        HolderData::CreateAndSetState(*place.holder, *snapper, init, *answer.resolvedPair, true),
+        ActionApplyType::ImmediateInitialState, {});
+    return IsSnappedToSomething(init);
 }
 
 /// Puts it back the way that it was attached when it was picked up. A holder that refuses it where it was let go, as a
@@ -137,11 +162,13 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
         if (putBack(*previous, init, *commonArgs)) {
             return;
         }
-        // Its own holder is the other place that may take it.
+        // Its own holder is the other place that may take it. Where it has none, or its own refuses it too, the holder
+        // that it hung on takes it back where it hung after all, when room alone stood in the way.
         if (home) {
             home->Fall({.immediately = options.immediately, .isUserAction = options.isUserAction});
         }
-        if (!init.wasDestroyed() && !IsSnappedToSomething(init)) {
+        const ReSnapUnion::Holder* place = previous->AsHolder();
+        if (!init.wasDestroyed() && !IsSnappedToSomething(init) && !(place && hangAgainWhereItHung(*place, init))) {
             Log::Error(format("[Draggable] {} may not fall, and was put back neither where it was let go nor where it "
                               "was taken from ({}): it is left loose at {}.",
                               init.name(), previous->ToString(), init.position2D()),

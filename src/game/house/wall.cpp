@@ -10,6 +10,7 @@
 #include "game/house/house_common.h"
 #include "game/house/side_wall.h"
 #include "game/house/whole_floor.h"
+#include "game/motion/fit_animations.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/room_editor/paintable.h"
@@ -185,9 +186,12 @@ void RoomEditorWall::keepWhatStandsAtItsFoot() {
     const SnappedList snapped = holder->currentlySnapped().value();
     for (const SnappedState& state : snapped) {
         const HolderData& data = state.holderData;
-        // Only what the wall places by a fit of its own stands at the foot; what hangs on it stays where it hangs.
+        // Only what the wall places onto the line of its foot stands there. What hangs on it, which the wall fits
+        // into its area, stays where it hangs: fitted again into the area of a lower wall, which keeps to the middle of
+        // a wall of the usual height, a swing that hangs from the ceiling was drawn down from under the trim.
         const Handle<IAnimation> fit = data.resolvedPair.customSnapAnimation();
-        if (!fit || !state.isAlive() || !data.snapper || data.snapperObject->wasDestroyed()) {
+        if (!fit || !fit.as<MoveToFitOntoLineAnimation2>() || !state.isAlive() || !data.snapper ||
+            data.snapperObject->wasDestroyed()) {
             continue;
         }
         InteractableObjectBaseInit& thing = *data.snapperObject;

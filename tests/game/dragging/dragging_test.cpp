@@ -612,7 +612,8 @@ TEST_F(DraggingTest, WhatCannotFallGoesBackOrShrinksAway) {
 
 // A swing that may not fall, taken off a wall and let go high above where it hung, where the wall has no room for it,
 // hangs where it hung again; a shower head with a home of its own goes home when the wall has no room for it anywhere,
-// and a swing that no place takes back waits where it hung, and says so, rather than hanging in the air.
+// and a swing whose wall has no room for it anywhere now, as a wall made lower under it has not, hangs again where it
+// hung, as a load would put it there, rather than being left loose in the air.
 TEST_F(DraggingTest, WhatMayNotFallGoesBackWhereItHungWhenItsWallRefusesItWhereItWasLetGo) {
     open(
         R"({"Wall": )" +
@@ -637,7 +638,8 @@ TEST_F(DraggingTest, WhatMayNotFallGoesBackWhereItHungWhenItsWallRefusesItWhereI
         const char* endsOn;
         int errors;
     };
-    for (const Case& c : {Case{"Swing", 1, "Wall", 0}, Case{"Shower", -100, "Home", 0}, Case{"Swing", -100, "", 1}}) {
+    for (const Case& c :
+         {Case{"Swing", 1, "Wall", 0}, Case{"Shower", -100, "Home", 0}, Case{"Swing", -100, "Wall", 0}}) {
         SCOPED_TRACE(std::string(c.thing) + " on a wall that takes nothing above " + ToString(c.wallsHighest));
         InteractableObjectBaseInit& thing = object(c.thing);
         app().local<LowHook::Rule>().highest = 1;
@@ -652,6 +654,8 @@ TEST_F(DraggingTest, WhatMayNotFallGoesBackWhereItHungWhenItsWallRefusesItWhereI
         EXPECT_EQ(holder ? holder->name() : "", c.endsOn);
         if (std::string_view(c.endsOn) != "Home") {
             EXPECT_TRUE(near(thing.position2D(), {3, 0})) << ToString(thing.position2D());
+            step(5);
+            EXPECT_TRUE(near(thing.position2D(), {3, 0})) << "It stays there: " << ToString(thing.position2D());
         }
         EXPECT_EQ(log.take("may not fall, and was put back neither where it was let go nor where it was taken from"),
                   c.errors);

@@ -99,6 +99,8 @@ public:
     void SelectCharacterEditorTab();
     RxVal<bool> menuCanBeOpenedRx() const { return _args.menuCanBeOpenedRx; }
     ScrollView& scrollRect() const { return *_strip->scrollRect; }
+    /// Its button at the bottom of the screen's left side, which opens and shuts it; hidden while it is obstructed.
+    const Handle<UIButton>& button() const { return _args.backing->_button; }
 
     std::vector<Item> AllItemsInside() const override;
     bool RemoveItem(InteractableObjectBaseInit& init, bool isImmediately) override;

@@ -85,7 +85,9 @@ struct FallSearch {
     const FloorInit* floor = nullptr;
     /// It lands where the emotions menu leaves it in sight, as what a finger lets go does: under the menu's open strip
     /// a finger would only press the strip's icons. What falls by itself, or is laid again where it lies, minds only
-    /// what lies there, so that it lies where it would with the menu folded.
+    /// what lies there, so that it lies where it would with the menu folded. So it also keeps clear of the buttons
+    /// fixed to the screen's sides where the view cannot pan it out from under them, and along a shelf or a counter
+    /// neither hides the small things there nor hides behind them.
     bool mindsTheMenu = false;
 };
 

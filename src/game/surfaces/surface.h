@@ -74,7 +74,9 @@ public:
     /// near `startPos`, or near where the object is, and there may be none. `mindingOnly`, when given, is all that
     /// the fall minds of what lies there: its cut-outs are those of that one alone, and so is its sight. Where it
     /// can, it lands with its box clear of each of `apartFrom`, world boxes of things that are about to lie there.
-    /// `mindsTheMenu`: where it can, it lands where the emotions menu showing over the screen leaves it in sight.
+    /// `mindsTheMenu`: where it can, it lands where the emotions menu showing over the screen leaves it in sight, and
+    /// clear of what the buttons fixed to the screen's sides hide at the floor's ends; along a shelf or a counter it
+    /// lands where it and the small things there leave each other in sight, and else it falls past.
     static Option<PartialFallResult> TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                           Vector2 hitPoint, InteractableObjectBaseInit& objInit,
                                                           Option<Vector3> startPos,

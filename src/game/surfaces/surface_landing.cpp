@@ -6,10 +6,17 @@
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/skeleton/bone_link.h"
 #include "engine/skeleton/world_skeleton.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/drawer/character_selection.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/hud/emotions_menu_hooks.h"
 #include "game/hud/ui_manager.h"
 #include "game/objects/game_settings.h"
@@ -27,10 +34,12 @@
 #include "game/surfaces/surface.h"
 #include "game/transporter/transport_vehicle.h"
 #include "game/transporter/transporter.h"
+#include "kit/buttons/ui_button.h"
 #include "kit/transforms/hierarchy.h"
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace dv::game {
@@ -333,6 +342,13 @@ bool showsBehind(const MinMaxVector2& box, std::span<const MinMaxVector2> covers
             HasUncoveredSquare(box, covers, FINGERTIP));
 }
 
+/// Whether a finger still finds a thing with the box `box` behind `covers`: its middle shows, or a fingertip's patch.
+bool isTakeableBehind(const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
+    const Vector2 middle = (box.min + box.max) / 2.f;
+    return IsUncovered({middle - MIDDLE_PATCH / 2, middle + MIDDLE_PATCH / 2}, covers) ||
+           HasUncoveredSquare(box, covers, FINGERTIP);
+}
+
 MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
     const Bounds bounds = init.currentSortingData().ToBounds(init.transform());
     return {XY(bounds.min()), XY(bounds.max())};
@@ -517,6 +533,9 @@ public:
     /// What the interface lays over the world where the thing would lie, as boxes of the world: it is hidden there as
     /// by what lies in front of it.
     void coverWith(std::vector<MinMaxVector2> overlays) { _overlays = std::move(overlays); }
+    /// What the buttons fixed to the screen hide for good, as boxes of the world: a thing is seen only wholly clear of
+    /// them, and somebody where her head shows past them.
+    void keepClearOf(std::vector<MinMaxVector2> fixed) { _fixed = std::move(fixed); }
 
     /// Somebody is seen where her head is: a fingertip's patch of its top shows, where a finger takes her, and her
     /// face, across her eyes as they are drawn and the glasses that she wears over them, and from there down to her
@@ -591,6 +610,14 @@ public:
         for (const MinMaxVector2& overlay : _overlays) {
             if (overlap(overlay, box)) {
                 inFront->push_back(overlay);
+            }
+        }
+        for (const MinMaxVector2& fixed : _fixed) {
+            if (overlap(fixed, box)) {
+                if (!_byTheHead) {
+                    return false;
+                }
+                inFront->push_back(fixed);
             }
         }
         if (_byTheHead) {
@@ -710,6 +737,7 @@ private:
     std::vector<Lying> _lying;
     float _widest = 0;
     std::vector<MinMaxVector2> _overlays;
+    std::vector<MinMaxVector2> _fixed;
 };
 
 /// Where the emotions menu lies over the world now, as boxes of the world: its main button and, while it is open, its
@@ -732,6 +760,120 @@ std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
         boxes.push_back({glm::min(a, b), glm::max(a, b)});
     }
     return boxes;
+}
+
+/// What the round buttons fixed to the screen's sides hide of the world for good, as boxes of the world: each where it
+/// lies with the view at the floor's end on its side, beyond which the view cannot pan to bring out what lies under
+/// it, as the drawer's button at the bottom left with the view at the kitchen's end. A pot let go in the kitchen's
+/// far corner came to lie mostly under the drawer's button, and a ball flung onto the bookcase's top shelf at the
+/// floor's right end half under the button that goes a floor down. A button in the top middle is left out, as the
+/// view brings out what lies under it by panning either way; where the view cannot pan along the floor at all, every
+/// button counts where it lies. One that draws nothing, as the timers' while none runs, hides nothing.
+std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs) {
+    std::vector<MinMaxVector2> boxes;
+    if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager) {
+        return boxes;
+    }
+    std::vector<Handle<UiRect>> buttons = commonArgs->uiManager->shownButtons();
+    if (const Handle<UIButton>& drawer = commonArgs->uiManager->characterSelection().button();
+        drawer && drawer->sceneObject().isActiveInHierarchy()) {
+        if (const Handle<UiRect> rect = drawer->sceneObject().component<UiRect>()) {
+            buttons.push_back(rect);
+        }
+    }
+    CameraControllerInit& view = commonArgs->cameraController();
+    const Camera& camera = view.MainCamera();
+    const float viewWidth = view.ViewportTopRightWorldSpacePosition().x - view.ViewportBottomLeftWorldSpacePosition().x;
+    const float now = view.transform().position().x;
+    const FloorBorders& borders = commonArgs->floorManager->currentFloor().floorBorders();
+    // How far the view's middle can go along the floor.
+    Option<MinMaxFloat> pans;
+    if (borders.leftBorder && borders.rightBorder) {
+        const MinMaxFloat along{borders.leftBorder->position().x + viewWidth / 2,
+                                borders.rightBorder->position().x - viewWidth / 2};
+        if (along.Range() > OVERLAP_TOLERANCE) {
+            pans = along;
+        }
+    }
+    const float screenWidth = static_cast<float>(engine::screen().size().x);
+    for (const Handle<UiRect>& button : buttons) {
+        if (!button || button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+            continue;
+        }
+        const Rect rect = screenRectOf(*button);
+        if (rect.width <= 0 || rect.height <= 0) {
+            continue;
+        }
+        float shift = 0;
+        if (pans) {
+            if (rect.center().x < screenWidth * HUD_SIDE_SHARE) {
+                shift = pans->min - now;
+            } else if (rect.center().x > screenWidth * (1 - HUD_SIDE_SHARE)) {
+                shift = pans->max - now;
+            } else {
+                continue;
+            }
+        }
+        const Vector2 a = XY(camera.screenToWorld(rect.min())) + Vector2(shift, 0);
+        const Vector2 b = XY(camera.screenToWorld(rect.max())) + Vector2(shift, 0);
+        boxes.push_back({glm::min(a, b), glm::max(a, b)});
+    }
+    return boxes;
+}
+
+/// On a shelf or a counter, whose things stand in a row and whose cut-outs keep a thing clear only of furniture,
+/// appliances and people, where a thing let go there is seen: with its pivot at a place, it shows past the small
+/// things lying there that it would stand over, and leaves each of them in sight beside it or above it, whichever of
+/// the two is drawn in front, so that a finger still takes either; and it lies clear of `fixed`, what the buttons fixed
+/// to the screen hide for good. A snow globe let go on the ball on the bookcase's top shelf came to lie wholly behind
+/// it, and a toy let go on the full kitchen counter over what stood there. Empty where nothing there could hide it.
+std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const InteractableObjectBaseInit& falling,
+                                              Vector2 pivotShift, std::vector<MinMaxVector2> fixed) {
+    std::vector<MinMaxVector2> lying;
+    std::set<const InteractableObjectBaseInit*> seen;
+    const auto gather = [&](const ISurface& on) {
+        for (const Handle<InteractableObjectBaseInit>& other : on.snappedObjects()) {
+            if (!other || !seen.insert(other.get()).second || other.get() == &falling || other->wasDestroyed() ||
+                IsParentOf(&other->transform(), &falling.transform()) ||
+                IsParentOf(&falling.transform(), &other->transform()) ||
+                other->backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(*other) ||
+                !other->sceneObject().isActiveInHierarchy() || !isDrawn(*other)) {
+                continue;
+            }
+            lying.push_back(boxOf(*other));
+        }
+    };
+    gather(surface);
+    for (const Handle<Surface>& near : surface.surfacesToConsiderForCutouts()) {
+        if (near) {
+            gather(*near);
+        }
+    }
+    if (lying.empty() && fixed.empty()) {
+        return {};
+    }
+    const SortingData& footprint = falling.currentSortingData();
+    const Vector2 size = footprint.collisionSize2D();
+    const Vector2 middle =
+        pivotShift + footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
+    return [lying = std::move(lying), fixed = std::move(fixed), size, middle](Vector2 pivot) {
+        const Vector2 centre = pivot + middle;
+        const MinMaxVector2 box{centre - size / 2.f, centre + size / 2.f};
+        if (!IsUncovered(box, fixed)) {
+            return false;
+        }
+        const std::array own{box};
+        Pooled<std::vector<MinMaxVector2>> over;
+        for (const MinMaxVector2& other : lying) {
+            if (!IsUncovered(box, std::span(&other, 1))) {
+                if (!showsBehind(other, own)) {
+                    return false;
+                }
+                over->push_back(other);
+            }
+        }
+        return showsBehind(box, *over);
+    };
 }
 
 /// What gathers the cut-outs on `surface` for what is let go.
@@ -918,8 +1060,10 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
 /// Where no place does that either, it stands at the front where it was let go: what was let go is seen first. But
 /// where somebody who lies or sits on the piece itself hides it there, as a child asleep in the bed hides its pillow,
 /// the row does not take it, and it falls past: on the pillow it would lie under her head. False then.
-/// `pivot` itself where nothing lies there.
-bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot) {
+/// `pivot` itself where nothing lies there. What a finger lets go, `isLetGo`, also lies clear of what the buttons fixed
+/// to the screen hide for good, and it falls past rather than hide a thing there from a finger at the row's front.
+bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot,
+                              bool isLetGo = false) {
     const Bounds area = surface.cachedCollider().bounds();
     if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling) ||
         area.size().y >= ROW_DEPTH) {
@@ -946,10 +1090,12 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             boxes.push_back(boxOf(*lying));
         }
     }
+    const std::vector<MinMaxVector2> fixed =
+        isLetGo ? hiddenUnderTheFixedButtons(falling.maybeCommonArgs()) : std::vector<MinMaxVector2>();
     std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
     const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
     before.insert(before.end(), on.begin(), on.end());
-    if (hiding.empty() && before.empty()) {
+    if (hiding.empty() && before.empty() && fixed.empty()) {
         return true;
     }
     const CommonArgs commonArgs = falling.maybeCommonArgs();
@@ -972,7 +1118,20 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     // Whoever stands in front of the piece leaves it in sight there, with a fingertip's patch of it where a finger
     // takes it: a juice pop let go over the kitchen chair, behind the table's end where a child stood, came down on
     // the table's top wholly behind her head.
-    const auto isSeenPast = [&](float middle, float y) { return showsBehind(boxAt(middle, y), before); };
+    const auto isSeenPast = [&](float middle, float y) {
+        const MinMaxVector2 box = boxAt(middle, y);
+        return showsBehind(box, before) && IsUncovered(box, fixed);
+    };
+    // What a finger lets go also leaves half of each thing there in sight by the boxes that they are drawn in, and
+    // shows half of itself past them, as footprints narrower than the pictures above them may stand side by side
+    // with one picture over the other: a toy dinosaur let go on the kitchen counter stood beside the glass by their
+    // footprints, with the glass behind it.
+    const auto showsBesideEach = [&](float middle) {
+        const std::array own{boxAt(middle, pivot.y)};
+        return !isLetGo || std::ranges::all_of(boxes, [&](const MinMaxVector2& box) {
+            return showsBehind(box, own) && showsBehind(own[0], std::span(&box, 1));
+        });
+    };
     const auto isInSight = [&](float middle) {
         return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
                std::ranges::none_of(hiding,
@@ -980,7 +1139,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
                                         return middle > stretch.min + OVERLAP_TOLERANCE &&
                                                middle < stretch.max - OVERLAP_TOLERANCE;
                                     }) &&
-               isSeenPast(middle, pivot.y);
+               isSeenPast(middle, pivot.y) && showsBesideEach(middle);
     };
     Option<float> best;
     const auto consider = [&](float middle) {
@@ -998,6 +1157,15 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     for (const MinMaxVector2& person : before) {
         consider(person.min.x - size.x / 2 - fromMiddle);
         consider(person.max.x + size.x / 2 - fromMiddle);
+    }
+    // Just clear of each button, and of each thing's picture.
+    for (const MinMaxVector2& button : fixed) {
+        consider(button.min.x - size.x / 2 - fromMiddle);
+        consider(button.max.x + size.x / 2 - fromMiddle);
+    }
+    for (const MinMaxVector2& box : isLetGo ? boxes : std::vector<MinMaxVector2>()) {
+        consider(box.min.x - size.x / 2 - fromMiddle);
+        consider(box.max.x + size.x / 2 - fromMiddle);
     }
     if (best) {
         pivot.x = x + *best - wanted;
@@ -1023,6 +1191,16 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     }
     if (!inFront && !showsBehind(boxAt(wanted, front), on)) {
         return false;
+    }
+    // Nor does the row take it where, at its front, it would hide a thing lying there so that no finger finds it, as a
+    // toy car let go over a glass on the counter, or where it would lie under a button: it falls past, to where it is
+    // seen.
+    if (!inFront && isLetGo) {
+        const std::array covers{boxAt(wanted, front)};
+        if (!IsUncovered(covers[0], fixed) ||
+            !std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return isTakeableBehind(box, covers); })) {
+            return false;
+        }
     }
     pivot = {x + inFront.GetOrElse(wanted) - wanted, front};
     return true;
@@ -1263,7 +1441,7 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             return None;
         }
         if (!surface.keepsLyingObjectsApart()) {
-            if (!placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos)) {
+            if (!placeLeavingLyingInSight(surface, objInit, fall.resultTransformWorldPos, mindsTheMenu)) {
                 return None;
             }
             return fall;
@@ -1317,6 +1495,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
                       mindingOnly);
         if (mindsTheMenu) {
             sight->coverWith(coveredByTheMenu(commonArgs));
+            if (!isFurnitureInTheEditor) {
+                sight->keepClearOf(hiddenUnderTheFixedButtons(commonArgs));
+            }
         }
         if (fall == Fall::SteppingOut) {
             sight->lookForAllOfHer(objInit);
@@ -1324,6 +1505,13 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
             sight->lookForTheHead(objInit);
         }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
+    }
+    // A thing that a finger lets go along a row, where no place leaves it in sight, falls past, as onto a lower shelf
+    // or the floor before it.
+    const bool fallsPastUnseen = mindsTheMenu && !sight && behavior == Behavior::RegularItem && !isPerson(objInit) &&
+                                 fall == Fall::Landing && !mindingOnly;
+    if (fallsPastUnseen) {
+        rules.isInSight = sightAlongTheRow(surface, objInit, shrinking, hiddenUnderTheFixedButtons(commonArgs));
     }
     if (!apartFrom.empty()) {
         // Its box where its pivot would be, from where it is now.
@@ -1352,7 +1540,7 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     Option<Vector2> place =
         TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
                                     surface.cachedCollider(), *cutouts, rules);
-    if (!place) {
+    if (!place || (fallsPastUnseen && rules.isInSight && !rules.isInSight(*place))) {
         return None;
     }
     // Where no free place near leaves her seen whole, she stays where she stands.

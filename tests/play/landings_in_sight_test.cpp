@@ -206,7 +206,8 @@ public:
 };
 
 // Each is seen where it has come to rest: on the screen, with at least half of it shown past the things drawn in front
-// of it, and what was let go clear of the side buttons. A press on an open point of each then takes it up again.
+// of it, and what was let go clear of the side buttons. A press on a point of each that nothing covers then takes it up
+// again.
 TEST_P(LandingsInSightTest, WhatIsLetGoLandsWhereItIsSeenAndAPressTakesIt) {
     constexpr float SLACK = 4;
     const LetGo& letGo = std::get<0>(GetParam());

@@ -342,11 +342,19 @@ bool showsBehind(const MinMaxVector2& box, std::span<const MinMaxVector2> covers
             HasUncoveredSquare(box, covers, FINGERTIP));
 }
 
-/// Whether a finger still finds a thing with the box `box` behind `covers`: its middle shows, or a fingertip's patch.
+/// Whether a finger still finds a thing with the box `box` behind `covers`: its middle shows, or a fingertip's patch,
+/// or of a thing thinner than a fingertip, such as a book lying flat, a patch as high or as wide as it.
 bool isTakeableBehind(const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
     const Vector2 middle = (box.min + box.max) / 2.f;
+    const Vector2 size = box.max - box.min;
     return IsUncovered({middle - MIDDLE_PATCH / 2, middle + MIDDLE_PATCH / 2}, covers) ||
-           HasUncoveredSquare(box, covers, FINGERTIP);
+           HasUncoveredSquare(box, covers, std::min({FINGERTIP, size.x, size.y}));
+}
+
+/// Whether a thing with the box `box` is seen behind `covers` along a row: at least `SHOWN_SHARE` of it shows, and a
+/// finger still finds it.
+bool showsAlongTheRow(const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
+    return UncoveredShare(box, covers) >= SHOWN_SHARE && isTakeableBehind(box, covers);
 }
 
 MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
@@ -822,9 +830,9 @@ std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonAr
 }
 
 /// On a shelf or a counter, whose things stand in a row and whose cut-outs keep a thing clear only of furniture,
-/// appliances and people, where a thing let go there is seen: with its pivot at a place, it shows past the small
-/// things lying there that it would stand over, and leaves each of them in sight beside it or above it, whichever of
-/// the two is drawn in front, so that a finger still takes either; and it lies clear of `fixed`, what the buttons fixed
+/// appliances and people, where a thing let go there is seen: with its pivot at a place, half of it shows past the
+/// small things lying there that it would stand over, where a finger takes it, and it leaves as much of each of them
+/// beside it or above it, whichever of the two is drawn in front; and it lies clear of `fixed`, what the buttons fixed
 /// to the screen hide for good. A snow globe let go on the ball on the bookcase's top shelf came to lie wholly behind
 /// it, and a toy let go on the full kitchen counter over what stood there. Empty where nothing there could hide it.
 std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const InteractableObjectBaseInit& falling,
@@ -866,13 +874,13 @@ std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const Int
         Pooled<std::vector<MinMaxVector2>> over;
         for (const MinMaxVector2& other : lying) {
             if (!IsUncovered(box, std::span(&other, 1))) {
-                if (!showsBehind(other, own)) {
+                if (!showsAlongTheRow(other, own)) {
                     return false;
                 }
                 over->push_back(other);
             }
         }
-        return showsBehind(box, *over);
+        return showsAlongTheRow(box, *over);
     };
 }
 
@@ -1122,14 +1130,14 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         const MinMaxVector2 box = boxAt(middle, y);
         return showsBehind(box, before) && IsUncovered(box, fixed);
     };
-    // What a finger lets go also leaves half of each thing there in sight by the boxes that they are drawn in, and
-    // shows half of itself past them, as footprints narrower than the pictures above them may stand side by side
-    // with one picture over the other: a toy dinosaur let go on the kitchen counter stood beside the glass by their
-    // footprints, with the glass behind it.
+    // What a finger lets go also leaves half of each thing there in sight, where a finger takes it, by the boxes that
+    // they are drawn in, and shows as much of itself past them, as footprints narrower than the pictures above them may
+    // stand side by side with one picture over the other: a toy dinosaur let go on the kitchen counter stood beside
+    // the glass by their footprints, with the glass wholly behind it.
     const auto showsBesideEach = [&](float middle) {
         const std::array own{boxAt(middle, pivot.y)};
         return !isLetGo || std::ranges::all_of(boxes, [&](const MinMaxVector2& box) {
-            return showsBehind(box, own) && showsBehind(own[0], std::span(&box, 1));
+            return showsAlongTheRow(box, own) && showsAlongTheRow(own[0], std::span(&box, 1));
         });
     };
     const auto isInSight = [&](float middle) {

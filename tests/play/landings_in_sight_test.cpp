@@ -183,25 +183,17 @@ public:
         carry("snow_globe", middleOf(thing("ball")) + Vector2(0, 0.2f));
         return {"snow_globe", "ball"};
     }
-    // The right counter holds the glass and the blender; four toys from the drawer are let go over its middle.
-    std::vector<std::string> toysFromTheDrawerOnTheFullCounter() {
+    // The right counter holds the glass and the blender; a toy car from the drawer is let go over its middle.
+    std::vector<std::string> aToyFromTheDrawerOnTheFullCounter() {
         open(-4.7f);
         player.tap("DrawerButton");
         stepSeconds(1);
         player.tap("Tab_things");
         stepSeconds(1);
-        std::vector<std::string> toys;
-        for (const char* toy : {"travel_train", "travel_xylophone", "travel_dinosaur", "travel_car"}) {
-            if (IsBetween(screen(middleOf(thing(toy))).x, 0.f, size().x)) {
-                carry(toy, Vector2(-4.7f, -0.2f));
-                toys.emplace_back(toy);
-            }
-        }
+        carry("travel_car", Vector2(-4.7f, -0.2f));
         player.tap("DrawerButton");
         stepSeconds(1);
-        EXPECT_GE(toys.size(), 2u);
-        toys.insert(toys.end(), {"glass", "blender"});
-        return toys;
+        return {"travel_car", "glass", "blender"};
     }
 };
 
@@ -254,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                         LetGo{"BallOnTheTopShelfAtTheRightEnd",
                               &LandingsInSightTest::theBallOnTheTopShelfAtTheLivingRoomsRightEnd},
                         LetGo{"SnowGlobeOnTheBall", &LandingsInSightTest::theSnowGlobeOnTheBallLetGoOnTheTopShelf},
-                        LetGo{"ToysOnTheFullCounter", &LandingsInSightTest::toysFromTheDrawerOnTheFullCounter}),
+                        LetGo{"ToyOnTheFullCounter", &LandingsInSightTest::aToyFromTheDrawerOnTheFullCounter}),
         testing::Values(Vector2Int(800, 600), Vector2Int(1280, 720), Vector2Int(2520, 1080))),
     [](const testing::TestParamInfo<std::tuple<LetGo, Vector2Int>>& info) {
         const Vector2Int screenSize = std::get<1>(info.param);

@@ -357,6 +357,18 @@ bool showsAlongTheRow(const MinMaxVector2& box, std::span<const MinMaxVector2> c
     return UncoveredShare(box, covers) >= SHOWN_SHARE && isTakeableBehind(box, covers);
 }
 
+/// A thing of which less than this share shows is as good as wholly hidden: a rim or a corner that a child does not
+/// tell for the thing.
+constexpr float WHOLLY_HIDDEN_SHARE = 0.1f;
+
+/// How much a place along a row must leave in sight.
+enum class RowSight {
+    /// Half of the thing and half of each thing that it stands over or behind, where a finger takes it.
+    Half,
+    /// Something of the thing itself, which must not vanish wholly behind what lies there.
+    NotWhollyHidden,
+};
+
 MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
     const Bounds bounds = init.currentSortingData().ToBounds(init.transform());
     return {XY(bounds.min()), XY(bounds.max())};
@@ -834,9 +846,10 @@ std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonAr
 /// small things lying there that it would stand over, where a finger takes it, and it leaves as much of each of them
 /// beside it or above it, whichever of the two is drawn in front; and it lies clear of `fixed`, what the buttons fixed
 /// to the screen hide for good. A snow globe let go on the ball on the bookcase's top shelf came to lie wholly behind
-/// it, and a toy let go on the full kitchen counter over what stood there. Empty where nothing there could hide it.
+/// it, and a toy let go on the full kitchen counter over what stood there. `sight` tells how much must show. Empty
+/// where nothing there could hide it.
 std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const InteractableObjectBaseInit& falling,
-                                              Vector2 pivotShift, std::vector<MinMaxVector2> fixed) {
+                                              Vector2 pivotShift, std::vector<MinMaxVector2> fixed, RowSight sight) {
     std::vector<MinMaxVector2> lying;
     std::set<const InteractableObjectBaseInit*> seen;
     const auto gather = [&](const ISurface& on) {
@@ -864,7 +877,7 @@ std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const Int
     const Vector2 size = footprint.collisionSize2D();
     const Vector2 middle =
         pivotShift + footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
-    return [lying = std::move(lying), fixed = std::move(fixed), size, middle](Vector2 pivot) {
+    return [lying = std::move(lying), fixed = std::move(fixed), size, middle, sight](Vector2 pivot) {
         const Vector2 centre = pivot + middle;
         const MinMaxVector2 box{centre - size / 2.f, centre + size / 2.f};
         if (!IsUncovered(box, fixed)) {
@@ -874,13 +887,14 @@ std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const Int
         Pooled<std::vector<MinMaxVector2>> over;
         for (const MinMaxVector2& other : lying) {
             if (!IsUncovered(box, std::span(&other, 1))) {
-                if (!showsAlongTheRow(other, own)) {
+                if (sight == RowSight::Half && !showsAlongTheRow(other, own)) {
                     return false;
                 }
                 over->push_back(other);
             }
         }
-        return showsAlongTheRow(box, *over);
+        return sight == RowSight::Half ? showsAlongTheRow(box, *over)
+                                       : UncoveredShare(box, *over) >= WHOLLY_HIDDEN_SHARE;
     };
 }
 
@@ -1069,7 +1083,8 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
 /// where somebody who lies or sits on the piece itself hides it there, as a child asleep in the bed hides its pillow,
 /// the row does not take it, and it falls past: on the pillow it would lie under her head. False then.
 /// `pivot` itself where nothing lies there. What a finger lets go, `isLetGo`, also lies clear of what the buttons fixed
-/// to the screen hide for good, and it falls past rather than hide a thing there from a finger at the row's front.
+/// to the screen hide for good, or falls past, and it leaves the things there half in sight by their boxes where it
+/// can.
 bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot,
                               bool isLetGo = false) {
     const Bounds area = surface.cachedCollider().bounds();
@@ -1200,15 +1215,34 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     if (!inFront && !showsBehind(boxAt(wanted, front), on)) {
         return false;
     }
-    // Nor does the row take it where, at its front, it would hide a thing lying there so that no finger finds it, as a
-    // toy car let go over a glass on the counter, or where it would lie under a button: it falls past, to where it is
-    // seen.
-    if (!inFront && isLetGo) {
-        const std::array covers{boxAt(wanted, front)};
-        if (!IsUncovered(covers[0], fixed) ||
-            !std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return isTakeableBehind(box, covers); })) {
-            return false;
+    // What a finger lets go there stands at the place along the front that hides least of what lies there, so that a
+    // toy let go on the full counter does not stand wholly over the toy let go there before it.
+    if (!inFront && isLetGo && !boxes.empty()) {
+        const auto leastShown = [&](float middle) {
+            const std::array covers{boxAt(middle, front)};
+            float least = 1;
+            for (const MinMaxVector2& box : boxes) {
+                least = std::min(least, UncoveredShare(box, covers));
+            }
+            return least;
+        };
+        float most = leastShown(Clamp(wanted, lowest, highest));
+        float at = Clamp(wanted, lowest, highest);
+        for (int step = 0; step <= steps; ++step) {
+            const float middle = std::min(lowest + static_cast<float>(step) * ROW_STEP, highest);
+            const float shown = leastShown(middle);
+            if (shown > most + OVERLAP_TOLERANCE ||
+                (std::abs(shown - most) <= OVERLAP_TOLERANCE && std::abs(middle - wanted) < std::abs(at - wanted))) {
+                most = shown;
+                at = middle;
+            }
         }
+        inFront = at;
+    }
+    // Nor does the row take what a finger lets go where, at its front, it would lie under a button: it falls past, to
+    // where it is seen.
+    if (isLetGo && !IsUncovered(boxAt(inFront.GetOrElse(wanted), front), fixed)) {
+        return false;
     }
     pivot = {x + inFront.GetOrElse(wanted) - wanted, front};
     return true;
@@ -1514,12 +1548,16 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
         }
         rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
     }
-    // A thing that a finger lets go along a row, where no place leaves it in sight, falls past, as onto a lower shelf
-    // or the floor before it.
-    const bool fallsPastUnseen = mindsTheMenu && !sight && behavior == Behavior::RegularItem && !isPerson(objInit) &&
-                                 fall == Fall::Landing && !mindingOnly;
-    if (fallsPastUnseen) {
-        rules.isInSight = sightAlongTheRow(surface, objInit, shrinking, hiddenUnderTheFixedButtons(commonArgs));
+    // A thing that a finger lets go along a row lands where it and what lies there leave each other half in sight, and
+    // else at the first free place, as before. But where it would lie there under a button, or wholly behind what lies
+    // there, it falls past, as onto a lower shelf or the floor before it.
+    const bool mindsTheRow = mindsTheMenu && !sight && behavior == Behavior::RegularItem && !isPerson(objInit) &&
+                             fall == Fall::Landing && !mindingOnly;
+    std::function<bool(Vector2)> isSeenAtAllThere;
+    if (mindsTheRow) {
+        const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(commonArgs);
+        rules.isInSight = sightAlongTheRow(surface, objInit, shrinking, fixed, RowSight::Half);
+        isSeenAtAllThere = sightAlongTheRow(surface, objInit, shrinking, fixed, RowSight::NotWhollyHidden);
     }
     if (!apartFrom.empty()) {
         // Its box where its pivot would be, from where it is now.
@@ -1548,7 +1586,7 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     Option<Vector2> place =
         TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
                                     surface.cachedCollider(), *cutouts, rules);
-    if (!place || (fallsPastUnseen && rules.isInSight && !rules.isInSight(*place))) {
+    if (!place || (isSeenAtAllThere && !isSeenAtAllThere(*place))) {
         return None;
     }
     // Where no free place near leaves her seen whole, she stays where she stands.

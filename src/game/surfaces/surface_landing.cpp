@@ -788,10 +788,13 @@ std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
 /// far corner came to lie mostly under the drawer's button, and a ball flung onto the bookcase's top shelf at the
 /// floor's right end half under the button that goes a floor down. A button in the top middle is left out, as the
 /// view brings out what lies under it by panning either way; where the view cannot pan along the floor at all, every
-/// button counts where it lies. One that draws nothing, as the timers' while none runs, hides nothing.
+/// button counts where it lies. One that draws nothing, as the timers' while none runs, hides nothing. While the room
+/// editor is open none counts: the view then pans on past the floor's ends, to bring out what lies under the editor's
+/// parts and the buttons beside them.
 std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs) {
     std::vector<MinMaxVector2> boxes;
-    if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager) {
+    if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager ||
+        commonArgs->roomEditorIsOpenRx().value()) {
         return boxes;
     }
     std::vector<Handle<UiRect>> buttons = commonArgs->uiManager->shownButtons();

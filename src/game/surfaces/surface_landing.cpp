@@ -1121,9 +1121,6 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
     const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
     before.insert(before.end(), on.begin(), on.end());
-    if (hiding.empty() && before.empty() && fixed.empty()) {
-        return true;
-    }
     const CommonArgs commonArgs = falling.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const float lowest = area.min().x + margin + half;
@@ -1141,6 +1138,11 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         const Vector2 centre = Vector2(x + middle - wanted, y) + offset;
         return MinMaxVector2{centre - size / 2.f, centre + size / 2.f};
     };
+    // With nothing there for it to hide or to be hidden by, it stays where it was let go, unless a button hides it
+    // there for good.
+    if (hiding.empty() && before.empty() && IsUncovered(boxAt(wanted, pivot.y), fixed)) {
+        return true;
+    }
     // Whoever stands in front of the piece leaves it in sight there, with a fingertip's patch of it where a finger
     // takes it: a juice pop let go over the kitchen chair, behind the table's end where a child stood, came down on
     // the table's top wholly behind her head.

@@ -234,6 +234,13 @@ bool ObjectCullingManager::ObjectIsVisible(const InteractableObjectBaseInit& obj
     return !state || state->visibleInSegmentsCount > 0;
 }
 
+bool ObjectCullingManager::IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj) const {
+    const ObjectState* state = ContainsObject(obj);
+    const std::set<std::string>& disablers = obj.sceneObjectDisablers();
+    return _enabled && state && state->visibleInSegmentsCount == 0 && disablers.size() == 1 &&
+           disablers.contains(CULLING_TAG);
+}
+
 const ObjectCullingManager::ObjectState*
 ObjectCullingManager::ContainsObject(const InteractableObjectBaseInit& obj) const {
     const auto found = _objects.find(Handle<Init>::within(AnyHandle(&obj), nullptr));

@@ -98,6 +98,8 @@ public:
 
     /// An object that is not registered always is.
     bool ObjectIsVisible(const InteractableObjectBaseInit& obj) const;
+    /// Whether it is switched off only as it lies out of the view, and comes on again as the view comes near.
+    bool IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj) const;
     /// Null when it is not registered.
     const ObjectState* ContainsObject(const InteractableObjectBaseInit& obj) const;
     /// Replaces the contents of `items`.

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor.h"
@@ -76,6 +77,54 @@ bool isPerson(const InteractableObjectBaseInit& init) {
 bool isDrawn(const InteractableObjectBaseInit& init) {
     return std::ranges::any_of(init.sceneObject().componentsInChildren<engine::Renderer>(),
                                [](const engine::Renderer* renderer) { return renderer->isEnabled(); });
+}
+
+/// Whether anything of it would be drawn once it is switched on, as it is with its floor or as the view comes near.
+bool isDrawnWhenOn(const InteractableObjectBaseInit& init) {
+    const engine::SceneObject& object = init.sceneObject();
+    if (object.isActiveInHierarchy()) {
+        return isDrawn(init);
+    }
+    const auto isShownWithIt = [&object](const engine::Renderer* renderer) {
+        for (const engine::SceneObject* part = &renderer->sceneObject(); part && part != &object;
+             part = part->parent()) {
+            if (!part->isActiveSelf()) {
+                return false;
+            }
+        }
+        return renderer->isEnabled();
+    };
+    return std::ranges::any_of(object.componentsInChildren<engine::Renderer>(engine::Inactive::Include), isShownWithIt);
+}
+
+/// Whether `object` is drawn whenever the place `at` is shown: it is on, or all that lies between it and what holds
+/// both of them is, or is switched off only as it lies out of the view, as are those of `outOfView`. A floor that is
+/// hidden, as while the character editor is open, switches off all that it holds, and the view far along a floor what
+/// lies there; what lies there is seen as it is once the floor shows there. A truck that drove in meanwhile saw nothing
+/// of itself or of what lay there, left a lounger mostly behind its body, and put it out only as the location next
+/// opened, as if it had moved across the restart.
+bool isOnWhereItLies(const engine::SceneObject& object, const engine::SceneObject& at,
+                     const std::set<const engine::SceneObject*>& outOfView) {
+    if (object.isActiveInHierarchy()) {
+        return true;
+    }
+    const auto holdsThePlace = [&at](const engine::SceneObject* holder) {
+        for (const engine::SceneObject* up = &at; up; up = up->parent()) {
+            if (up == holder) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const engine::SceneObject* up = &object; up; up = up->parent()) {
+        if (holdsThePlace(up)) {
+            return true;
+        }
+        if (!up->isActiveSelf() && !outOfView.contains(up)) {
+            return false;
+        }
+    }
+    return false;
 }
 
 /// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
@@ -461,9 +510,10 @@ Option<StandingFace> standingFaceOf(engine::SceneObject& object) {
 class SightAmongLying {
 public:
     /// A thing that `mindsOthers` must also leave in sight each thing that shows behind it. With `only`, that alone is
-    /// minded of all that lies there.
-    SightAmongLying(std::span<const Handle<Surface>> surfaces, const InteractableObjectBaseInit& falling,
-                    Vector2 pivotShift, MinMaxFloat window, bool mindsOthers,
+    /// minded of all that lies there. What lies there is seen as it is whenever `place`, the surface where it lands,
+    /// shows.
+    SightAmongLying(std::span<const Handle<Surface>> surfaces, const engine::SceneObject& place,
+                    const InteractableObjectBaseInit& falling, Vector2 pivotShift, MinMaxFloat window, bool mindsOthers,
                     const InteractableObjectBaseInit* only = nullptr)
         : _shift(pivotShift), _mindsOthers(mindsOthers) {
         const SortingData& footprint = falling.currentSortingData();
@@ -497,14 +547,23 @@ public:
             found->push_back({lying, None, 0});
         }
         std::set<Handle<InteractableObjectBaseInit>> seen;
+        // What lies beyond the view, as the truck that drives in with the view at the floor's other end does, and what
+        // lies on it with it.
+        std::set<const engine::SceneObject*> outOfView;
+        const CommonArgs commonArgs = falling.maybeCommonArgs();
+        const ObjectCullingManager* culling =
+            commonArgs ? commonArgs->initParameters->objectCullingManager.get() : nullptr;
         for (std::size_t i = 0; i < found->size(); ++i) {
             const Handle<InteractableObjectBaseInit> lying = (*found)[i].lying;
             const int depth = (*found)[i].depth;
+            if (lying && culling && !lying->sceneObject().isActiveSelf() && culling->IsOffOnlyOutOfView(*lying)) {
+                outOfView.insert(&lying->sceneObject());
+            }
             if (!lying || !seen.insert(lying).second || lying.get() == &falling || lying->wasDestroyed() ||
                 IsParentOf(&lying->transform(), &falling.transform()) ||
                 IsParentOf(&falling.transform(), &lying->transform()) ||
                 lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
-                !lying->sceneObject().isActiveInHierarchy() || !isDrawn(*lying)) {
+                !isOnWhereItLies(lying->sceneObject(), place, outOfView) || !isDrawnWhenOn(*lying)) {
                 continue;
             }
             const MinMaxVector2 box = boxOf(*lying);
@@ -517,8 +576,8 @@ public:
             MinMaxVector2 heap = box;
             if (depth == 0 && !isPerson(*lying) && !isFurniture(lying->backing().surfaceCutoutsBehavior())) {
                 RunActionOnThisAndAllSnappedObjectsRecursive(*lying, [&](InteractableObjectBaseInit& piled) {
-                    if (&piled != lying.get() && !piled.wasDestroyed() && piled.sceneObject().isActiveInHierarchy() &&
-                        isDrawn(piled)) {
+                    if (&piled != lying.get() && !piled.wasDestroyed() &&
+                        isOnWhereItLies(piled.sceneObject(), place, outOfView) && isDrawnWhenOn(piled)) {
                         const MinMaxVector2 on = boxOf(piled);
                         heap = {glm::min(heap.min, on.min), glm::max(heap.max, on.max)};
                     }
@@ -1537,9 +1596,9 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
         const bool isCarried = behavior == Behavior::RegularItem &&
                                glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
-        sight.emplace(surface.surfacesToConsiderForCutouts(), objInit, shrinking,
-                      MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN}, isCarried,
-                      mindingOnly);
+        sight.emplace(surface.surfacesToConsiderForCutouts(), surface.cachedCollider().sceneObject(), objInit,
+                      shrinking, MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
+                      isCarried, mindingOnly);
         if (mindsTheMenu) {
             sight->coverWith(coveredByTheMenu(commonArgs));
             if (!isFurnitureInTheEditor) {

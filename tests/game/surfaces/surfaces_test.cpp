@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 namespace dv::test {
 namespace {
@@ -659,6 +660,40 @@ TEST_F(SurfacesTest, WhatATruckPutsOutTogetherLiesSideBySide) {
         for (std::size_t i = 0; i < things.size(); ++i) {
             EXPECT_TRUE(near(things[i]->position2D(), putOut[i])) << i;
         }
+    }
+}
+
+// A lounger lies where the truck parks, clear of its front but mostly behind its body, when the truck drives in where
+// nothing of the floor there is drawn: its floor is hidden, as while the character editor is open, or the view is far
+// along the floor, which switches off what lies there. The truck puts the lounger out as it would in sight, and there
+// it stays once the floor shows there again, when the truck drives in again, as it does each time that the location
+// opens with it there, and after a restart. Left behind the truck, it was put out only as the location next opened.
+TEST_F(SurfacesTest, WhatATruckPutsOutOutOfSightStaysOutAsTheLocationOpens) {
+    const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> ways{
+        {"while the character editor is open", [&] { commonArgs().characterEditorIsVisibleRx().setValue(true); },
+         [&] { commonArgs().characterEditorIsVisibleRx().setValue(false); }},
+        {"with the view far along the floor", [&] { lookAt(8); }, [&] { lookAt(-8); }}};
+    for (const auto& [way, hide, show] : ways) {
+        SCOPED_TRACE(way);
+        auto& truck = openWithATruckAndItsSpot(1.5f, GROUND_Y, true, "", -10);
+        addFurniture("lounger", "RegularItem", {2.3f, 0.8f}, true);
+        const Vector2 lay(-11.3f, -2);
+        InteractableObjectBaseInit& lounger = layOnTheGround("lounger", lay);
+        settle();
+        ASSERT_TRUE(near(lounger.position2D(), lay));
+
+        hide();
+        settle();
+        ASSERT_FALSE(lounger.sceneObject().isActiveInHierarchy());
+        ASSERT_FALSE(truck.sceneObject().isActiveInHierarchy());
+        truck.arrived.setValue(true);
+        settle();
+        show();
+        settle();
+        const Vector2 putOut = lounger.position2D();
+        EXPECT_FALSE(near(putOut, lay, 0.1f)) << "left at " << putOut.x << ", " << putOut.y;
+        expectTheTruckAndARestartLeaveIt(truck, lounger, putOut);
+        close();
     }
 }
 

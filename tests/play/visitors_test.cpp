@@ -141,6 +141,50 @@ protected:
         ASSERT_TRUE(stepUntil([] { return taxiState() == S::ArrivedFull; }, 400));
         stepSeconds(1);
     }
+    /// Brings the taxi; one finger takes the suitcase out of the trunk and holds it over the trunk again while another
+    /// takes Zoe out of the open door and lets her go beside the car, so that the taxi sets off on the next frame.
+    void holdTheSuitcaseOverTheTrunkAndTakeZoeOut() {
+        ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
+        Init& suitcase = thing(SUITCASE);
+        const Vector2 parked = taxi().position2D();
+        carry(suitcase, {parked.x + 1, thing("GroundFloorGround").position2D().y - 0.7f});
+        ASSERT_EQ(holderOf(SUITCASE), "nothing");
+        player.tap("Taxi/Car/CharacterDoor/Leaf");
+        stepSeconds(0.5f);
+        const Handle<engine::SceneObject> trunk = taxiTrunk();
+        ASSERT_TRUE(trunk);
+        const auto overTrunk = [&] { return screen(Vector2(trunk->transform().position()) + Vector2(0, 0.4f)); };
+        player.down(0, screen(suitcase.currentSortingData().WorldPosForCollisionCenter2D(suitcase.transform())));
+        step(15);
+        for (int frame = 0; frame < 10; ++frame) {
+            player.move(0, overTrunk());
+        }
+        step(30);
+        const auto partOf = [&](std::string_view path) {
+            return Vector2(Handle(thing(ZOE).sceneObject().find(path))->transform().position());
+        };
+        Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(1, screen(finger));
+        step(15);
+        const Vector2 to(parked.x + 3, -3.1f);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - partOf("Hips")) * 0.15f;
+            player.move(1, screen(finger));
+        }
+        player.up(1);
+    }
+    static Handle<engine::SceneObject> taxiTrunk() { return Handle(taxi().sceneObject().find("Car/Trunk")); }
+    /// The suitcase let go over the trunk of the leaving taxi stays behind, and the shut trunk takes nothing, however
+    /// near a finger gets, until the taxi stands again.
+    void expectTheSuitcaseLeftBehindByAShutTrunk() {
+        stepSeconds(3);
+        EXPECT_NE(holderOf(SUITCASE), "Trunk");
+        const auto trunkInit = commonArgs().resolver->TryGetObjectInit(
+            Handle(taxiTrunk()->requireComponent<InteractableObjectHolder>().interactableObject()), true);
+        ASSERT_TRUE(trunkInit);
+        EXPECT_TRUE(trunkInit->AreInteractionsBlockedBy("door-closed"));
+        EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    }
     static TruckControllerInit& gardenTruck() { return dynamic_cast<TruckControllerInit&>(thing("GardenTruck")); }
     /// Opens the lawn by the garden's truck, waits for the truck to be ready, and orders these goods from it.
     void orderFromTheGardensTruck(const std::string& goods) {
@@ -1748,46 +1792,21 @@ TEST_F(VisitorsTest, WhatIsLetGoBehindTheTaxiAtTheReceptionLandsBesideItAndStays
 // leaves, stays behind instead of riding away, and the trunk takes nothing while it is away, keeping its room for the
 // next visitor's luggage.
 TEST_F(VisitorsTest, WhatIsLetGoOverTheTrunkOfALeavingTaxiStaysBehind) {
-    ASSERT_NO_FATAL_FAILURE(bringTheTaxi());
-    Init& suitcase = thing(SUITCASE);
-    const Vector2 parked = taxi().position2D();
-    carry(suitcase, {parked.x + 1, thing("GroundFloorGround").position2D().y - 0.7f});
-    ASSERT_EQ(holderOf(SUITCASE), "nothing");
-    player.tap("Taxi/Car/CharacterDoor/Leaf");
-    stepSeconds(0.5f);
-
-    // One finger holds the suitcase over the trunk while another takes Zoe out, which sends the taxi off.
-    const Handle<engine::SceneObject> trunk(taxi().sceneObject().find("Car/Trunk"));
-    ASSERT_TRUE(trunk);
-    const auto overTrunk = [&] { return screen(Vector2(trunk->transform().position()) + Vector2(0, 0.4f)); };
-    player.down(0, screen(suitcase.currentSortingData().WorldPosForCollisionCenter2D(suitcase.transform())));
-    step(15);
-    for (int frame = 0; frame < 10; ++frame) {
-        player.move(0, overTrunk());
-    }
-    step(30);
-    const auto partOf = [&](std::string_view path) {
-        return Vector2(Handle(thing(ZOE).sceneObject().find(path))->transform().position());
-    };
-    Vector2 finger = partOf("Figure/Head/Grip") + Vector2(0, 0.25f);
-    player.down(1, screen(finger));
-    step(15);
-    const Vector2 to(parked.x + 3, -3.1f);
-    for (int frame = 0; frame < 50; ++frame) {
-        finger += (to - partOf("Hips")) * 0.15f;
-        player.move(1, screen(finger));
-    }
-    player.up(1);
+    ASSERT_NO_FATAL_FAILURE(holdTheSuitcaseOverTheTrunkAndTakeZoeOut());
     ASSERT_TRUE(stepUntil([] { return taxiState() == S::DrivingOut; }, 30));
     player.up(0);
-    stepSeconds(3);
-    EXPECT_NE(holderOf(SUITCASE), "Trunk");
-    // The shut trunk takes nothing, however near a finger gets, until the taxi stands again.
-    const auto trunkInit = commonArgs().resolver->TryGetObjectInit(
-        Handle(trunk->requireComponent<InteractableObjectHolder>().interactableObject()), true);
-    ASSERT_TRUE(trunkInit);
-    EXPECT_TRUE(trunkInit->AreInteractionsBlockedBy("door-closed"));
-    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    expectTheSuitcaseLeftBehindByAShutTrunk();
+}
+
+// The trunk shuts in the frame in which the taxi takes its visitor for gone and sets off, before it enters its new
+// state on the next: the suitcase let go over it in that frame stays behind too, where it went in and rode away, and
+// the next visitor's luggage was put in beside it.
+TEST_F(VisitorsTest, WhatIsLetGoOverTheTrunkInTheFrameInWhichTheTaxiSetsOffStaysBehind) {
+    ASSERT_NO_FATAL_FAILURE(holdTheSuitcaseOverTheTrunkAndTakeZoeOut());
+    ASSERT_EQ(taxiState(), S::ArrivedFull);
+    player.up(0);
+    ASSERT_EQ(taxiState(), S::DrivingOut);
+    expectTheSuitcaseLeftBehindByAShutTrunk();
 }
 
 // Every order of the taxi brings it back with its claim button once the wait of its turn is over: the waits are those

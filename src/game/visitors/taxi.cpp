@@ -196,10 +196,19 @@ void TaxiControllerInit::SetupStateChange(const PostLoadInitCommonArgs& commonAr
             }
         });
     }
+    // It shuts as soon as the taxi sets off, not only as the state's own steps run on the next frame: a thing let go
+    // over the open trunk in the frame in which the taxi took its visitor out for gone would still go in, and ride
+    // away.
     if (const Handle<SnapperHolder> holder = trunk()) {
-        _hasArrived.Subscribe(tracker, [holder](bool arrived) {
+        const auto stands = [](const TaxiState& state) {
+            return state.state == S::ArrivedFull || state.state == S::ArrivedEmpty ||
+                   state.state == S::WaitingForLuggageToBeEmpty;
+        };
+        Zip(_hasArrived, _state, [stands](bool arrived, const TaxiState& state) {
+            return arrived && stands(state);
+        }).Subscribe(tracker, [holder](bool open) {
             if (holder) {
-                holder->owner().SetInteractionsBlockState(DOOR_CLOSED, !arrived);
+                holder->owner().SetInteractionsBlockState(DOOR_CLOSED, !open);
             }
         });
     }

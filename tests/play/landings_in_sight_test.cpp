@@ -195,6 +195,26 @@ public:
         stepSeconds(1);
         return {"travel_car", "glass", "blender"};
     }
+    // The television stand's niche, a low shelf, holds a book; the cactus is let go on the floor just before it.
+    std::vector<std::string> theCactusBeforeTheTelevisionStandsNiche() {
+        open(11.5f);
+        const engine::SceneObject* niche = thing("TelevisionStand").sceneObject().find("Niche");
+        const auto piece =
+            niche ? commonArgs().resolver->TryGetObjectInit(
+                        Handle(niche->requireComponent<InteractableObjectHolder>().interactableObject()), true)
+                  : nullptr;
+        const auto shelf = piece ? piece->GetProperty<ISurface>() : nullptr;
+        const LyingObjects lying = shelf ? shelf->snappedObjects() : LyingObjects();
+        EXPECT_FALSE(lying.empty()) << "the niche holds nothing";
+        const Vector2 before = thing("TelevisionStand").position2D() + Vector2(0, -0.25f);
+        carry("cactus", before + Vector2(0, 0.4f));
+        std::vector<std::string> seen{"cactus"};
+        for (const Handle<Init>& each : lying) {
+            const auto spawned = each->objectId().AsSpawnableObjectId();
+            seen.push_back(spawned ? spawned->v : each->holder().sceneObjectId().v);
+        }
+        return seen;
+    }
 };
 
 // Each is seen where it has come to rest: on the screen, with at least half of it shown past the things drawn in front
@@ -242,11 +262,12 @@ TEST_P(LandingsInSightTest, WhatIsLetGoLandsWhereItIsSeenAndAPressTakesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Places, LandingsInSightTest,
     testing::Combine(
-        testing::Values(LetGo{"PotInTheKitchensFarCorner", &LandingsInSightTest::thePotInTheKitchensFarCorner},
-                        LetGo{"BallOnTheTopShelfAtTheRightEnd",
-                              &LandingsInSightTest::theBallOnTheTopShelfAtTheLivingRoomsRightEnd},
-                        LetGo{"SnowGlobeOnTheBall", &LandingsInSightTest::theSnowGlobeOnTheBallLetGoOnTheTopShelf},
-                        LetGo{"ToyOnTheFullCounter", &LandingsInSightTest::aToyFromTheDrawerOnTheFullCounter}),
+        testing::Values(
+            LetGo{"PotInTheKitchensFarCorner", &LandingsInSightTest::thePotInTheKitchensFarCorner},
+            LetGo{"BallOnTheTopShelfAtTheRightEnd", &LandingsInSightTest::theBallOnTheTopShelfAtTheLivingRoomsRightEnd},
+            LetGo{"SnowGlobeOnTheBall", &LandingsInSightTest::theSnowGlobeOnTheBallLetGoOnTheTopShelf},
+            LetGo{"ToyOnTheFullCounter", &LandingsInSightTest::aToyFromTheDrawerOnTheFullCounter},
+            LetGo{"CactusBeforeTheLowShelf", &LandingsInSightTest::theCactusBeforeTheTelevisionStandsNiche}),
         testing::Values(Vector2Int(800, 600), Vector2Int(1280, 720), Vector2Int(2520, 1080))),
     [](const testing::TestParamInfo<std::tuple<LetGo, Vector2Int>>& info) {
         const Vector2Int screenSize = std::get<1>(info.param);

@@ -584,16 +584,17 @@ public:
                     return VisitResult::Continue;
                 });
             }
-            _lying.push_back(
-                {box,
-                 ground,
-                 lying->transform().position().z,
-                 depth == 0 && lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying),
-                 depth > 0,
-                 depth == 0 && isPerson(*lying),
-                 heap,
-                 {},
-                 {}});
+            // A thing on a piece of furniture is minded as one lying here: the book in the television stand's niche
+            // came to lie mostly behind the cactus let go before the stand, where a finger no longer took it.
+            _lying.push_back({box,
+                              ground,
+                              lying->transform().position().z,
+                              lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying),
+                              depth > 0,
+                              depth == 0 && isPerson(*lying),
+                              heap,
+                              {},
+                              {}});
             _widest = std::max(_widest, heap.max.x - heap.min.x);
             if ((depth > 0 || isFurniture(lying->backing().surfaceCutoutsBehavior())) && depth < STANDING_ON_DEPTH) {
                 for (const SurfaceForwarder* forwarder :

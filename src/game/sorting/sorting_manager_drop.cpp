@@ -513,9 +513,13 @@ void SortingManager::dropWhenAFloorShows(const EndInteractionData& data) {
     ASync::EveryXSeconds(HIDDEN_FLOOR_RETRY_SECONDS, [self = Handle(this), data] {
         // What has found a place in the meantime stays there: on a surface, on a holder, as a chair that seats a
         // character anew and lets her fall for a moment as she gets up, or taken in by the gravity chamber or the
-        // drawer, which a landing on the ground would leave thinking they still hold it.
-        if (!self || !data.init || data.init->IsSnappedToSurface() || data.init->hasSpecialLocation() ||
-            isHeld(*data.init)) {
+        // drawer, which a landing on the ground would leave thinking they still hold it. What is going meanwhile, as
+        // the luggage that a visitor's next visit takes away, shrinks away where it is: landed, it would go while the
+        // ground still listed it.
+        const Handle<ObjectResolver> resolver = data.init ? data.init->maybeObjectResolver() : nullptr;
+        if (!self || !data.init || data.init->wasDestroyed() ||
+            (resolver && resolver->IsAnnouncedForDestruction(*data.init)) || data.init->IsSnappedToSurface() ||
+            data.init->hasSpecialLocation() || isHeld(*data.init)) {
             return false;
         }
         if (!isAFloorShown(*self->_args.floorManager)) {

@@ -607,6 +607,28 @@ TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndIsTakenInMeanwhileStaysWh
     EXPECT_TRUE(object("Toy").maybeSpecialLocationRx().value()->AsGravityChamberId());
 }
 
+TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndGoesAsTheFloorShowsLandsNowhere) {
+    // As the luggage that a visitor left behind the character editor, and that the next visit of hers takes away just
+    // as the editor closes: it shrinks away where it is, and the ground never lists it.
+    openWith({toy});
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    floor.SetEnabled(false);
+    EXPECT_EQ(drop({2, 1}, false), "nothing");
+    step(30);
+    const Handle<InteractableObjectBaseInit> going(object("Toy"));
+    const Vector2 before = going->position2D();
+    ASSERT_TRUE(Spawning::Destroy(*going, resolver(), Spawning::DeletePurpose::ForceDestroy, 0.5f));
+    floor.SetEnabled(true);
+    step(10);
+    ASSERT_TRUE(going && !going->wasDestroyed()) << "it is still shrinking";
+    EXPECT_FALSE(going->IsSnappedToSurface());
+    EXPECT_LT(glm::distance(going->position2D(), before), 1e-3f);
+    step(60);
+    EXPECT_TRUE(!going || going->wasDestroyed());
+    EXPECT_TRUE(property<Surface>("Ground").snappedObjects().empty());
+    EXPECT_EQ(log.take("is missing a transform"), 0);
+}
+
 TEST_F(LandingTest, WhatFallsWhileEveryFloorIsHiddenAndIsHeldMeanwhileStaysWhereItIsHeld) {
     // As a character that the editor seats anew on her chair: getting up, she falls behind the editor, and sits down
     // again before the floor shows.

@@ -268,6 +268,12 @@ public:
             noteDragListening();
         }
     }
+    /// Its holder has taken or dropped a snap type: what a drag may move of it is worked out afresh when it is next
+    /// told.
+    void snapTypesChanged() {
+        _collidersSettled = false;
+        noteDragListening();
+    }
     /// The objects that wait for that. The interactions manager empties it every frame.
     static std::set<Handle<InteractableObjectBaseInit>>& dirtyInitsWithCollidersStateChange();
 
@@ -330,7 +336,11 @@ private:
     /// Whether some drag or other may move a collider of it: one that it may react to, or any while its colliders are
     /// not known to stand where they belong. The layers of a collider that is hidden and was hidden already stay.
     bool mayBeMovedByADrag() const;
-    /// Joins the listeners to drags of the registry that holds it, or leaves them, as `mayBeMovedByADrag` now says.
+    /// The keys under which it may be filed as a holder, which a drag that has none of them leaves where it is: none
+    /// when something else of it may react to a drag, or its colliders are not known to stand where they belong.
+    Option<std::vector<DragListeners::HolderKey>> holderKeys() const;
+    /// Joins the listeners to drags of the registry that holds it, among those that hear every drag or filed as a
+    /// holder, or leaves them, as `mayBeMovedByADrag` and `holderKeys` now say.
     void noteDragListening();
     void placeColliders();
     void blockersChanged(bool blockStateChanged);
@@ -386,6 +396,11 @@ private:
     /// Those of the registry that holds it while it is registered, and its place among them while it is one.
     Handle<DragListeners> _dragListeners;
     std::size_t _dragListenerSlot = DragListeners::NOWHERE;
+    /// Whether it is filed among them as a holder, and under which keys.
+    bool _filedAsHolder = false;
+    std::vector<DragListeners::HolderSlot> _holderKeys;
+    /// The last telling that found it filed, so that it is told once however many of its keys that telling has.
+    std::uint64_t _heardInRound = 0;
     friend class DragListeners;
 
     Disposable _dragDelayDisposable;

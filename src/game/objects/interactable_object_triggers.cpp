@@ -16,6 +16,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/snapper_holder_base.h"
 #include "game/snapping/trigger_role_rules.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/touch/trigger_consumer.h"
@@ -95,6 +96,16 @@ constexpr std::pair<Role, Role> REACTIONS[] = {
     {Role::ClothingReceiver, Role::Clothing},
     {Role::Eating, Role::Food},
 };
+
+/// Whether, of all that `mayBeMovedByADrag` asks, only the holder test may pass for an object in this state.
+bool reactsOnlyAsAHolder(bool collidersSettled, DraggedState state, bool interactionsBlocked, bool hasChildSurfaces,
+                         Role rolesOfAll) {
+    return collidersSettled && state == DraggedState::NotDragged && !interactionsBlocked && !hasChildSurfaces &&
+           !hasRole(rolesOfAll, Role::FallOnSurfaces) && hasRole(rolesOfAll, Role::SnapperHolder) &&
+           std::ranges::none_of(REACTIONS, [&](const std::pair<Role, Role>& reaction) {
+               return reaction.first != Role::SnapperHolder && hasRole(rolesOfAll, reaction.first);
+           });
+}
 
 /// Where a collider belongs: with what a finger holds, out of the physics while it is carried along by that, or at
 /// rest, where a surface stays a surface.
@@ -265,20 +276,70 @@ bool InteractableObjectBaseInit::mayBeMovedByADrag() const {
             }));
 }
 
+Option<std::vector<DragListeners::HolderKey>> InteractableObjectBaseInit::holderKeys() const {
+    if (!reactsOnlyAsAHolder(_collidersSettled, _draggedState, _interactionsBlocked, _hasChildSurfaces, _rolesOfAll)) {
+        return None;
+    }
+    // The holder test of a character asks its body parts, and only a holder of the common kind says when its types
+    // change.
+    if (GetProperty<ICharacterProperty>()) {
+        return None;
+    }
+    const auto holder = GetProperty<ICustomSnapperHolder>();
+    const auto* own = dynamic_cast<const SnapperHolderBase*>(holder.get());
+    if (!own) {
+        return None;
+    }
+    // Whether a type is blocked, and through which collider it is taken, only narrow these down.
+    using Kind = DragListeners::HolderKey::Kind;
+    const HolderTypeTables& types = own->snapTypeTables();
+    std::vector<DragListeners::HolderKey> keys;
+    keys.reserve(types.defaultTypes.size() + types.characterTypes.size() + 1);
+    for (const auto& [type, descriptor] : types.defaultTypes) {
+        keys.push_back({Kind::Plain, type.get()});
+    }
+    for (const auto& [type, descriptor] : types.characterTypes) {
+        keys.push_back({Kind::Character, type.get()});
+    }
+    if (types.characterTypes.contains({})) {
+        keys.push_back({Kind::AnyCharacter, nullptr});
+    }
+    return keys;
+}
+
 void InteractableObjectBaseInit::noteDragListening() {
     if (!_dragListeners) {
         return;
     }
-    const bool listening = _dragListenerSlot != DragListeners::NOWHERE;
-    if (!listening && isAlive() && mayBeMovedByADrag()) {
-        _dragListeners->join(*this);
-    } else if (listening && !mayBeMovedByADrag()) {
+    const bool mayBeMoved = mayBeMovedByADrag();
+    // A holder is filed as it comes to rest with nothing dragged, so that a pick-up, which sets the whole house to rest
+    // at first, spends no time on it. Its types stay as filed until they change, which takes it out again.
+    const bool staysFiled =
+        _filedAsHolder && mayBeMoved &&
+        reactsOnlyAsAHolder(_collidersSettled, _draggedState, _interactionsBlocked, _hasChildSurfaces, _rolesOfAll);
+    Option<std::vector<DragListeners::HolderKey>> keys =
+        mayBeMoved && !staysFiled && !_dragListeners->state() ? holderKeys() : None;
+    const bool filed = staysFiled || keys;
+    // It hears of every drag, or only as a holder, or of none, and never in two ways at once.
+    if (_dragListenerSlot != DragListeners::NOWHERE && (!mayBeMoved || filed)) {
         _dragListeners->leave(*this);
+    }
+    if (_filedAsHolder && !filed) {
+        _dragListeners->unfile(*this);
+    }
+    if (!isAlive()) {
+        return;
+    }
+    if (keys) {
+        _dragListeners->file(*this, std::move(*keys));
+    } else if (mayBeMoved && !filed) {
+        _dragListeners->join(*this);
     }
 }
 
 void InteractableObjectBaseInit::CollidersStateChange() {
-    // One that stands aside hears of no drag, and takes what it missed now.
+    // One that stands aside, or is filed as a holder, hears of no drag that it cannot react to, and takes what it
+    // missed now.
     if (_dragListeners && _dragListenerSlot == DragListeners::NOWHERE) {
         _somethingIsDragged = _dragListeners->state();
     }

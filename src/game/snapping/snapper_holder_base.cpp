@@ -133,12 +133,16 @@ void SnapperHolderBase::AddSnapType(IHolderSnapType& type) {
     rebuildTables();
     if (hasOwner()) {
         initializeActions(type, owner());
+        owner().snapTypesChanged();
     }
 }
 
 void SnapperHolderBase::RemoveSnapType(const IHolderSnapType& type) {
     if (std::erase_if(presentSnapTypes(), [&](const auto& present) { return present == &type; }) > 0) {
         rebuildTables();
+        if (hasOwner()) {
+            owner().snapTypesChanged();
+        }
     }
 }
 

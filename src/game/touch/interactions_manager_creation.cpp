@@ -185,8 +185,9 @@ void InteractionsManagerInit::broadcast(const std::shared_ptr<const DraggedObjec
     // Only the objects that a drag may move colliders of hear it; the others take it as they join them. A copy, since a
     // change of layer ends contacts, whose handlers may spawn and destroy, and moves objects in and out of the list.
     DragListeners& listeners = _objectResolver->dragListeners();
+    const std::shared_ptr<const DraggedObjectsState> before = listeners.state();
     listeners.setState(state);
-    for (const auto& init : listeners.listeners()) {
+    for (const auto& init : listeners.listeners(before.get(), state.get())) {
         if (init) {
             logFailureOf([&] { init->SomethingIsDraggedStateChange(state); });
         }

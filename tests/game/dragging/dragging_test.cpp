@@ -9,12 +9,14 @@
 #include "game/dragging/drag_traits.h"
 #include "game/dragging/draggable_variants.h"
 #include "game/dragging/hand_held.h"
+#include "game/objects/drag_listeners.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/default_snap_types.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -1004,7 +1006,7 @@ TEST_F(DraggingTest, HoldersTakenAwayLeaveTheRestReactingToPickUps) {
     };
     // What hears of pick-ups without the shelves: what has settled hears only if it may react.
     pickUpAndPutDown([] {});
-    const std::size_t listenersBefore = resolver().dragListeners().count();
+    const std::size_t listenersBefore = resolver().dragListeners().count() + resolver().dragListeners().holderCount();
     std::vector<Handle<InteractableObjectBaseInit>> shelves;
     for (const float x : {-1.f, 1.f, 3.f, 5.f}) {
         shelves.emplace_back(spawn("shelf", {x, GROUND_Y}));
@@ -1019,7 +1021,8 @@ TEST_F(DraggingTest, HoldersTakenAwayLeaveTheRestReactingToPickUps) {
         }
     };
     pickUpAndPutDown(eachShelfReacts);
-    EXPECT_EQ(resolver().dragListeners().count(), listenersBefore + shelves.size());
+    EXPECT_EQ(resolver().dragListeners().count() + resolver().dragListeners().holderCount(),
+              listenersBefore + shelves.size());
 
     // The first and the last to come go, then the rest one by one, each before a pick-up.
     for (const std::size_t going : {0, 3, 1, 2}) {
@@ -1028,7 +1031,82 @@ TEST_F(DraggingTest, HoldersTakenAwayLeaveTheRestReactingToPickUps) {
         step(2);
         pickUpAndPutDown(eachShelfReacts);
     }
-    EXPECT_EQ(resolver().dragListeners().count(), listenersBefore);
+    EXPECT_EQ(resolver().dragListeners().count() + resolver().dragListeners().holderCount(), listenersBefore);
+}
+
+TEST_F(DraggingTest, HoldersReactToWhatTheyTakeAsTheirSnapTypesChangeAndTheyComeAndGoDuringADrag) {
+    addToy("", SNAPPER);
+    addTemplate("shelf", objectWith("test/toy", HOLDER, SEAT));
+    addTemplate("rack", objectWith("test/toy", R"("SnapperHolder": {"snapTypes": [{"DefaultHolderType":
+        "snap/types/Food"}], "snapParent": "Seat"})",
+                                   SEAT));
+    open();
+    spawn("toy", {-4, GROUND_Y});
+    InteractableObjectBaseInit& shelf = spawn("shelf", {0, GROUND_Y});
+    InteractableObjectBaseInit& rack = spawn("rack", {3, GROUND_Y});
+    settle();
+    const auto type = [](const std::string& name) { return assets().load<SnapType>("snap/types/" + name); };
+    const auto layerOf = [](const InteractableObjectBaseInit& init) {
+        return init.sceneObject().requireComponent<TriggerForwarder>().layer();
+    };
+    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried) {
+        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+        step(3);
+        ASSERT_TRUE(toy().IsDragged());
+        whileCarried();
+        player.up(0);
+        settle();
+    };
+    const auto reacting = [&](const std::vector<const InteractableObjectBaseInit*>& takers,
+                              const std::vector<const InteractableObjectBaseInit*>& others) {
+        return [=] {
+            for (const auto* taker : takers) {
+                EXPECT_EQ(layerOf(*taker), Layers::RECEIVER_INTERACTIONS) << taker->name();
+            }
+            for (const auto* other : others) {
+                EXPECT_EQ(layerOf(*other), Layers::NO_INTERACTION) << other->name();
+            }
+        };
+    };
+    const DragListeners& listeners = resolver().dragListeners();
+    const DragListeners::HolderKey food{DragListeners::HolderKey::Kind::Plain, type("Food").get()};
+    const DragListeners::HolderKey stacking{DragListeners::HolderKey::Kind::Plain, type("Stacking").get()};
+
+    // Once settled, each holder hears only of what it may take: the rack, which takes no toy, stays out of it.
+    pickUpAndPutDown([] {});
+    ASSERT_TRUE(listeners.isFiledUnder(rack, food));
+    ASSERT_TRUE(listeners.isFiledUnder(shelf, stacking));
+    pickUpAndPutDown(reacting({&shelf}, {&rack}));
+    reacting({}, {&shelf, &rack})();
+
+    // While the toy is carried the rack comes to take toys and the shelf gives them up; letting go puts both at rest,
+    // and the next pick-up finds each where its new types put it.
+    const auto toys = makeOwned<DefaultHolderType>(type("Stacking"));
+    pickUpAndPutDown([&] {
+        rack.GetProperty<ICustomSnapperHolder>()->AddSnapType(*toys);
+        ICustomSnapperHolder& shelfHolder = *shelf.GetProperty<ICustomSnapperHolder>();
+        shelfHolder.RemoveSnapType(*shelfHolder.GetSnapperHolderDefaultSnapTypes_RuntimeCached().at(type("Stacking")));
+        step(2);
+    });
+    reacting({}, {&shelf, &rack})();
+    pickUpAndPutDown(reacting({&rack}, {&shelf}));
+    EXPECT_TRUE(listeners.isFiledUnder(rack, stacking));
+    EXPECT_FALSE(listeners.isFiledUnder(shelf, stacking));
+
+    // A holder that comes during a drag takes the toy then, and one that goes leaves the others reacting.
+    Handle<InteractableObjectBaseInit> newcomer;
+    pickUpAndPutDown([&] {
+        newcomer = spawn("shelf", {6, GROUND_Y});
+        step(2);
+        reacting({&rack, newcomer.get()}, {&shelf})();
+        Spawning::Destroy(rack, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        step(2);
+        reacting({newcomer.get()}, {&shelf})();
+    });
+    ASSERT_TRUE(newcomer);
+    reacting({}, {&shelf, newcomer.get()})();
+    pickUpAndPutDown(reacting({newcomer.get()}, {&shelf}));
+    EXPECT_TRUE(listeners.isFiledUnder(*newcomer, stacking));
 }
 
 TEST_F(DraggingTest, AThingLetGoOverTwoHoldersGoesOntoTheNearer) {

@@ -159,6 +159,17 @@ protected:
         return sounds;
     }
 
+    // A finger takes the toy up, holds it for whatever the test looks at meanwhile, and puts it down again.
+    void pickUpAndPutDown(const std::function<void()>& whileCarried = {}) {
+        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
+        step(3);
+        ASSERT_TRUE(toy().IsDragged());
+        if (whileCarried) {
+            whileCarried();
+        }
+        player.up(0);
+        settle();
+    }
     void snap(InteractableObjectBaseInit& item, const InteractableObjectBaseInit& onto) {
         ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*onto.GetProperty<ICustomSnapperHolder>(), item,
                                                            commonArgs(), {.isImmediate = true}));
@@ -893,16 +904,6 @@ TEST_F(DraggingTest, WhatCannotReactKeepsItsCollidersAtRestAcrossPickUpsEvenWhen
     settle();
     TriggerForwarder& box = sceneObject("Box").requireComponent<TriggerForwarder>();
     TriggerForwarder& shelf = sceneObject("Shelf").requireComponent<TriggerForwarder>();
-    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried = {}) {
-        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
-        step(3);
-        ASSERT_TRUE(toy().IsDragged());
-        if (whileCarried) {
-            whileCarried();
-        }
-        player.up(0);
-        settle();
-    };
     pickUpAndPutDown([&] {
         EXPECT_EQ(shelf.layer(), Layers::RECEIVER_INTERACTIONS);
         EXPECT_EQ(box.layer(), Layers::NO_INTERACTION);
@@ -996,14 +997,6 @@ TEST_F(DraggingTest, HoldersTakenAwayLeaveTheRestReactingToPickUps) {
     open();
     spawn("toy", {-4, GROUND_Y});
     settle();
-    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried) {
-        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
-        step(3);
-        ASSERT_TRUE(toy().IsDragged());
-        whileCarried();
-        player.up(0);
-        settle();
-    };
     // What hears of pick-ups without the shelves: what has settled hears only if it may react.
     pickUpAndPutDown([] {});
     const std::size_t listenersBefore = resolver().dragListeners().count() + resolver().dragListeners().holderCount();
@@ -1048,14 +1041,6 @@ TEST_F(DraggingTest, HoldersReactToWhatTheyTakeAsTheirSnapTypesChangeAndTheyCome
     const auto type = [](const std::string& name) { return assets().load<SnapType>("snap/types/" + name); };
     const auto layerOf = [](const InteractableObjectBaseInit& init) {
         return init.sceneObject().requireComponent<TriggerForwarder>().layer();
-    };
-    const auto pickUpAndPutDown = [&](const std::function<void()>& whileCarried) {
-        player.down(0, screen(object("toy").position2D() + Vector2(0, 0.5f)));
-        step(3);
-        ASSERT_TRUE(toy().IsDragged());
-        whileCarried();
-        player.up(0);
-        settle();
     };
     const auto reacting = [&](const std::vector<const InteractableObjectBaseInit*>& takers,
                               const std::vector<const InteractableObjectBaseInit*>& others) {

@@ -258,13 +258,9 @@ void PhotoCameraPhotoSaveData::restore(const RestoreArgs& args) const {
     }
     baseSaveData.ApplyPosition(args.init, *args.commonArgs.resolver);
     photo->SetTextureFromSave(textureString);
-    if (borderNumber >= 0 && borderNumber < static_cast<int>(photo->borderCount())) {
-        photo->SetBorderNumber(borderNumber);
-    } else {
-        // Its frame is drawn afresh, so that it shows one.
-        Log::Warning(format("PhotoCameraPhoto: `{}` was saved with frame {}, which it does not have.", photo->name(),
-                            borderNumber));
-    }
+    // A number that names none of its frames is kept as it was: the photo then shows no frame, and its record keeps
+    // the number.
+    photo->SetBorderNumber(borderNumber);
 }
 
 } // namespace dv::game

@@ -77,6 +77,7 @@ public:
     const engine::Texture* texture() const { return _texture.get(); }
     engine::SpriteRenderer& photo() const { return *_backing->_photo; }
     std::size_t borderCount() const { return _backing->_borders.size(); }
+    const Handle<SceneObject>& border(std::size_t index) const { return _backing->_borders.at(index); }
     ClickDraggable& clickDraggable() const;
 
 private:

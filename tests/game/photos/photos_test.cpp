@@ -42,6 +42,15 @@ protected:
         ASSERT_TRUE(stepUntil([&] { return !camera().isPhotoInProgress(); }, 300));
         settle();
     }
+    /// How many of its frames the photo shows.
+    static int activeFrames(const PhotoCameraPhotoInit& photo) {
+        int shown = 0;
+        for (int index = 0; index < static_cast<int>(photo.borderCount()); ++index) {
+            const Handle<engine::SceneObject>& frame = photo.border(static_cast<std::size_t>(index));
+            shown += frame && frame->isActiveSelf() ? 1 : 0;
+        }
+        return shown;
+    }
     static Color32 middleOf(const engine::Texture& texture) {
         return texture.readPixels().at(texture.width() / 2, texture.height() / 2);
     }
@@ -60,6 +69,7 @@ TEST_F(PhotoCameraTest, ATapTakesAPhotoOfWhatTheLensSeesAndTheSixthReplacesTheOl
     EXPECT_TRUE(photo(0).IsSnappedToSurface()) << "It fell out of the camera onto the ground.";
     EXPECT_TRUE(photo(0).GetProperty<IDraggable>()->IsInteractable()) << "Once out, it can be taken.";
     EXPECT_LT(photo(0).BorderNumber(), 4);
+    EXPECT_EQ(activeFrames(photo(0)), 1) << "One frame, drawn at random.";
 
     // A tap while the photo comes out is not a second photo.
     tap("photo_camera");
@@ -108,6 +118,7 @@ TEST_F(PhotoCameraTest, PhotosComeBackAfterARestartWithTheirPictureFrameAndOrder
     ASSERT_EQ(photos().size(), 2u);
     EXPECT_EQ(photos().at(0)->objectId(), first);
     EXPECT_EQ(photo(0).BorderNumber(), frame);
+    EXPECT_TRUE(photo(0).border(static_cast<std::size_t>(frame))->isActiveSelf()) << "The saved frame shows.";
     ASSERT_TRUE(photo(0).texture());
     EXPECT_THAT(middleOf(*photo(0).texture()), Looks(RED, 12));
     EXPECT_EQ(camera().spawnedObjects(), photos()) << "The first saved is the next to go.";
@@ -133,13 +144,15 @@ TEST_F(PhotoCameraTest, ADamagedPictureIsRefusedAndTheOtherPhotosKeepTheirs) {
             std::span(&record, 1), {0, 0, 0}, *camera().maybeCommonArgs(),
             [](const IObjectId&) { return IObjectId(SpawnableObjectId::Generate(TemplateAddress{"photos/photo"})); });
         EXPECT_TRUE(log.take("the saved picture is refused")) << bad;
-        EXPECT_TRUE(log.take("which it does not have")) << bad;
+        EXPECT_EQ(log.take("frame"), 0) << "A frame that it lacks is nothing to report.";
         ASSERT_FALSE(restored.empty());
         auto& damaged = dynamic_cast<PhotoCameraPhotoInit&>(*restored.back());
         EXPECT_EQ(damaged.texture(), nullptr) << "It keeps the picture of its template.";
-        EXPECT_LT(damaged.BorderNumber(), 4) << "A frame that it lacks is drawn afresh.";
-        EXPECT_EQ(SaveDataConverter::WriteJson(*damaged.CreateSaveData()).at("tex").asString(), bad)
-            << "What it was given is kept as it was.";
+        EXPECT_EQ(damaged.BorderNumber(), 99);
+        EXPECT_EQ(activeFrames(damaged), 0) << "A frame that it lacks is not shown, nor another in its place.";
+        const Json written = SaveDataConverter::WriteJson(*damaged.CreateSaveData());
+        EXPECT_EQ(written.at("tex").asString(), bad) << "What it was given is kept as it was.";
+        EXPECT_EQ(written.at("brd").asInt(), 99);
         Spawning::Destroy(damaged, *camera().maybeObjectResolver(), Spawning::DeletePurpose::ForceDestroy, 0);
         step(2);
     }

@@ -131,7 +131,8 @@ Option<TouchResult> PhotoCameraPhotoInit::GetTouchResult(const TouchQuery& touch
         if (touch.doSideEffects) {
             OnClickAction();
         }
-        return None;
+        // The enlarged picture is held up in front of everything: what it hides is not touched through it.
+        return TouchResult(TouchResult::Consumed{this});
     }
     return InteractableObjectBaseInit::GetTouchResult(touch, isSpecific, shouldBlockClickable);
 }

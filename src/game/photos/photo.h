@@ -58,7 +58,7 @@ public:
 
     void PostLoad(const PostLoadInitCommonArgs& commonArgs) override;
     SaveDataPtr CreateSaveData() const override;
-    /// While it is enlarged, a touch only shrinks it.
+    /// While it is enlarged, a touch only shrinks it, and nothing behind it takes that touch.
     Option<TouchResult> GetTouchResult(const TouchQuery& touch, bool isSpecific, bool shouldBlockClickable) override;
 
     /// Shows the lower left `_photoWidth` by `_photoHeight` pixels of the texture, which it keeps.

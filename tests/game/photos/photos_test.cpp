@@ -181,6 +181,23 @@ TEST_F(PhotoCameraTest, ATappedPhotoGrowsToAThirdOfTheScreenAndAnyTouchShrinksIt
     stepSeconds(0.3f);
     EXPECT_NEAR(2 * small.photo().bounds().extents.y, height, 0.01f);
     EXPECT_FALSE(small.GetProperty<IDraggable>()->IsDragged());
+
+    // Where the enlarged picture hides another camera, a tap on it only shrinks the picture: that camera takes no
+    // photo.
+    auto& hidden = dynamic_cast<PhotoCameraInit&>(spawn("photos/photo_camera", {3, GROUND_Y}));
+    settle();
+    tap("photo");
+    stepSeconds(0.3f);
+    ASSERT_TRUE(small.isEnlarged());
+    hidden.getTransform().SetPosition2D(Vector2(small.photo().transform().position()) - Vector2(0, 0.4f));
+    step(1);
+    player.down(0, screen(hidden.position2D() + Vector2(0, 0.4f)));
+    step(2);
+    player.up(0);
+    stepSeconds(0.3f);
+    EXPECT_FALSE(small.isEnlarged());
+    EXPECT_FALSE(hidden.isPhotoInProgress());
+    EXPECT_EQ(photos().size(), 1u);
 }
 
 } // namespace

@@ -176,6 +176,28 @@ TEST_F(BallGamesTest, ADraggedBootKicksTheBallTheWayItMoves) {
     EXPECT_GT(football.position2D().x, start.x);
 }
 
+TEST_F(BallGamesTest, ABallOffThePitchIsOnlyNudgedAsideByAKick) {
+    openField();
+    auto& loose = dynamic_cast<FootballInit&>(spawn("ball_games/football", {-8, GROUND_Y}));
+    settle();
+    ASSERT_FALSE(loose.IsPlayable()) << "The floor is no pitch.";
+    const Vector2 start = loose.position2D();
+    player.down(0, screen(object("Boot").position2D() + Vector2(0, 0.3f)));
+    step(12);
+    float fastest = 0;
+    for (float x = -4.8f; x > start.x - 1; x -= 0.08f) {
+        player.move(0, screen({x, start.y - 0.4f}));
+        step(1);
+        fastest = std::max(fastest, loose.speed());
+    }
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_EQ(fastest, 0) << "It never rolls there.";
+    EXPECT_LT(loose.position2D().x, start.x - 0.5f) << "It was rolled aside the way the boot went.";
+    EXPECT_TRUE(loose.IsSnappedToSurface());
+    EXPECT_FALSE(loose.IsPlayable());
+}
+
 TEST_F(BallGamesTest, TheFoosballTableWatchesItsOneBallAndServesItFromTheMiddle) {
     openFoosball();
     FoosballGameControllerInit& table = dynamic_cast<FoosballGameControllerInit&>(game("Table"));

@@ -37,8 +37,9 @@ Owned<InteractableObjectBaseInit> PackingMachine::Initialize(const InteractableO
 
 PackingMachineInit::PackingMachineInit(PackingMachine& backing, const Args& args)
     : InteractableObjectBaseInit(args), _machine(backing) {
-    // The holder is the only property that the states can look at.
-    useProperties(backing.properties());
+    // The holder is the only property that the states can look at. The states themselves are found on the machine
+    // too, so that what is carried over it, and what turns or re-sorts it, reaches them.
+    useProperties(backing.properties(), stateController());
     snapperHolder().initializeFor(*this);
     stateController().initializeFor(*this);
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();

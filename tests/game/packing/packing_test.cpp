@@ -2,6 +2,7 @@
 #include "game/packing/packing_machine.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/snapper_holder.h"
+#include "game/states/object_state_controller.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -107,6 +108,33 @@ TEST_F(PackingMachineTest, TheBoxLandsOnTheFloorBelowTheChuteAndIsFoundThereAgai
     reopen();
     ASSERT_TRUE(object("small").IsSnappedToSurface());
     EXPECT_LT(glm::distance(object("small").position2D(), landed), 0.05f);
+}
+
+TEST_F(PackingMachineTest, ItsStatesHearWhatIsCarriedOverItAndItsHolderStillTakesIt) {
+    addTemplate("lit machine", R"({"extends": "machine",
+      "InteractableObjectHolder": {"interactableObject": {"PackingMachine": {"objectStateController": {"states": [
+        {"EnableDisableState": {
+          "requirements": [{"stateRequirements": [{"IsHoveredByRequirement": {"items": ["narrow"]}}], "stateSettings": ["Lit"]}],
+          "defaultState": []
+        }}
+      ]}}}},
+      "children": {"Lit": {}}
+    })");
+    open(R"({"Machine": {"extends": "lit machine", "position": [2, -2.5]}})");
+    ASSERT_TRUE(machine().GetProperty<IObjectStateController>());
+    EXPECT_EQ(machine().GetProperty<ICustomSnapperHolder>().get(), &machine().snapperHolder());
+    spawn("narrow", {-2, GROUND_Y});
+    settle();
+    EXPECT_FALSE(sceneObject("Lit").isActiveSelf());
+
+    player.down(0, player.locate("narrow"));
+    stepSeconds(0.3f);
+    player.move(0, screen(machine().position2D() + Vector2{0, 1.2f}));
+    stepSeconds(0.5f);
+    EXPECT_TRUE(sceneObject("Lit").isActiveSelf()) << "The narrow thing hovers over it.";
+    player.up(0);
+    settle();
+    EXPECT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 1u);
 }
 
 TEST_F(PackingMachineTest, ItsRecordNeedsItsPlaceAndWhatItHolds) {

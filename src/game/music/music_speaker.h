@@ -3,6 +3,7 @@
 #include "game/audio/audio_track.h"
 #include "game/clickables/click_draggable.h"
 #include "game/clickables/clickable_part.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/objects/interactable_object_base.h"
 #include "game/saving/property_save_data.h"
 #include "game/saving/save_data.h"
@@ -57,7 +58,7 @@ public:
 };
 
 /// A radio that can be carried about: each tap plays the next of its tunes, which goes along with it.
-class MusicSpeaker final : public ClickDraggableBase {
+class MusicSpeaker final : public ClickDraggableBase, public INeverCulled {
 public:
     static void describe(TypeBuilder<MusicSpeaker>& type);
 
@@ -78,7 +79,9 @@ private:
 };
 
 /// A music player that stays where it is and is switched by one of its parts, such as a jukebox's button.
-class MusicStates final : public ISerializedInteractable, public IClickablePartSerializedInteractable {
+class MusicStates final : public ISerializedInteractable,
+                          public IClickablePartSerializedInteractable,
+                          public INeverCulled {
 public:
     static void describe(TypeBuilder<MusicStates>& type);
 

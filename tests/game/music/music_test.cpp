@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/music/music_speaker.h"
 #include "support/game/location_test.h"
 
@@ -88,6 +89,26 @@ TEST_F(MusicTest, TheTuneIsSavedAndAnIndexBeyondTheLastLeavesAllOffUntilTheNextT
                   std::make_shared<MusicStateSaveData>(SerializedPropertyType::MusicStates, 1))
                   .write(),
               R"({"t":27,"s":1})");
+}
+
+// Out of sight, what stands there is switched off, and a tune with it; a music box or a player plays on.
+TEST_F(MusicTest, TheMusicPlaysOnWhileTheViewIsElsewhere) {
+    open(R"({"Jukebox": {"extends": "test/jukebox", "position": [10, -2.5]}})");
+    spawn("music/speaker", {9, GROUND_Y});
+    lookAt(9);
+    tap("speaker");
+    step(2);
+    ASSERT_TRUE(isPlaying());
+    const auto* jukebox = sceneObject("Jukebox").component<engine::AudioSource>();
+    ASSERT_TRUE(jukebox && jukebox->isPlaying());
+
+    lookAt(-7);
+    stepSeconds(1);
+    EXPECT_TRUE(object("speaker").sceneObject().isActiveSelf());
+    EXPECT_TRUE(isPlaying()) << "The music box.";
+    EXPECT_TRUE(jukebox->isPlaying()) << "The player that a part switches.";
+    EXPECT_FALSE(commonArgs().cullingManager().ContainsObject(object("speaker")));
+    EXPECT_FALSE(commonArgs().cullingManager().ContainsObject(object("Jukebox")));
 }
 
 TEST_F(MusicTest, ASpeakerWithoutStatesStaysAtTheFirstAndAPartSwitchesAFixedPlayer) {

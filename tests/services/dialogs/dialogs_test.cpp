@@ -250,6 +250,31 @@ TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSe
     awaitReach(GROWN_UPS);
 }
 
+TEST_F(DialogsTest, EveryWayOutOfTheGateLeavesTheGrownUpsSectionShut) {
+    const std::function<void()> waysOut[] = {[this] { player.back(); }, [this] { player.tap("Panel/Back"); },
+                                             [this] { player.tap(SCREEN_EDGE); }};
+    for (const auto& leave : waysOut) {
+        tap(GROWN_UPS);
+        awaitGate();
+        EXPECT_FALSE(canTouch(GROWN_UPS));
+        type(rightAnswer().substr(0, 1));
+        leave();
+        EXPECT_FALSE(isGateOpen());
+        awaitReach(GROWN_UPS);
+        EXPECT_FALSE(GrownUps::Instance()->dialogEnabled().value());
+    }
+    EXPECT_EQ(eventCount("C_GrownUpsClick"), 3);
+    EXPECT_EQ(eventCount("C_GrownUpsClickKidLockSolved"), 0);
+
+    // What was typed before leaving counts for nothing at the next opening.
+    tap(GROWN_UPS);
+    awaitGate();
+    EXPECT_EQ(label("KidLock/Panel/AnswerText").text(), "");
+    type(rightAnswer());
+    EXPECT_TRUE(stepUntil([] { return GrownUps::Instance()->dialogEnabled().value(); }));
+    EXPECT_EQ(eventCount("C_GrownUpsClickKidLockSolved"), 1);
+}
+
 TEST_F(DialogsTest, EveryShippedQuestionHasItsRightAnswer) {
     for (int round = 0; round < 120; ++round) {
         KidLock::Instance()->InitLock();

@@ -194,6 +194,12 @@ void Draggable::TakeBackItsSize() {
                                       std::abs(_defaultScale.y) * factor, _defaultScale.z});
 }
 
+void Draggable::FinishScaling() {
+    if (_scaleTween.isAlive()) {
+        _scaleTween.complete();
+    }
+}
+
 void Draggable::setTargetScale(Option<float> factor, ScaleTweenPriority priority) {
     _scaleRequests.AddOrRemove(priority, factor);
 }

@@ -97,6 +97,7 @@ public:
 
     Vector2 currentScalingFactor() const override;
     void TakeBackItsSize() override;
+    void FinishScaling() override;
     Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override;
     void setTargetScale(Option<float> factor, ScaleTweenPriority priority) override;
     /// Leaves the scale as it is now, for whoever shrinks the object away.

@@ -94,6 +94,8 @@ public:
     /// Takes at once the size that it is asked to have, or its own, keeping its facing, where a parent that it has
     /// left made it another; unless it is on its way to that size already.
     virtual void TakeBackItsSize() = 0;
+    /// Takes at once the size that it is on its way to, where it grows or shrinks to one.
+    virtual void FinishScaling() = 0;
     /// Mirrored from the way it was authored.
     virtual bool isFlipped() const = 0;
     virtual void ForceFlip(bool flip) = 0;

@@ -40,6 +40,7 @@ public:
     }
     Vector2 currentScalingFactor() const override { return forwardedDraggable().currentScalingFactor(); }
     void TakeBackItsSize() override { forwardedDraggable().TakeBackItsSize(); }
+    void FinishScaling() override { forwardedDraggable().FinishScaling(); }
     Option<float> GetScaleOnPickup(const GameSettings& settings, const SortingData& sd) const override {
         return forwardedDraggable().GetScaleOnPickup(settings, sd);
     }

@@ -723,6 +723,14 @@ const GravityChamberInit::Fit* GravityChamberInit::fitToGlass(InteractableObject
         Transform& own = init.transform();
         const Vector3 centre = init.currentSortingData().localCollisionCenterOffset();
         const Vector3 middle = own.transformPoint(centre);
+        // What is on its way back to its own size, as what a finger has just taken out of the drawer is, takes that
+        // size first. Its growing would go on over the smaller size, so that it floated at its own, reaching out of the
+        // glass, and it would leave the glass at the size that it had when it was measured: left so beside the glass, a
+        // neighbour lay clear of the area, which met her once a load had given her her own size back.
+        if (const Handle<IDraggable> draggable = init.GetProperty<IDraggable>()) {
+            draggable->FinishScaling();
+            fit->ownScale = own.localScale();
+        }
         fit->drawnSmaller = true;
         own.setLocalScale(fit->ownScale * Vector3(fit->factor, fit->factor, 1));
         // What floated here before a restart was saved where it lay at its smaller size; what comes in now keeps its

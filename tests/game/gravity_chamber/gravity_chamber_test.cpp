@@ -714,6 +714,55 @@ TEST_F(GravityChamberWithPeopleTest,
     EXPECT_FALSE(floats(*objects("block_sun").front()));
 }
 
+// The open drawer's row lies over the glass. A neighbour taken out of it there is taken in while she grows back to her
+// own size, and drawn smaller to fit: she floats at that smaller size, and carried out again she has her own size, as a
+// load gives her, and not the size that she had grown to when the chamber measured her. Left so beside the glass, she
+// lay clear of the area, which met her face once a load had given her her own size back, and she was loaded floating.
+TEST_F(GravityChamberTest, ANeighbourTakenOutOfTheDrawerOverItFloatsSmallerAndLeavesAtHerOwnSize) {
+    openChamber();
+    InteractableObjectBaseInit& nia = spawn("neighbours/nia", {4.5f, GROUND_Y});
+    settle();
+    const float ownSize = nia.transform().localScale().y;
+    nia.TrySurfaceUnsnap();
+    CharacterSelectionInit& drawer = commonArgs().uiManager->characterSelection();
+    drawer.selectedTabRx().value()->HandleItemDropIntoThisTab(nia, None);
+    commonArgs().uiManager->OpenCharacterSelection();
+    stepSeconds(1);
+    ASSERT_TRUE(chamber().entryOf(nia)) << "The area meets her in the drawer.";
+    ASSERT_LT(nia.transform().localScale().y, 0.9f * ownSize) << "The drawer shows her smaller.";
+
+    ASSERT_TRUE(drawer.RemoveItem(nia, false));
+    commonArgs().uiManager->CloseCharacterSelection();
+    stepSeconds(1);
+    ASSERT_TRUE(floats(nia));
+    const float floatingSize = nia.transform().localScale().y;
+    EXPECT_LT(floatingSize, 0.9f * ownSize) << "She is drawn smaller to fit.";
+    stepSeconds(1);
+    EXPECT_FLOAT_EQ(nia.transform().localScale().y, floatingSize) << "She floats at the size that she fits at.";
+
+    Vector2 finger = XY(nia.transform().transformPoint(nia.currentSortingData().localCollisionCenterOffset()));
+    player.down(0, screen(finger));
+    step(15);
+    finger = moveFingerAlong(finger, {Vector2(finger.x, 1.5f), Vector2(-4, 1.5f), Vector2(-4, -2.5f)});
+    step(20);
+    player.up(0);
+    ASSERT_TRUE(stepUntil([&] { return !nia.GetProperty<IDraggable>()->isFalling(); }, 120));
+    step(20);
+    ASSERT_FALSE(floats(nia));
+    ASSERT_TRUE(nia.IsSnappedToSurface()) << "She is at " << ToString(nia.position2D());
+    EXPECT_FLOAT_EQ(nia.transform().localScale().y, ownSize) << "Out of the glass she has her own size.";
+    const Vector2 place = nia.position2D();
+
+    save();
+    reopen();
+    step(5);
+    ASSERT_EQ(objects("nia").size(), 1U);
+    InteractableObjectBaseInit& again = *objects("nia").front();
+    EXPECT_FALSE(floats(again));
+    EXPECT_TRUE(near(again.position2D(), place, 0.01f)) << ToString(again.position2D()) << " " << ToString(place);
+    EXPECT_FLOAT_EQ(again.transform().localScale().y, ownSize);
+}
+
 TEST_F(GravityChamberTest, ANeighbourFloatsInWithHerHatOn) {
     openChamber();
     spawn("neighbours/nia", {4.5f, GROUND_Y});

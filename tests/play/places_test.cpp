@@ -1704,7 +1704,8 @@ protected:
 // edge of the screen cuts it: the floor-down button stood over the left curtain of the child's window as Home's first
 // floor opened at 4:3, and the edge of the screen cut off its right, the buttons that go a floor up and down over what
 // the edge left of the new house's first window upstairs on the right as that floor opened at 21:9, and over the
-// Clinic's second window in the ward as the wards opened at 4:3.
+// Clinic's second window in the ward as the wards opened at 4:3; and the character editor's button stood over the
+// middle of the café's awning with the view at the ground floor's right end at 4:3, and over its left end at 16:9.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1877,7 +1878,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ClinicGroundFloor", "ClinicWards"},
                      {},
                      {"Window", "CafeWindow", "ToothPicture", "ApplePicture", "ReceptionClock", "TeacupPicture",
-                      "NurseryWindow", "EyeChart", "NurseryPicture"}},
+                      "Awning", "NurseryWindow", "EyeChart", "NurseryPicture"}},
             Location{"Garden", {"GardenLawn"}, {}},
             Location{"Workshop",
                      {"WorkshopGroundFloor", "WorkshopUpstairs"},

@@ -166,7 +166,7 @@ TEST_F(AppliancesTest, TheWashingMachineWashesTheLaundryAndTheMusicBoxPlaysItsSe
     EXPECT_TRUE(isClean("dirty_sock"));
     EXPECT_TRUE(isClean("dirty_tshirt"));
 
-    lookAt(-3.3f);
+    lookAt(-5.1f);
     for (int taps = 0; taps < 2; ++taps) {
         player.tap(screen(middleOf("music_box")));
         stepSeconds(0.5f);

@@ -35,6 +35,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/spawners/object_spawner.h"
 #include "game/surfaces/surface_interface.h"
+#include "kit/buttons/ui_button.h"
 #include "services/bundles/game_scene_settings.h"
 #include "support/game/play_test.h"
 
@@ -1315,8 +1316,9 @@ protected:
         }
     }
     /// Expects that none of those parts of the screen, named by `names`, lies over where a finger picks up or taps
-    /// anything on the screen, by the colliders that the finger touches, by more than a few pixels. Gives how many of
-    /// those colliders it looked at.
+    /// anything on the screen, by the colliders that the finger touches, by more than a few pixels, nor over a button
+    /// that a thing carries in the world, such as the picture book's arrows. Gives how many of those colliders and
+    /// buttons it looked at.
     std::size_t expectNothingToPickUpOrTapUnder(const std::vector<Rect>& parts, const std::vector<std::string>& names) {
         const Vector2 size = screenSize();
         constexpr float SLACK = 4;
@@ -1324,6 +1326,27 @@ protected:
         for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
             if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy()) {
                 continue;
+            }
+            // Its own buttons in the world, which a finger taps wherever the thing itself answers no finger.
+            for (kit::UIButton* button : object->holder().sceneObject().componentsInChildren<kit::UIButton>()) {
+                const Handle<engine::UiRect> rect = button->sceneObject().component<engine::UiRect>();
+                if (!rect || !button->isActiveAndEnabled() ||
+                    button->sceneObject().componentInParents<InteractableObjectHolder>() != &object->holder()) {
+                    continue;
+                }
+                const Rect area = screenRectOf(*rect);
+                if (area.xMax() < 0 || area.xMin() > size.x) {
+                    continue;
+                }
+                ++looked;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    const Rect& hud = parts[i];
+                    EXPECT_FALSE(area.xMax() > hud.xMin() + SLACK && area.xMin() < hud.xMax() - SLACK &&
+                                 area.yMax() > hud.yMin() + SLACK && area.yMin() < hud.yMax() - SLACK)
+                        << object->holder().sceneObject().name() << "'s " << button->sceneObject().name()
+                        << " lies under " << names[i] << ": from (" << area.xMin() << ", " << area.yMin() << ") to ("
+                        << area.xMax() << ", " << area.yMax() << ")";
+                }
             }
             // A spawner counts as well, since a finger takes what it gives out there.
             if (!picksUp(*object) && !(object->GetProperty<IClickable>() && !object->GetProperty<IDraggable>()) &&
@@ -1498,7 +1521,8 @@ class CornerButtonsTest : public HudClearViewTest {};
 // every floor: the café's lamp, the eye chart, the hand gels, the X-ray, the nursery's shelf and its stacking rings and
 // the workshop's lamps stood under the buttons that go back to the map or a floor up or down at one end or the other,
 // and the flask cabinet, which a finger takes flasks out of, under the floor-down button upstairs in the workshop at
-// 16:9.
+// 16:9. Nor does one lie over a button that a thing carries in the world: the picture book's arrows stood either
+// side of the drawer's button with the view at the right end of Home's first floor at 21:9.
 // The button at the top middle is left out, as what hangs there may reach under it by a corner and is tapped beside it.
 TEST_P(CornerButtonsTest, NothingToPickUpOrTapLiesUnderACornerButtonAtEitherEndOfAnyFloor) {
     const Vector2 size(GetParam());

@@ -3442,7 +3442,7 @@ TEST_P(HomesWallThingsPlayTest, TheBinAndThePictureBookAreMovedAndStillPlayWhere
     tapNamed("Fold");
     EXPECT_FALSE(player.reach("Next")) << "The editor places the book and does not read it: its arrows are gone";
     EXPECT_FALSE(player.reach("Previous"));
-    EXPECT_LT(glm::distance(book.position2D(), Vector2(-1.95f, 4.5f)), 0.05f) << "by the child's bedroom's door";
+    EXPECT_LT(glm::distance(book.position2D(), Vector2(-3.65f, 4.5f)), 0.05f) << "at the foot of the child's bed";
     const Vector2 bookAt = moveAlongTheFloor(book, "picture_book", -2);
     tapNamed("Exit", 60);
     tapNamed("Next", 60);

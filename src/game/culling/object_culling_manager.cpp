@@ -234,11 +234,35 @@ bool ObjectCullingManager::ObjectIsVisible(const InteractableObjectBaseInit& obj
     return !state || state->visibleInSegmentsCount > 0;
 }
 
-bool ObjectCullingManager::IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj) const {
-    const ObjectState* state = ContainsObject(obj);
-    const std::set<std::string>& disablers = obj.sceneObjectDisablers();
-    return _enabled && state && state->visibleInSegmentsCount == 0 && disablers.size() == 1 &&
-           disablers.contains(CULLING_TAG);
+bool ObjectCullingManager::IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj,
+                                              const engine::SceneObject* within) const {
+    if (obj.wasDestroyed() || !obj.getTransform() || obj.sceneObject().isActiveInHierarchy()) {
+        return false;
+    }
+    // What holds it is its parent, or further up: a toy on a table that the view has left is off with the table.
+    for (const engine::SceneObject* up = &obj.sceneObject(); up && up != within; up = up->parent()) {
+        if (!up->isActiveSelf() && !isOffOnlyForTheCulling(*up)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ObjectCullingManager::liesOutOfView(const ObjectState& state) {
+    return state.visibleInSegmentsCount == 0 && reachesASegment(state.segmentRange);
+}
+
+bool ObjectCullingManager::isOffOnlyForTheCulling(const engine::SceneObject& object) const {
+    const auto* holder = object.component<InteractableObjectHolder>();
+    const Handle<Init> init =
+        holder && holder->hasInteractableObject() ? holder->interactableObject().init() : Handle<Init>();
+    if (!_enabled || !init || init->wasDestroyed() || &init->sceneObject() != &object ||
+        !init->comesOnWithoutDisablers()) {
+        return false;
+    }
+    const std::set<std::string>& disablers = init->sceneObjectDisablers();
+    const ObjectState* state = ContainsObject(*init);
+    return state && liesOutOfView(*state) && disablers.size() == 1 && disablers.contains(CULLING_TAG);
 }
 
 const ObjectCullingManager::ObjectState*
@@ -285,8 +309,11 @@ void ObjectCullingManager::follow(ObjectState& state) {
         return;
     }
     const bool wasVisible = state.visibleInSegmentsCount > 0;
-    if (moveTo(state, SegmentRange::around(x, state.extents))) {
-        if (const bool isVisible = state.visibleInSegmentsCount > 0; !isVisible || !wasVisible) {
+    const SegmentRange range = SegmentRange::around(x, state.extents);
+    if (moveTo(state, range)) {
+        // Beyond every segment nothing lies out of the view: it is on there, as what lies there from the start is.
+        if (const bool isVisible = state.visibleInSegmentsCount > 0 || !reachesASegment(range);
+            !isVisible || !wasVisible) {
             switchObject(state.obj, isVisible);
         }
     }
@@ -328,11 +355,13 @@ void ObjectCullingManager::showRange(SegmentRange range) {
 }
 
 void ObjectCullingManager::ShowAllWhile(const std::function<void()>& whileShown) {
-    // Only what the culling itself has switched off. Something that reaches into no segment at all, as beyond their
-    // range, was never switched off, and neither is anything that an earlier call has switched on for the time being.
+    // Only what the culling itself has switched off for lying out of the view, and nothing else keeps off, as each
+    // object is read by `IsOffOnlyOutOfView`: what is off for anything else stays off with it. Something that reaches
+    // into no segment at all, as beyond their range, does not lie out of the view, and neither is anything that an
+    // earlier call has switched on for the time being off.
     Objects shown;
     for (const auto& [obj, state] : _objects) {
-        if (obj && !obj->wasDestroyed() && obj->sceneObjectDisablers().contains(CULLING_TAG)) {
+        if (obj && !obj->wasDestroyed() && isOffOnlyForTheCulling(obj->sceneObject())) {
             shown.push_back(obj);
         }
     }
@@ -340,12 +369,10 @@ void ObjectCullingManager::ShowAllWhile(const std::function<void()>& whileShown)
         switchObject(obj, true);
     }
     // What has left the culling meanwhile is left as that left it, and what has moved is where its moves put it: off
-    // again is only what still lies in segments, all of them out of the view.
+    // again is only what still lies out of the view.
     const auto hideAgain = [&] {
         for (const Handle<Init>& obj : shown) {
-            if (const auto found = _objects.find(obj); found != _objects.end() &&
-                                                       found->second.visibleInSegmentsCount == 0 &&
-                                                       reachesASegment(found->second.segmentRange)) {
+            if (const auto found = _objects.find(obj); found != _objects.end() && liesOutOfView(found->second)) {
                 switchObject(obj, false);
             }
         }

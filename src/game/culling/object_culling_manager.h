@@ -98,8 +98,12 @@ public:
 
     /// An object that is not registered always is.
     bool ObjectIsVisible(const InteractableObjectBaseInit& obj) const;
-    /// Whether it is switched off only as it lies out of the view, and comes on again as the view comes near.
-    bool IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj) const;
+    /// Whether it is in the world though not drawn: it is switched off, and all that is switched off of it and of what
+    /// holds it is so only as it lies out of the view, so that it comes on again as it lies once the view comes near.
+    /// Off for anything else, as inside a shut box, on its way out or switched off by the location, it is not. Above
+    /// `within`, as the floor that it lies on, nothing is looked at: off only there, as on a hidden floor, it counts as
+    /// in the world as well, for a caller who asks how it lies where that floor shows.
+    bool IsOffOnlyOutOfView(const InteractableObjectBaseInit& obj, const engine::SceneObject* within = nullptr) const;
     /// Null when it is not registered.
     const ObjectState* ContainsObject(const InteractableObjectBaseInit& obj) const;
     /// Replaces the contents of `items`.
@@ -114,6 +118,10 @@ private:
     };
 
     static bool ShouldRegisterObject(const InteractableObjectBaseInit& obj);
+    /// Whether the culling has it off, for lying in segments all of which are out of the view.
+    static bool liesOutOfView(const ObjectState& state);
+    /// Whether the scene object is that of an object that nothing but the culling switches off.
+    bool isOffOnlyForTheCulling(const engine::SceneObject& object) const;
     /// Calls `visit` with each segment of `range` that is not in `except`, and says whether there was one.
     template <class Visit>
     bool forSegments(SegmentRange range, SegmentRange except, Visit visit);

@@ -388,10 +388,12 @@ void GravityChamberInit::wakeIfLandedInside(InteractableObjectBaseInit& init) {
         }
         return;
     }
-    // Out of the world with the floor that it lies on, and not only switched off by the culling.
+    // In the world though not drawn, as the culling tells: switched off only out of sight, or, with the chamber, on a
+    // floor that is hidden. Off for anything else, it is not in the world, and the area meets it, if at all, once it
+    // comes on.
     const bool hidden = !sceneObject().isActiveInHierarchy();
     const SceneObject* floor = hiddenFloor();
-    if (hidden && (!floor || !init.sceneObject().isWithin(*floor))) {
+    if ((hidden && !floor) || !_commonArgs->cullingManager().IsOffOnlyOutOfView(init, floor)) {
         return;
     }
     const Handle<IDraggable> draggable = init.GetProperty<IDraggable>();
@@ -469,7 +471,7 @@ void GravityChamberInit::judgeWhatLanded() {
         const Vector2 now = init->position2D();
         settling.stillFor = now == settling.lastPosition ? settling.stillFor + delta : 0;
         settling.lastPosition = now;
-        if (!init->sceneObject().isActiveInHierarchy() && meetsArea(*init)) {
+        if (_commonArgs && _commonArgs->cullingManager().IsOffOnlyOutOfView(*init, hiddenFloor()) && meetsArea(*init)) {
             reached.push_back(init);
             it = _settling.erase(it);
         } else if (settling.stillFor >= STILL_SECONDS) {

@@ -146,6 +146,9 @@ public:
     /// The scene object is inactive while any tag disables it.
     void SetDisableObjectTag(const std::string& tag, bool shouldDisable);
     const std::set<std::string>& sceneObjectDisablers() const { return _sceneObjectDisablers; }
+    /// Whether its scene object comes on once no tag disables it: a fixed piece made switched off stays off while only
+    /// the culling comes and goes.
+    bool comesOnWithoutDisablers() const { return _initialActiveState; }
     bool cullObject() const;
 
     // Blocking. An object is interactive while no key blocks it and it is in no special location.

@@ -97,16 +97,21 @@ bool isDrawnWhenOn(const InteractableObjectBaseInit& init) {
     return std::ranges::any_of(object.componentsInChildren<engine::Renderer>(engine::Inactive::Include), isShownWithIt);
 }
 
-/// Whether `object` is drawn whenever the place `at` is shown: it is on, or all that lies between it and what holds
-/// both of them is, or is switched off only as it lies out of the view, as are those of `outOfView`. A floor that is
-/// hidden, as while the character editor is open, switches off all that it holds, and the view far along a floor what
-/// lies there; what lies there is seen as it is once the floor shows there. A truck that drove in meanwhile saw nothing
-/// of itself or of what lay there, left a lounger mostly behind its body, and put it out only as the location next
-/// opened, as if it had moved across the restart.
-bool isOnWhereItLies(const engine::SceneObject& object, const engine::SceneObject& at,
-                     const std::set<const engine::SceneObject*>& outOfView) {
+/// Whether `lying` is drawn whenever the place `at`, the surface where a thing lands, is shown: it is on, or it is in
+/// the world though not drawn, as the culling tells, up to what holds both of them. A floor that is hidden, as while
+/// the character editor is open, switches off all that it holds, and the view far along a floor what lies there; what
+/// lies there is seen as it is once the floor shows there. A truck that drove in meanwhile saw nothing of itself or of
+/// what lay there, left a lounger mostly behind its body, and put it out only as the location next opened, as if it
+/// had moved across the restart.
+bool isOnWhereItLies(const InteractableObjectBaseInit& lying, const engine::SceneObject& at) {
+    const engine::SceneObject& object = lying.sceneObject();
     if (object.isActiveInHierarchy()) {
         return true;
+    }
+    const CommonArgs commonArgs = lying.maybeCommonArgs();
+    const ObjectCullingManager* culling = commonArgs ? commonArgs->initParameters->objectCullingManager.get() : nullptr;
+    if (!culling) {
+        return false;
     }
     const auto holdsThePlace = [&at](const engine::SceneObject* holder) {
         for (const engine::SceneObject* up = &at; up; up = up->parent()) {
@@ -116,15 +121,11 @@ bool isOnWhereItLies(const engine::SceneObject& object, const engine::SceneObjec
         }
         return false;
     };
-    for (const engine::SceneObject* up = &object; up; up = up->parent()) {
-        if (holdsThePlace(up)) {
-            return true;
-        }
-        if (!up->isActiveSelf() && !outOfView.contains(up)) {
-            return false;
-        }
+    const engine::SceneObject* both = &object;
+    while (both && !holdsThePlace(both)) {
+        both = both->parent();
     }
-    return false;
+    return culling->IsOffOnlyOutOfView(lying, both);
 }
 
 /// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
@@ -547,23 +548,14 @@ public:
             found->push_back({lying, None, 0});
         }
         std::set<Handle<InteractableObjectBaseInit>> seen;
-        // What lies beyond the view, as the truck that drives in with the view at the floor's other end does, and what
-        // lies on it with it.
-        std::set<const engine::SceneObject*> outOfView;
-        const CommonArgs commonArgs = falling.maybeCommonArgs();
-        const ObjectCullingManager* culling =
-            commonArgs ? commonArgs->initParameters->objectCullingManager.get() : nullptr;
         for (std::size_t i = 0; i < found->size(); ++i) {
             const Handle<InteractableObjectBaseInit> lying = (*found)[i].lying;
             const int depth = (*found)[i].depth;
-            if (lying && culling && !lying->sceneObject().isActiveSelf() && culling->IsOffOnlyOutOfView(*lying)) {
-                outOfView.insert(&lying->sceneObject());
-            }
             if (!lying || !seen.insert(lying).second || lying.get() == &falling || lying->wasDestroyed() ||
                 IsParentOf(&lying->transform(), &falling.transform()) ||
                 IsParentOf(&falling.transform(), &lying->transform()) ||
                 lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet ||
-                !isOnWhereItLies(lying->sceneObject(), place, outOfView) || !isDrawnWhenOn(*lying)) {
+                !isOnWhereItLies(*lying, place) || !isDrawnWhenOn(*lying)) {
                 continue;
             }
             const MinMaxVector2 box = boxOf(*lying);
@@ -576,8 +568,8 @@ public:
             MinMaxVector2 heap = box;
             if (depth == 0 && !isPerson(*lying) && !isFurniture(lying->backing().surfaceCutoutsBehavior())) {
                 RunActionOnThisAndAllSnappedObjectsRecursive(*lying, [&](InteractableObjectBaseInit& piled) {
-                    if (&piled != lying.get() && !piled.wasDestroyed() &&
-                        isOnWhereItLies(piled.sceneObject(), place, outOfView) && isDrawnWhenOn(piled)) {
+                    if (&piled != lying.get() && !piled.wasDestroyed() && isOnWhereItLies(piled, place) &&
+                        isDrawnWhenOn(piled)) {
                         const MinMaxVector2 on = boxOf(piled);
                         heap = {glm::min(heap.min, on.min), glm::max(heap.max, on.max)};
                     }

@@ -66,6 +66,55 @@ TEST_F(CullingTest, ASettleSwitchesOnForItsTimeOnlyWhatTheCullingHadSwitchedOff)
     EXPECT_TRUE(isOn("ball"));
 }
 
+// In the world though not drawn is only what nothing but the culling keeps off, for lying out of the view, so that it
+// comes on as the view comes near: not what is drawn, nor what something else keeps off as well, nor a fixed piece
+// made switched off, nor what lies beyond every segment. A settle switches on only the first kind. A thing that moves
+// from out of the view to beyond every segment comes on there, as one that lies there from the start is never off.
+TEST_F(CullingTest, OnlyWhatIsOffForLyingOutOfTheViewIsInTheWorldThoughNotDrawn) {
+    open(R"({"Made off": {"extends": "test/thing", "position": [10, -2.5], "active": false}})");
+    spawn("ball", {9, GROUND_Y});
+    spawn("kite", {10, GROUND_Y});
+    spawn("drum", {11, GROUND_Y});
+    InteractableObjectBaseInit& shown = spawn("test/toy", {-7, GROUND_Y});
+    lookAt(-7);
+    object("kite").SetDisableObjectTag("shut away", true);
+    ASSERT_FALSE(isOn("ball") || isOn("kite") || isOn("drum") || isOn("Made off"));
+
+    object("drum").getTransform().SetPosition2D({300, GROUND_Y});
+    culling().UpdateObject(object("drum"), false, false);
+    ASSERT_TRUE(culling().ContainsObject(object("drum")));
+    EXPECT_TRUE(isOn("drum")) << "beyond every segment, nothing is out of the view";
+
+    struct Case {
+        const char* what;
+        const InteractableObjectBaseInit& thing;
+        bool inTheWorld;
+    };
+    const auto expectRead = [&](std::string_view when) {
+        for (const Case& c : {Case{"beyond the view", object("ball"), true},
+                              Case{"kept off by something else too", object("kite"), false},
+                              Case{"made switched off", object("Made off"), false},
+                              Case{"beyond every segment", object("drum"), false}, Case{"drawn", shown, false}}) {
+            EXPECT_EQ(culling().IsOffOnlyOutOfView(c.thing), c.inTheWorld) << c.what << ", " << when;
+        }
+    };
+    expectRead("before a settle");
+    culling().ShowAllWhile([&] {
+        EXPECT_TRUE(isOn("ball"));
+        EXPECT_FALSE(isOn("kite") || isOn("Made off"));
+        EXPECT_TRUE(object("kite").sceneObjectDisablers().contains("culling")) << "left as the culling put it";
+    });
+    expectRead("after a settle");
+
+    // Let out by what else kept it off, it is off for lying out of the view alone, and comes on with the view.
+    object("kite").SetDisableObjectTag("shut away", false);
+    EXPECT_FALSE(isOn("kite"));
+    EXPECT_TRUE(culling().IsOffOnlyOutOfView(object("kite")));
+    lookAt(8);
+    EXPECT_TRUE(isOn("kite") && isOn("ball"));
+    EXPECT_FALSE(culling().IsOffOnlyOutOfView(object("kite")));
+}
+
 // The settle that the view's ride to another floor brings, where something waits to land, leaves on a thing of that
 // floor that lies beyond every segment.
 TEST_F(CullingTest, AThingBeyondEverySegmentStaysOnAsTheViewComesToItsFloor) {

@@ -28,6 +28,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/poses/mouth_supports.h"
 #include "game/saving/save_data.h"
+#include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/surface_interface.h"
@@ -374,6 +375,44 @@ TEST_F(GravityChamberTest, WhatFallsFromHighUpIntoItOutOfSightFloatsThereOnceItL
     step(5);
     ASSERT_EQ(objects("toy").size(), 1U);
     EXPECT_TRUE(floats(*objects("toy").front()));
+}
+
+// What lands in it unseen while something else than the view keeps it switched off, as a toy put away by the location,
+// is no more in the world than it would be in sight, where the area would not meet it: it lies where it lands, and
+// stays with the culling, and floats once it is let out and the area meets it, out of sight as on a hidden floor.
+TEST_F(GravityChamberTest, WhatLandsInItUnseenWhileKeptOffForAnotherReasonFloatsOnlyOnceLetOut) {
+    openChamber();
+    struct Case {
+        const char* unseen;
+        std::function<void()> leave;
+        std::function<void()> comeBack;
+    };
+    for (const Case& c : {Case{"out of sight", [&] { lookAt(40); }, [&] { lookAt(0); }},
+                          Case{"on a hidden floor", [&] { ASSERT_NO_FATAL_FAILURE(goToFloor(1)); },
+                               [&] { ASSERT_NO_FATAL_FAILURE(goToFloor(0)); }}}) {
+        SCOPED_TRACE(c.unseen);
+        InteractableObjectBaseInit& toy = spawn("test/toy", {-6, GROUND_Y});
+        settle();
+        c.leave();
+        toy.SetDisableObjectTag("put away", true);
+        SnappingExts::UnsnapThisFromEverything(toy, true, true);
+        toy.getTransform().SetPosition2D({0, -1.9f});
+        toy.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+        step(5);
+        EXPECT_FALSE(floats(toy));
+        EXPECT_TRUE(toy.IsSnappedToSurface()) << "It lies where it landed, at " << ToString(toy.position2D());
+        EXPECT_TRUE(commonArgs().cullingManager().ContainsObject(toy)) << "The culling still has it.";
+
+        toy.SetDisableObjectTag("put away", false);
+        step(5);
+        EXPECT_FALSE(toy.sceneObject().isActiveInHierarchy()) << "Unseen, it stays off.";
+        c.comeBack();
+        step(10);
+        EXPECT_TRUE(floats(toy)) << "The area has met it, at " << ToString(toy.position2D());
+        EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
+        Spawning::Destroy(toy, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy, 0);
+        step(5);
+    }
 }
 
 TEST_F(GravityChamberTest, WhatFallsIntoItWhileItsFloorIsHiddenFloatsThereAtOnceAndWhenTheFloorIsShown) {

@@ -72,8 +72,17 @@ bool putBack(const ReSnapUnion& previous, InteractableObjectBaseInit& init, cons
     if (!place || !place->holder || init.wasDestroyed()) {
         return false;
     }
+    const Vector2 letGo = init.position2D();
     init.getTransform().SetPosition2D(place->position);
-    return isBack(previous.Resnap(init, commonArgs, false));
+    if (isBack(previous.Resnap(init, commonArgs, false))) {
+        return true;
+    }
+    // Refused there too, it is where the finger left it: moved only to be asked, it would hang in the air where it
+    // hung, over whatever has come to hang there since.
+    if (!init.wasDestroyed()) {
+        init.getTransform().SetPosition2D(letGo);
+    }
+    return false;
 }
 
 class RaisedFlag {

@@ -675,6 +675,68 @@ TEST_F(DraggingTest, WhatMayNotFallGoesBackWhereItHungWhenItsWallRefusesItWhereI
     }
 }
 
+// A swing that may not fall, taken off its wall, goes back to that wall when it is let go where nothing takes it. Where
+// the wall has gone meanwhile, or a second finger has hung something else in its only place, nothing takes it back: it
+// stays where the finger let it go, in the air, and the game says so once.
+TEST_F(DraggingTest, WhatMayNotFallStaysWhereItWasLetGoWhenItsWallIsGoneOrTakenMeanwhile) {
+    addTemplate("wall", R"({"extends": "test/thing", "InteractableObjectHolder": {"addressType": "SpawnableObjectId",
+        "interactableObject": {"properties": {"SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}],
+            "snapParent": "Seat", "simultaneouslySnapped": 1, "onSnapperLimitReachedAction": "PreventSnapping"}}}},)" +
+                            SEAT + "}");
+    open(
+        R"({"Swing": )" +
+        objectWith("test/thing", R"("Draggable": {"fallSettings": "drag/hover"},)" + SNAPPER, R"("position": [3, 0])") +
+        R"(, "Cap": )" + objectWith("test/thing", SNAPPER, R"("position": [-4, 0])") + "}");
+    struct Case {
+        const char* meanwhile;
+        std::function<void(InteractableObjectBaseInit& wall)> happen;
+    };
+    for (const Case& c : {Case{"the wall goes",
+                               [&](InteractableObjectBaseInit& wall) {
+                                   Spawning::Destroy(wall, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+                               }},
+                          Case{"the cap is hung in its only place",
+                               [&](InteractableObjectBaseInit& wall) { snap(object("Cap"), wall); }}}) {
+        SCOPED_TRACE(c.meanwhile);
+        InteractableObjectBaseInit& swing = object("Swing");
+        const Handle<InteractableObjectBaseInit> wall(spawn("wall", {3, GROUND_Y}));
+        SnappingExts::UnsnapThisFromEverything(swing);
+        snap(swing, *wall);
+        ASSERT_EQ(holderObjectOf(swing), wall.get());
+        const Vector2 grip(0, 0.3f);
+        player.down(0, screen(swing.position2D() + grip));
+        step(3);
+        ASSERT_TRUE(swing.GetProperty<IDraggable>()->IsDragged());
+        player.move(0, screen(Vector2(-1, 1.5f) + grip));
+        step(5);
+        c.happen(*wall);
+        step(2);
+        const Vector2 letGo = swing.position2D();
+        player.up(0);
+        step(5);
+
+        EXPECT_FALSE(holderObjectOf(swing));
+        EXPECT_FALSE(swing.IsSnappedToSurface());
+        EXPECT_TRUE(near(swing.position2D(), letGo))
+            << ToString(swing.position2D()) << " let go at " << ToString(letGo);
+        step(30);
+        EXPECT_TRUE(near(swing.position2D(), letGo)) << "It stays there: " << ToString(swing.position2D());
+        const std::vector<std::string> errors = log.takeErrors();
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_NE(errors[0].find("[Draggable] Swing may not fall, and was put back neither where it was let go nor "
+                                 "where it was taken from (ReSnapUnion(Holder, "),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("): it is left loose at "), std::string::npos) << errors[0];
+
+        if (wall) {
+            SnappingExts::UnsnapThisFromEverything(object("Cap"));
+            Spawning::Destroy(*wall, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step(2);
+    }
+}
+
 TEST_F(DraggingTest, APlugOnACordGoesHomeAndNotBackToItsSocket) {
     const auto plug = [](const std::string& properties, const std::string& members) {
         return objectWith("test/thing",

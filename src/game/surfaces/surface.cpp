@@ -139,7 +139,11 @@ void Surface::KeepOnIt(InteractableObjectBaseInit& object) const {
     const CommonArgs commonArgs = object.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const SortingData& footprint = object.currentSortingData();
-    const float foot = footprint.WorldPosForBottomAreaCenter(object.transform()).x;
+    // The foot stands off the pivot to the side that the thing faces in the location, which is not the way that it
+    // faces under its holder when the furniture under it is turned round, as a key on a chair's cushion is.
+    const Transform& transform = object.transform();
+    const float facing = transform.lossyScale().x < 0 ? -1.f : 1.f;
+    const float foot = transform.position().x + footprint.localBottomAreaCenterOffset2D().x * facing;
     const Bounds area = _cachedCollider->bounds();
     if (foot >= area.min().x && foot <= area.max().x) {
         return;

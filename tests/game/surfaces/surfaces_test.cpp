@@ -240,6 +240,55 @@ TEST_F(SurfacesTest, WhatLiesOnAThingOnATurnedRoundHolderComesBackWhereItLay) {
     }
 }
 
+// A load moves what lies on a top with its foot past one of its ends onto that end. The foot of a thing stands off its
+// pivot, to the side that it faces in the location: a key that lay on a chair turned round in the room editor faces
+// the other way under the chair, and was found with its foot past the cushion's end, which it was not, and moved half
+// a cushion along it.
+TEST_F(SurfacesTest, WhatLiesOnATurnedRoundTopStaysWhereItsFootLayAcrossARestart) {
+    addTemplate("m_stool", objectWith("test/toy", R"("Surface": {"preventFurnitureFromSnapping": true})",
+                                      R"("children": {"Top": {"layer": 8, "position": [0, 1],
+                                          "BoxCollider": {"size": [1, 0.3]}, "SurfaceForwarder": {"holder": ".."}}})"));
+    // Its foot is 0.26 to the side of its pivot that it faces.
+    addTemplate("key", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "RegularItem",
+        "sortingData": {"size": [0.62, 0.3, 0.1], "centerOffset": [0.26, 0.15, 0], "bottomAreaYSize": 0.2}}}})");
+    open();
+    const auto footOf = [](const InteractableObjectBaseInit& thing) {
+        return thing.position2D().x + 0.26f * Sign(thing.transform().lossyScale().x);
+    };
+    // Where the key's pivot lies from the stool's, before the stool is turned round, and where its foot is to be
+    // after the restart, from the stool's: where it lay, or just inside the end that it lay past.
+    struct Case {
+        const char* what;
+        float laid;
+        float foot;
+    };
+    for (const Case& c : {Case{"its foot on the top, its pivot at the end", -0.4f, 0.14f},
+                          Case{"its foot past the end", 0.28f, -0.14f}}) {
+        SCOPED_TRACE(c.what);
+        InteractableObjectBaseInit& stool = spawn("m_stool", {-2, GROUND_Y});
+        InteractableObjectBaseInit& key = spawn("key", {4, GROUND_Y});
+        SnappingExts::UnsnapThisFromEverything(key, true, true);
+        stool.GetProperty<Surface>()->SnapSomethingToIt(key, true);
+        key.transform().setPosition(Vector3(stool.position2D() + Vector2(c.laid, 1), stool.position3D().z - 0.1f));
+        stool.GetProperty<IDraggable>()->ForceFlip(true);
+        settle();
+        ASSERT_LT(key.transform().lossyScale().x, 0);
+        const float y = key.position2D().y;
+
+        reopen();
+        const InteractableObjectBaseInit& again = object("key");
+        const float stoolX = object("m_stool").position2D().x;
+        EXPECT_EQ(again.IsSnappedToSurface().get(), object("m_stool").GetProperty<Surface>().get());
+        EXPECT_NEAR(footOf(again) - stoolX, c.foot, 0.01f);
+        EXPECT_NEAR(again.position2D().y, y, 0.01f);
+        for (const Handle<InteractableObjectBaseInit> thing : {Handle(object("key")), Handle(object("m_stool"))}) {
+            Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step();
+    }
+}
+
 TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     openWithTable();
     auto& toy = spawn("test/toy", {0, GROUND_Y});

@@ -166,6 +166,8 @@ void HologramInit::SetStateFromSave(const SaveData& saveData, const std::string&
         }
         const Option<IResolvedSnapTypePair> pair = SnapTypes::TryInteractSnapTypes(*this, *snapper);
         if (!pair) {
+            // The line names the object and then the board that holds the hologram, so that both sides of the
+            // failed pairing can be found.
             Log::Error(format("Could not resolve snapping types for {} and {}. This should not happen!", id.ToString(),
                               snapperHolderId));
             continue;

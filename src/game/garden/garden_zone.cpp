@@ -160,6 +160,11 @@ GardenZoneInit::GardenZoneInit(GardenZone& backing, const Args& args)
     : InteractableObjectBaseInit(args), _backing(backing) {
     useProperties(backing.properties());
     backing._interactionZone->initializeFor(*this);
+    // The flag of the step stays set while the bed is switched off, as it is out of sight or on another floor: the bed
+    // sets it only when it changes steps, and would show a bare bed on its return.
+    if (backing._animator) {
+        backing._animator->setKeepStateWhenInactive(true);
+    }
     for (const GardeningStepEntry& entry : backing._gardeningStepDataMap) {
         if (entry.step && !runtimeOf(*entry.step)) {
             _gardeningStepInitMap.push_back(entry.step->Initialize(*this));

@@ -31,7 +31,7 @@ constexpr auto STEPS = R"({
   "grown": {"GardeningStep": {"animatorParameter": "FullyGrown", "actionsOnStart": [{"Note": "grown"}]}},
   "seed": "ZoneTypeObject",
   "water": "ZoneTypeObject",
-  "graph": {"AnimatorGraph": {"parameters": {"EmptyMound": false, "FullyGrown": false}}}
+  "graph": {"AnimatorGraph": {"parameters": {"EmptyMound": false, "MoundWithSeed": false, "FullyGrown": false}}}
 })";
 
 constexpr auto BED_TEMPLATE = R"({
@@ -221,6 +221,33 @@ TEST_F(GardenTest, AStepSetsItsFlagPlaysItsActionsOnceReadyAndIsDoneAfterItsWork
         EXPECT_FALSE(grown->TryAdvanceProgress());
     }
     EXPECT_EQ(grown->progress(), 0);
+}
+
+TEST_F(GardenTest, ABedSwitchedOffAndOnAgainStillShowsItsStep) {
+    // A bed whose animator is not told to keep its flags while it is off.
+    std::string animated = BED_TEMPLATE;
+    animated.replace(animated.find(R"("snapParent")"), 0, R"("animator": ".", )");
+    animated.replace(animated.find(R"("BoxCollider")"), 0, R"("Animator": {"graph": "tg/steps/graph"}, )");
+    addTemplate("animated bed", animated);
+    open(R"({"Bed": {"extends": "animated bed", "position": [2, -2.5]}})");
+    engine::Animator& animator = bed().sceneObject().requireComponent<engine::Animator>();
+    ASSERT_TRUE(animator.getBool("EmptyMound"));
+
+    const auto offAndOn = [&] {
+        bed().sceneObject().setActive(false);
+        FingerTest::step();
+        bed().sceneObject().setActive(true);
+        FingerTest::step();
+    };
+    offAndOn();
+    EXPECT_TRUE(animator.getBool("EmptyMound"));
+
+    bed().AdvanceToNextStep(None);
+    bed().AdvanceToNextStep(None);
+    ASSERT_EQ(step(), "grown");
+    offAndOn();
+    EXPECT_TRUE(animator.getBool("FullyGrown"));
+    EXPECT_FALSE(animator.getBool("EmptyMound"));
 }
 
 TEST_F(GardenTest, ABagGivesItsLastSeedAsItGoesAndThenNone) {

@@ -5,6 +5,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
+#include "game/touch/weighable.h"
 
 namespace dv::game {
 
@@ -16,6 +17,13 @@ void GardenSeedBag::describe(TypeBuilder<GardenSeedBag>& type) {
 }
 
 Owned<InteractableObjectBaseInit> GardenSeedBag::Initialize(const InteractableObjectArgs& args) {
+    // A bag weighs the same on every scale, whatever it is made of.
+    const auto isWeighable = [](const Owned<ISerializedInteractable>& property) {
+        return dynamic_cast<const IWeighable*>(property.get()) != nullptr;
+    };
+    if (std::ranges::none_of(_properties, isWeighable)) {
+        _properties.push_back(makeOwned<Weighable>(GardenSeedBagInit::WEIGHT));
+    }
     return makeOwned<GardenSeedBagInit>(*this, args);
 }
 

@@ -26,7 +26,7 @@ private:
 
     InteractableObjectHolderBundleAssetRef _gardenPlantBush;
     /// A `Draggable`, a `HandHeld`, a `ZoneEntering` whose kinds name the bag, an `ObjectStateController`, and maybe a
-    /// `Snapper`.
+    /// `Snapper`. A `Weighable` of `GardenSeedBagInit::WEIGHT` is added when there is none.
     std::vector<Owned<ISerializedInteractable>> _properties;
     /// None for a bag that never runs out.
     Option<int> _limit;
@@ -45,7 +45,6 @@ public:
     /// The last seed is given as the bag goes.
     Option<TemplateAddress> TakeSingleSeedFromBag() override;
     int usesOfSeeds() const { return _usesOfSeeds; }
-    float GetWeight() const { return WEIGHT; }
 
 private:
     Handle<GardenSeedBag> _backing;

@@ -12,6 +12,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapper.h"
 #include "game/snapping/snapping.h"
+#include "game/touch/weighable.h"
 #include "support/core/log_watcher.h"
 #include "support/engine/inline_content.h"
 #include "support/game/finger_test.h"
@@ -254,6 +255,9 @@ TEST_F(GardenTest, ABagGivesItsLastSeedAsItGoesAndThenNone) {
     openGarden();
     auto& bag = dynamic_cast<GardenSeedBagInit&>(spawn("bag", {-4, -2.5f}));
     const Handle<InteractableObjectBaseInit> handle(bag);
+    const Handle<IWeighable> weight = bag.GetProperty<IWeighable>();
+    ASSERT_TRUE(weight) << "A scale weighs a bag that is not authored with a weight";
+    EXPECT_FLOAT_EQ(weight->GetWeight(), 0.1f);
     EXPECT_TRUE(bag.TakeSingleSeedFromBag());
     EXPECT_TRUE(bag.TakeSingleSeedFromBag());
     reopen();

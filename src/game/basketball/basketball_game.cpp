@@ -83,7 +83,9 @@ void BasketballGameInit::shoot(const SnappedState& state) {
     if (!ball || !snapper) {
         return;
     }
-    const bool isImmediately = isLoadingSave();
+    // A ball snapped at once, as by an action, is through the ring at once too.
+    const Option<ActionApplyType> applyType = hoop().pendingApplyType(*ball);
+    const bool isImmediately = isLoadingSave() || (applyType && ToBool(*applyType));
     Transform& point = snapper->GetSnappingTransform();
     Transform& parent = data.resolvedSnapParent ? *data.resolvedSnapParent : hoop().snapParent();
     const Vector3 scale = point.localScale();

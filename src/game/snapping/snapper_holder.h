@@ -72,6 +72,8 @@ public:
     /// Puts at once in its place whatever is still on its way to it by an animation that keeps a restored place as it
     /// was saved, as a save wants it: where it comes to rest, rather than where it would stay after a restart.
     void CompleteArrivals();
+    /// How the snap of this object was asked to come, while its animation has yet to start; None after that.
+    Option<ActionApplyType> pendingApplyType(InteractableObjectBaseInit& object) const;
 
     // Draw order
 

@@ -99,6 +99,11 @@ void SnapperHolder::SnapSomethingOnIt(const HolderData& holderData, ActionApplyT
     requestSort();
 }
 
+Option<ActionApplyType> SnapperHolder::pendingApplyType(InteractableObjectBaseInit& object) const {
+    const auto pending = _pendingSnaps.find(Handle(object));
+    return pending == _pendingSnaps.end() ? None : Some(pending->second.applyType);
+}
+
 void SnapperHolder::ChangeSnappedObjectsSnapPoints(const HolderData& holderData, ActionApplyType applyType,
                                                    const CanSnap& proof, KeepLocal keep) {
     const auto movesAway = [&](const SnappedState& state) {

@@ -1,5 +1,7 @@
 #include "game/basketball/basketball_game.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/holder_data.h"
+#include "game/snapping/size_restriction.h"
 #include "game/snapping/snapper_holder.h"
 #include "support/game/finger_test.h"
 
@@ -66,6 +68,30 @@ TEST_F(BasketballTest, ABallFliesHighThroughTheRingAndFallsToTheGround) {
     EXPECT_FALSE(ball.GetProperty<ICustomSnapper>()->IsSnapped());
     EXPECT_TRUE(ball.IsSnappedToSurface()) << "It has fallen to the ground below";
     EXPECT_NEAR(ball.position2D().x, 2, 0.3f);
+}
+
+TEST_F(BasketballTest, ABallSnappedAtOnceIsThroughTheRingAtOnceAndAnotherTakesItsTime) {
+    openHoop(R"({"MoveCurveAnimation": {"duration": 1, "endPoint": "Ring", "ease": "Linear"}})");
+    SnapperHolder& hoop = dynamic_cast<BasketballGameInit&>(object("Hoop")).hoop();
+    for (const ActionApplyType applyType : {ActionApplyType::Immediate, ActionApplyType::OverTime}) {
+        InteractableObjectBaseInit& ball = spawn("ball", {-2, -2.5f});
+        const Handle<ICustomSnapper> snapper = ball.GetProperty<ICustomSnapper>();
+        const Option<IResolvedSnapTypePair> pair = SnapTypes::TryInteractSnapTypes(hoop, *snapper);
+        ASSERT_TRUE(pair);
+        SizeRestrictionFitsNoCache noCache;
+        const Option<CanSnap> accepted = hoop.CanSnapSomethingOnIt(ball, *pair, noCache, true).AsCanSnap();
+        ASSERT_TRUE(accepted);
+        ball.TrySurfaceUnsnap();
+        hoop.SnapSomethingOnIt(HolderData::CreateAndSetState(hoop, *snapper, ball, *pair, true), applyType, *accepted);
+        step(3);
+        EXPECT_EQ(notes(), applyType == ActionApplyType::Immediate ? "swish!" : "swish") << "Its actions are as quick";
+        EXPECT_EQ(snapper->IsSnapped().isSome(), applyType == ActionApplyType::OverTime)
+            << "Snapped at once, it has flown through already";
+        stepSeconds(2);
+        EXPECT_FALSE(snapper->IsSnapped());
+        EXPECT_TRUE(ball.IsSnappedToSurface());
+        EXPECT_NEAR(ball.position2D().x, 2, 0.3f);
+    }
 }
 
 TEST_F(BasketballTest, ATappedRingAnswersAndStillTakesTheNextBall) {

@@ -17,7 +17,7 @@ void GardenSeedBag::describe(TypeBuilder<GardenSeedBag>& type) {
 }
 
 Owned<InteractableObjectBaseInit> GardenSeedBag::Initialize(const InteractableObjectArgs& args) {
-    // A bag weighs the same on every scale, whatever it is made of.
+    // A bag weighs a tenth on a scale, unless its template gives it a weight of its own.
     const auto isWeighable = [](const Owned<ISerializedInteractable>& property) {
         return dynamic_cast<const IWeighable*>(property.get()) != nullptr;
     };

@@ -14,6 +14,7 @@
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
 #include "game/timers/timer_save_file.h"
+#include "kit/buttons/ui_button.h"
 #include "services/screen_elements/gui_elements_manager.h"
 #include "support/engine/inline_content.h"
 #include "support/game/play_test.h"
@@ -67,6 +68,22 @@ TEST_F(MenuTest, TheGameQuitsQuietlyWhileTheTitlesCharacterEditorIsOpen) {
     }
     EXPECT_GE(speaking, 1);
     // The game ends here, with the editor open: the window closes with the title, and nothing is logged as an error.
+}
+
+TEST_F(MenuTest, TheTitlesCharacterEditorButtonStandsOutUntilTheEditorHasBeenOpened) {
+    const auto stateOfTheButton = [] {
+        return app().scenes().findObject("CharacterMenu")->requireComponent<UIButton>().currentState();
+    };
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until CharacterMenu \n wait 150");
+    EXPECT_EQ(stateOfTheButton(), UIButton::State::Alternative) << "a fresh install";
+    play("tap CharacterMenu \n wait 240");
+    ASSERT_TRUE(player.reach("Close"));
+    play("tap Close \n wait 240");
+    ASSERT_TRUE(player.reach("CharacterMenu"));
+    EXPECT_EQ(stateOfTheButton(), UIButton::State::Normal) << "as soon as the title is back";
+    restart();
+    play("wait 90 \n until CharacterMenu \n wait 150");
+    EXPECT_EQ(stateOfTheButton(), UIButton::State::Normal) << "and after a restart";
 }
 
 TEST_F(MenuTest, TheTitlesCharacterEditorKeepsEveryTouchFromTheTitleUnderIt) {

@@ -6,6 +6,7 @@
 #include "game/character_editor/menu_launch.h"
 #include "game/character_editor/openers.h"
 #include "game/character_editor/save_file.h"
+#include "game/character_editor/screen.h"
 #include "game/character_editor/slots.h"
 #include "game/character_editor/window.h"
 #include "game/saving/save_file.h"
@@ -14,7 +15,8 @@ namespace dv::game {
 
 void registerCharacterEditorTypes(TypeRegistry& types) {
     RegisterHudCharacterEditor(CharacterEditorHudOpener::Create);
-    RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu);
+    RegisterMenuCharacterEditorLaunch(LaunchCharacterEditorInMenu,
+                                      [] { return RxVal<bool>(CharacterEditorPrefs::wasEnteredOnce().rx()); });
     RegisterCharacterRandomizer(RandomizeSpawnedCharacter);
     RegisterSlotsAsPatientCharacters();
     // The slot check of the drawer's tab moves a slot's character to the drawer when the file says she lies there.

@@ -7,12 +7,15 @@ namespace {
 
 struct Registered {
     MenuCharacterEditorLaunch launch;
+    std::function<RxVal<bool>()> wasEnteredOnce;
 };
 
 } // namespace
 
-void RegisterMenuCharacterEditorLaunch(MenuCharacterEditorLaunch launch) {
-    app().local<Registered>().launch = std::move(launch);
+void RegisterMenuCharacterEditorLaunch(MenuCharacterEditorLaunch launch, std::function<RxVal<bool>()> wasEnteredOnce) {
+    Registered& registered = app().local<Registered>();
+    registered.launch = std::move(launch);
+    registered.wasEnteredOnce = std::move(wasEnteredOnce);
 }
 
 bool LaunchCharacterEditorFromMenu(const MenuCharacterEditorArgs& args) {
@@ -22,6 +25,11 @@ bool LaunchCharacterEditorFromMenu(const MenuCharacterEditorArgs& args) {
     }
     launch(args);
     return true;
+}
+
+RxVal<bool> CharacterEditorWasEnteredOnceForMenu() {
+    const Registered& registered = app().local<Registered>();
+    return registered.wasEnteredOnce ? registered.wasEnteredOnce() : RxValStatic(true);
 }
 
 } // namespace dv::game

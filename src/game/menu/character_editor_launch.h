@@ -36,8 +36,13 @@ struct MenuCharacterEditorArgs {
 };
 
 using MenuCharacterEditorLaunch = std::function<void(const MenuCharacterEditorArgs& args)>;
-void RegisterMenuCharacterEditorLaunch(MenuCharacterEditorLaunch launch);
+/// `wasEnteredOnce` tells whether the player has ever been in the editor, which the menu's button invites to until
+/// then.
+void RegisterMenuCharacterEditorLaunch(MenuCharacterEditorLaunch launch, std::function<RxVal<bool>()> wasEnteredOnce);
 /// False when nothing is registered.
 bool LaunchCharacterEditorFromMenu(const MenuCharacterEditorArgs& args);
+/// Whether the player has ever been in the character editor; true when nothing is registered, as there is no editor to
+/// invite to.
+RxVal<bool> CharacterEditorWasEnteredOnceForMenu();
 
 } // namespace dv::game

@@ -94,8 +94,13 @@ MenuFlooredControllerInit::MenuFlooredControllerInit(MenuFlooredController& back
             floorButton->sceneObject().setActive(enabled);
         }
     });
+    // Until the player has been in the editor once, its button stands out.
     if (const Handle<UIButton>& button = backing._characterMenuButton) {
-        button->onClick().Subscribe(_tracker, [this] { openCharacterEditor(); });
+        const UIButton::OverrideVal stateOverride = CharacterEditorWasEnteredOnceForMenu().Map([](bool entered) {
+            return entered ? Option<UIButton::StateOverride>() : Some(UIButton::StateOverride::Alternative);
+        });
+        button->Apply(UIButton::Data([this] { openCharacterEditor(); }, stateOverride), _tracker);
+        button->sceneObject().setActive(true);
     }
     RateAndReview::instance().OnBackToMap(false);
 

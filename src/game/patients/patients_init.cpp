@@ -249,7 +249,7 @@ void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
     const Vector3 at = luggagePlace ? luggagePlace->GetSnapParent().position() : worldPosition;
     const Option<Spawning::SpawnedGroup> spawned = entry.TrySpawnLuggage(at, commonArgs);
     if (!spawned || !spawned->main) {
-        Log::Error(format("Failed spawning luggage for character: `{}`", entry.id));
+        Log::Error(format("Failed spawning luggage for character: `{}`", entry.id.v));
         return;
     }
     if (!luggagePlace) {
@@ -261,7 +261,7 @@ void PatientsInit::spawnLuggage(const Entry& entry, Vector3 worldPosition,
     } else if (!SnappingExts::TrySnappingSomethingOnIt(
                    *luggagePlace, *spawned->main, commonArgs,
                    {.isUserAction = false, .isImmediate = true, .debugLog = false, .force = true})) {
-        Log::Error(format("Failed snapping luggage for character: `{}`", entry.id));
+        Log::Error(format("Failed snapping luggage for character: `{}`", entry.id.v));
     }
 }
 

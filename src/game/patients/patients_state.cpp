@@ -271,6 +271,15 @@ Option<Spawning::SpawnedGroup> ICharacterEntryResult::TrySpawnLuggage(Vector3 wo
     if (maybeLuggage.empty()) {
         return None;
     }
+    // Luggage is spawned things of its own. A record that names a piece of the location's scene, or the visitor
+    // herself, as a damaged file may, would be laid over that piece, or take her place: nothing of it is spawned.
+    for (const SaveDataPtr& record : maybeLuggage) {
+        const IObjectId& luggageId = record->GetLocation().GetObjectId();
+        if (!luggageId.AsSpawnableObjectId() || luggageId == IObjectId(id)) {
+            Log::Error(format("The luggage of `{}` names `{}`, which is no thing of its own.", id.v, luggageId));
+            return None;
+        }
+    }
     Spawning::GroupOptions options;
     if (uiParent) {
         options.uiSettingsOpt = Spawning::UiSettings{uiParent, true};

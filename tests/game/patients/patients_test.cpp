@@ -1,15 +1,18 @@
 // The visitors of the patients file against what a location holds, the next visitor of a location, and the file that
 // a save writes.
 
+#include "engine/storage/data_folder.h"
 #include "game/characters/character_save_data.h"
 #include "game/drawer/character_selection.h"
 #include "game/hud/ui_manager.h"
 #include "game/patients/character_handling.h"
 #include "game/patients/patients_init.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_loader.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/character_test.h"
+#include "support/game/near.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +20,7 @@ namespace dv::game {
 namespace {
 
 using namespace dv::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -461,6 +465,70 @@ TEST_F(PatientsTest, ASaveMakesTheRecordOfALookOnlyOnceAndThatOfAChangedLookAfre
               SerializedInteractableConverter::WriteJson(look.ToSaveData()));
     EXPECT_NE(SerializedInteractableConverter::WriteJson(second), SerializedInteractableConverter::WriteJson(first));
     EXPECT_EQ(recordOf(OTHER), other);
+}
+
+// The file lies in the player's data folder, and whatever it holds, the location opens with all of its own things, and
+// a visitor brought from it takes nothing of them away: a file that cannot be read gives way to the default, and
+// luggage that names a piece of the scene, the visitor herself or nothing that exists is only not spawned.
+TEST_F(PatientsTest, ADamagedPatientsFileNeitherStopsTheLocationNorTakesTheRestOfItsWorld) {
+    close();
+    open(R"({"Table": {"extends": "test/table", "position": [3, -2.5]}})");
+    spawn("test/toy", {-3, 0});
+    const Vector2 toyAt = object("toy").position2D();
+    const Vector2 tableAt = object("Table").position2D();
+    const std::string good = entry(SCENE_ADDRESS).write();
+    const auto with = [&](const std::string& member, const std::string& value) {
+        Json json = entry("");
+        json[member] = Json::parse(value);
+        return format(R"({{"{}": {}}})", VISITOR, json.write());
+    };
+    const auto luggage = [&](const std::string& location) {
+        return with("maybeLuggage",
+                    format(R"([{{"t": 1, "loc": {}, "pos": {{"x": 0, "y": 0}}, "prs": []}}])", location));
+    };
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    close();
+    for (const Case& c : std::vector<Case>{
+             {"{half", "invalid JSON"},
+             {"[1]", "expected an object"},
+             {R"({"nopercent": {}})", "has no instance id"},
+             {format(R"({{"{}": 5}})", VISITOR), "expected an object"},
+             {with("initialScene", "5"), "expected a text"},
+             {with("data", R"({"t": 9999})"), "SerializedPropertyType: 9999"},
+             {with("data", R"({"t": 22, "bp": 7})"), "expected an object"},
+             {with("relatedObjects", R"({"x": {}})"), "has no instance id"},
+             {with("maybeLuggage", R"([{"t": 1}])"), R"(with "loc")"},
+             {with("spawnedInTimestamp", "1e300"), "expected a whole number"},
+             {format(R"({{"{}": {}, "test/toy%1": {}}})", OTHER, good, good), "missing character template `test/toy`"},
+             {luggage(R"({"t": 0, "id": "Table"})"), "Failed spawning luggage for character: `test/doll%visitor`"},
+             {luggage(format(R"({{"t": 1, "id": "{}"}})", VISITOR)),
+              "Failed spawning luggage for character: `test/doll%visitor`"},
+             {luggage(R"({"t": 1, "id": "test/gone%1"})"),
+              "Failed spawning luggage for character: `test/doll%visitor`"}}) {
+        SCOPED_TRACE(c.text);
+        dataFolder().write(GamePlaySaving::GetPath(GamePlaySaving::PATIENTS), c.text);
+        open();
+        const auto expectTheLocationWhole = [&] {
+            ASSERT_EQ(objects("Table").size(), 1U);
+            EXPECT_TRUE(near(object("Table").position2D(), tableAt, 0.01f));
+            ASSERT_EQ(objects("toy").size(), 1U);
+            EXPECT_TRUE(near(object("toy").position2D(), toyAt, 0.1f));
+        };
+        expectTheLocationWhole();
+        if (const auto next = commonArgs().patientsInit->availablePatientsState().value().actionToSpawnNextCharacter) {
+            const Handle<InteractableObjectBaseInit> brought = (*next)({-1, GROUND_Y, 0}, {});
+            ASSERT_TRUE(brought);
+            settle();
+            expectTheLocationWhole();
+            EXPECT_EQ(countOf(VISITOR) + countOf(OTHER), 1U);
+            destroy(*brought);
+        }
+        EXPECT_THAT(log.takeErrors(), Contains(HasSubstr(c.error)));
+        close();
+    }
 }
 
 } // namespace

@@ -129,7 +129,10 @@ BagPropertyBase::Objects BagPropertyBase::SpawnAllPieces(Vector3 position, const
                                                          float randomOffset) const {
     Objects pieces;
     for (int i = 0; i < _itemsToSpawn; ++i) {
-        const Vector3 offset(rng().insideUnitCircle() * randomOffset, 0);
+        // Scattered over the half of the circle above the bag's foot: a piece that came out below it, where the bag
+        // stood on a table's top, fell past the top onto the floor behind the table.
+        const Vector2 scatter = rng().insideUnitCircle() * randomOffset;
+        const Vector3 offset(scatter.x, std::abs(scatter.y), 0);
         const InitHandle piece = spawnInPlace(RandomItem(_items).address(), position + offset, args);
         if (!piece) {
             continue;
@@ -207,14 +210,16 @@ Task<> BagPropertyBase::burst(CommonArgs args) {
         co_return;
     }
     InteractableObjectBaseInit& bag = owner();
+    // Off its surface before the pieces fall, though it shrinks away only afterwards: while it lay there, the pieces
+    // landed clear of it, all on one spot at the end of the table.
+    SnappingExts::UnsnapThisFromEverything(bag, true, true);
+    SnappingExts::UnsnapEverythingAndFall(
+        bag, {.immediate = true, .unsnapFromNestedObjects = true, .ignoreCharacterSelection = true});
     for (const InitHandle& piece : SpawnAllPieces(position, *args, SCATTER_RADIUS)) {
         SortingManager::NoteFloorLeft(*piece, bag);
         piece->TryFalling(Spawning::FALL_ANYWAY);
     }
     foodSettingsOf(bag).snapActions().InvokeAction(bag.getTransform(), args, sharedRun(false)).forget();
-    SnappingExts::UnsnapThisFromEverything(bag, true, true);
-    SnappingExts::UnsnapEverythingAndFall(
-        bag, {.immediate = true, .unsnapFromNestedObjects = true, .ignoreCharacterSelection = true});
     Spawning::Destroy(bag, *args->resolver, Spawning::DeletePurpose::Destroy, BURST_SECONDS);
 }
 

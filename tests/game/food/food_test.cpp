@@ -285,6 +285,32 @@ TEST_F(FoodTest, AFreeBagBurstsOnceIntoWholePieces) {
     }
 }
 
+TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
+    // As it stands in the kitchen: the loaf beside a plate, on the dining table's top. No slice falls through the
+    // top to the floor behind the table, and none is kept clear of the loaf that is going, at the table's end.
+    open();
+    spawn("kitchen/dining_table", {0, -3.1f});
+    settle();
+    spawn("kitchen/plate_sky", {-0.15f, -1.77f});
+    Init& loaf = spawn("food/bread", {0.65f, -1.77f});
+    settle();
+    const Handle<ISurface> table = loaf.IsSnappedToSurface();
+    ASSERT_TRUE(table);
+    const float x = loaf.position2D().x;
+    tap("bread");
+    stepSeconds(1);
+    std::vector<float> xs;
+    for (const auto& piece : objects("bread_slice")) {
+        EXPECT_TRUE(piece->IsSnappedToSurface() == table) << piece->position2D().x << ", " << piece->position2D().y;
+        EXPECT_NEAR(piece->position2D().x, x, 0.5f);
+        xs.push_back(piece->position2D().x);
+    }
+    ASSERT_EQ(xs.size(), 4u);
+    std::ranges::sort(xs);
+    EXPECT_EQ(std::ranges::adjacent_find(xs, [](float a, float b) { return b - a < 0.05f; }), xs.end())
+        << "Two slices lie on one spot.";
+}
+
 TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {
     const std::string slices = "bread_slice/ bread_slice/ bread_slice/ bread_slice/";
     open();

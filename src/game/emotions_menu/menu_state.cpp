@@ -1,5 +1,8 @@
 #include "game/emotions_menu/menu_state.h"
 
+#include "game/characters/character.h"
+#include "game/objects/interactable_object.h"
+
 #include <cmath>
 
 namespace dv::game {
@@ -160,7 +163,7 @@ EmotionsMenuState EmotionsMenuStateMachine::Calculate(const ContentPtr& content,
 EmotionsMenuState EmotionsMenuStateMachine::CreateState(const AllSetsAndCharacter& content,
                                                         const ContentPtr& contentPtr, int itemsPerRow,
                                                         const MenuEvent& event) {
-    const AnyHandle key = content.character;
+    const IObjectLocation key = content.character->init().objectLocation();
     const auto& categories = content.categories;
     if (categories.empty()) {
         _memoOfAllCharactersSelections.erase(key);

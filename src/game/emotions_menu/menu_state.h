@@ -5,6 +5,7 @@
 // result; a memory per character and a stored counter of the times it opened by itself carry over.
 
 #include "game/emotions_menu/categories.h"
+#include "game/saving/object_location.h"
 #include "kit/preferences/stored_value.h"
 
 #include <map>
@@ -95,7 +96,9 @@ private:
     float _iconWidth;
     float _spacing;
     kit::StoredValue<int> _howManyTimesMenuAutomaticallyExpanded;
-    std::map<AnyHandle, CharacterState> _memoOfAllCharactersSelections;
+    /// By where the character belongs, not by the object: a character made in the editor that goes back into its slot
+    /// and is taken out again is a new object in the same place, and comes back to what it showed.
+    std::map<IObjectLocation, CharacterState> _memoOfAllCharactersSelections;
     /// Empty before the first computation; holds no content while nobody is selected.
     Option<Option<Previous>> _previous;
 };

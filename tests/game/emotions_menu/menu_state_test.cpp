@@ -316,6 +316,33 @@ TEST_F(EmotionsMenuTest, TheMenuOpensByItselfThreeTimesPerInstallation) {
     EXPECT_EQ(kit::PrefVal::Int(COUNTER_KEY, 0).Get(), 3);
 }
 
+TEST_F(EmotionsMenuTest, ACharacterThatComesBackAsANewObjectInItsPlaceComesBackToItsPage) {
+    kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
+    openWith({});
+    const SpawnableLocation place = *doll().init().objectLocation().asSpawnable();
+    auto menu = machine();
+    ASSERT_EQ(menu.Calculate(content(), 4).kind, Kind::Collapsed);
+    menu.Calculate(content(), 4, {MenuInput::SwipeLeft});
+    ASSERT_EQ(menu.Calculate(content(), 4, {MenuInput::SwipeLeft}).pageIdx, 2);
+    EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+
+    // As a character made in the editor goes back into its slot and is taken out again.
+    Spawning::Destroy(doll().init(), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    settle();
+    Spawning::Spawn(Vector3(1, GROUND_Y, 0), TemplateAddress{"doll"}, commonArgs(), {.locationOverride = place});
+    settle();
+    const EmotionsMenuState back = menu.Calculate(content(), 4);
+    EXPECT_EQ(back.kind, Kind::Collapsed);
+    EXPECT_EQ(back.pageIdx, 2);
+
+    // Another character in another place has a memory of its own.
+    EXPECT_EQ(menu.Calculate(nullptr, 4).kind, Kind::Hidden);
+    Spawning::Destroy(doll().init(), resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+    settle();
+    spawnDoll(1, "doll");
+    EXPECT_EQ(menu.Calculate(content(), 4).pageIdx, 0);
+}
+
 TEST_F(EmotionsMenuTest, SwipesTurnPagesBothWaysAndTheGeometryFollowsThePage) {
     kit::PrefVal::Int(COUNTER_KEY, 0).Set(3);
     openWith({});

@@ -201,7 +201,8 @@ void CharacterSelectionInit::bindClosingByTap() {
 void CharacterSelectionInit::bindTabs() {
     CharacterSelectionButton& original = *backing()._buttonTemplate;
     original.sceneObject().setActive(false);
-    original.sceneObject().parent()->setActive(_args.state.settings->data().showTabs);
+    // The tab of edited characters is reached only through its button.
+    original.sceneObject().parent()->setActive(_args.state.settings->data().showTabs || _editorTab);
     if (_editorTab) {
         bindTabButton(original, _editorTab->data(), "Tab_characterEditorTab", _editorTabSelectedRx,
                       [this] { SelectCharacterEditorTab(); });

@@ -53,6 +53,9 @@ protected:
         addFile("editor/settings.assets.json", SETTINGS_WITH_TAB);
         // A template that is no object of a location.
         addFile("test/plain.template.json", R"({"SpriteRenderer": {}})");
+        if (!drawerSettings.empty()) {
+            addFile("drawer/settings.asset.json", drawerSettings);
+        }
         open();
         settle();
         model = spawnDoll(-3).init();
@@ -91,7 +94,32 @@ protected:
 
     /// The slots' records are of its look.
     Handle<InteractableObjectBaseInit> model;
+    /// Replaces the drawer's settings when set before `SetUp`.
+    std::string drawerSettings;
 };
+
+class CharacterEditorDrawerTabWithoutATabRowTest : public CharacterEditorDrawerTabTest {
+protected:
+    void SetUp() override {
+        drawerSettings = R"({"CharacterSelectionSettings": {"data": {"showTabs": false, "tabs": [
+          {"id": "things", "analyticsName": "things_tab", "icon": "ui/icon_gift", "iconSelected": "ui/icon_gift",
+           "background": "strip_things"}]}}})";
+        CharacterEditorDrawerTabTest::SetUp();
+    }
+};
+
+TEST_F(CharacterEditorDrawerTabWithoutATabRowTest, TheTabButtonsShowAllTheSameForTheTabOfEditedCharacters) {
+    commonArgs().uiManager->OpenCharacterSelection();
+    stepSeconds(0.6f);
+    EXPECT_TRUE(sceneObject("Tabs").isActiveInHierarchy());
+    EXPECT_FALSE(drawer().characterEditorTabSelectedRx().value());
+    tap("Tab_characterEditorTab");
+    stepSeconds(0.6f);
+    EXPECT_TRUE(drawer().characterEditorTabSelectedRx().value());
+    tap("Tab_things");
+    stepSeconds(0.6f);
+    EXPECT_FALSE(drawer().characterEditorTabSelectedRx().value());
+}
 
 TEST_F(CharacterEditorDrawerTabTest, TheRowIsTheOpenButtonTheNewestCharactersFirstAndOneFreeSlot) {
     using ::testing::ElementsAre;

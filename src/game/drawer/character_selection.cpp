@@ -118,7 +118,6 @@ void CharacterSelectionInit::SelectCharacterEditorTab() {
         .scrollPosition = scrollRect().normalizedPosition().x;
     _editorTabSelectedRx.setValue(true);
     scrollRect().setNormalizedPosition(AXIS_X, _editorTab->scrollPosition);
-    reportClick(_editorTab->data().analyticsName);
 }
 
 const TabData& CharacterSelectionInit::selectedTabData() const {
@@ -204,15 +203,20 @@ void CharacterSelectionInit::bindTabs() {
     // The tab of edited characters is reached only through its button.
     original.sceneObject().parent()->setActive(_args.state.settings->data().showTabs || _editorTab);
     if (_editorTab) {
-        bindTabButton(original, _editorTab->data(), "Tab_characterEditorTab", _editorTabSelectedRx,
-                      [this] { SelectCharacterEditorTab(); });
+        bindTabButton(original, _editorTab->data(), "Tab_characterEditorTab", _editorTabSelectedRx, [this] {
+            SelectCharacterEditorTab();
+            reportClick(_editorTab->data().analyticsName);
+        });
     }
     for (const Owned<DrawerTab>& owned : _tabs) {
         const Handle<DrawerTab> tab = owned.handle();
         const RxVal<bool> isSelected =
             Zip(_selectedTabRx, _editorTabSelectedRx,
                 [tab](const Handle<DrawerTab>& selected, bool editorTab) { return !editorTab && selected == tab; });
-        bindTabButton(original, tab->data(), "Tab_" + tab->data().id, isSelected, [this, tab] { select(*tab); });
+        bindTabButton(original, tab->data(), "Tab_" + tab->data().id, isSelected, [this, tab] {
+            select(*tab);
+            reportClick(tab->data().analyticsName);
+        });
     }
 
     _selectedTabRx.Subscribe(_tracker, [this](const Handle<DrawerTab>&) { showBackground(selectedTabData()); });
@@ -252,7 +256,6 @@ void CharacterSelectionInit::select(DrawerTab& tab) {
     _editorTabSelectedRx.setValue(false);
     // By now the row has this tab's length, which the position is a share of.
     scrollRect().setNormalizedPosition(AXIS_X, tab.scrollPosition);
-    reportClick(tab.data().analyticsName);
 }
 
 void CharacterSelectionInit::reportClick(const std::string& item) const {

@@ -96,6 +96,7 @@ public:
     /// Empty where the location offers no character editor.
     Handle<ICharacterEditorTabData> characterEditorTab() const { return _editorTab; }
     RxVal<bool> characterEditorTabSelectedRx() const { return _editorTabSelectedRx; }
+    /// As its button does, but without telling analytics of a click: the game also turns to it by itself.
     void SelectCharacterEditorTab();
     RxVal<bool> menuCanBeOpenedRx() const { return _args.menuCanBeOpenedRx; }
     ScrollView& scrollRect() const { return *_strip->scrollRect; }
@@ -117,6 +118,7 @@ private:
     void bindButton();
     void bindTabs();
     void bindClosingByTap();
+    /// Only a tab button's click is reported; the drawer also turns to a tab by itself.
     void select(DrawerTab& tab);
     void makeCharacterEditorTab();
     void bindTabButton(CharacterSelectionButton& original, const TabData& data, const std::string& name,

@@ -289,6 +289,45 @@ TEST_F(CharacterEditorDrawerTabTest, AJustMadeCharacterOpensTheDrawerOnItsTabALi
     EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
 }
 
+TEST_F(CharacterEditorDrawerTabTest, OnlyATapOnATabButtonIsReportedAsAClickOnATab) {
+    const auto tabClicks = [] {
+        std::vector<std::string> items;
+        for (const auto& event : test::analyticsEvents("click")) {
+            const std::string item = std::get<std::string>(event.parameters.front().parameterValue);
+            if (item != "open_character_selection_menu" && item != "close_character_selection_menu") {
+                items.push_back(item);
+            }
+        }
+        return items;
+    };
+    // The game turns to the tab by itself once a character has been made.
+    CharacterEditorPrefs::setNewCharacterWasCreated(true);
+    commonArgs().uiManager->characterSelectionData()->OpenCharacterEditorTabIfNeeded();
+    stepSeconds(0.6f);
+    ASSERT_TRUE(drawer().characterEditorTabSelectedRx().value());
+
+    // And away from it, to the first regular tab, while a thing that is no made character is dragged over it.
+    commonArgs().uiManager->CloseCharacterSelection();
+    stepSeconds(0.6f);
+    carry("doll", {0, 1});
+    commonArgs().uiManager->OpenCharacterSelection();
+    stepSeconds(0.6f);
+    ASSERT_TRUE(drawer().characterEditorTabSelectedRx().value());
+    player.move(0, screen({0, -2.6f}));
+    stepSeconds(0.5f);
+    EXPECT_FALSE(drawer().characterEditorTabSelectedRx().value());
+    EXPECT_EQ(drawer().selectedTabRx().value(), drawer().tabs().front().handle());
+    player.move(0, screen({0, 1}));
+    stepSeconds(0.3f);
+    player.up(0);
+    settle();
+    EXPECT_THAT(tabClicks(), ::testing::IsEmpty());
+
+    tap("Tab_characterEditorTab");
+    stepSeconds(0.3f);
+    EXPECT_THAT(tabClicks(), ::testing::ElementsAre("characterEditorTab"));
+}
+
 TEST_F(CharacterEditorDrawerTabTest, AWindowThatCannotBeMadeLiftsTheLoadingScreenAndEndsTheRequest) {
     const Handle<UIButton> button = sceneObject("CharacterEditor").component<UIButton>();
     ASSERT_TRUE(button);

@@ -146,7 +146,10 @@ void ObjectPrinterInit::SetMainNumber(Option<int> maybeNumber) {
 }
 
 Option<TouchResult> ObjectPrinterInit::GetTouchResult(const TouchQuery& touch, bool, bool shouldBlockClickable) {
-    if (shouldBlockInteractions() || shouldBlockClickable || touch.commonArgs.roomEditorIsOpen()) {
+    // A machine whose click block is blocked is, like any such click block, not there for a finger: the touch goes on
+    // to what lies behind it. One with a ticket in its slot still takes the tap, and prints nothing.
+    if (shouldBlockInteractions() || shouldBlockClickable || touch.commonArgs.roomEditorIsOpen() ||
+        !clickable().canBeClicked()) {
         return None;
     }
     const auto click = [self = Handle(this), position = touch.position(), commonArgs = CommonArgs(touch.commonArgs)] {

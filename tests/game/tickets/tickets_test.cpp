@@ -1,6 +1,7 @@
 #include "core/json/json.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_mesh.h"
+#include "game/clickables/clickable.h"
 #include "game/props/displays.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/tickets/ticket_printer.h"
@@ -62,6 +63,33 @@ TEST_F(TicketPrinterTest, ItPrintsOnlyIntoAnEmptySlotAndItsScreenFollowsTheTicke
     press();
     EXPECT_EQ(objects("ticket").size(), 2u);
     EXPECT_EQ(screenText(), "2");
+}
+
+TEST_F(TicketPrinterTest, ABlockedMachineLetsATapThroughToWhatStandsBehindIt) {
+    // Two machines, the second just behind the first, where a finger on the first's front meets both.
+    open(R"({"Front": {"extends": "tickets/ticket_machine", "position": [0, -2.5]},
+             "Back": {"extends": "tickets/ticket_machine", "position": [0, -2.3]}})");
+    auto& front = dynamic_cast<ObjectPrinterInit&>(object("Front"));
+    auto& back = dynamic_cast<ObjectPrinterInit&>(object("Back"));
+    const auto tapBoth = [&] {
+        player.tap(screen({0, -1.5f}));
+        stepSeconds(1);
+    };
+
+    front.clickable().SetBlockedState("test", true);
+    tapBoth();
+    EXPECT_EQ(front.spawnedObjectsCount(), 0);
+    EXPECT_EQ(back.spawnedObjectsCount(), 1) << "The tap goes on to the machine behind.";
+
+    front.clickable().SetBlockedState("test", false);
+    tapBoth();
+    EXPECT_EQ(front.spawnedObjectsCount(), 1) << "Unblocked, the front one takes it again.";
+    EXPECT_EQ(back.spawnedObjectsCount(), 1);
+
+    // A full slot does not let a tap through: the machine takes it and prints nothing.
+    tapBoth();
+    EXPECT_EQ(front.spawnedObjectsCount(), 1);
+    EXPECT_EQ(back.spawnedObjectsCount(), 1);
 }
 
 TEST_F(TicketPrinterTest, TheHundredthTicketShowsNoughtAndTheCountSurvivesARestart) {

@@ -3,12 +3,14 @@
 #include "core/types/type_registry.h"
 #include "engine/collision/collider.h"
 #include "engine/storage/data_folder.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/house/room_parts.h"
 #include "game/hud/emotions_menu_hooks.h"
 #include "game/room_editor/room_parts.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/surfaces/falling_priority.h"
@@ -744,6 +746,49 @@ TEST_F(SurfacesTest, WhatATruckPutsOutOutOfSightStaysOutAsTheLocationOpens) {
         expectTheTruckAndARestartLeaveIt(truck, lounger, putOut);
         close();
     }
+}
+
+// Somebody stands behind a low crate on which a tall box is piled, which hides her up to her head: she steps out to
+// where she is seen whole. So she does with the view far along the floor, which has switched off the crate, the box and
+// her for lying out of it: the box counts there too, as it is drawn with the crate once the view comes back. Left out,
+// she stayed behind it.
+TEST_F(SurfacesTest, SomebodyHiddenByWhatIsPiledOnACrateStepsOutOfItAlsoOutOfTheView) {
+    openWithATruckAndItsSpot(1.5f, GROUND_Y, false, "", 10);
+    addTemplate("crate", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "RegularItem",
+        "sortingData": {"size": [1.4, 0.3, 0.1], "centerOffset": [0, 0.15, 0], "bottomAreaYSize": 0.2},
+        "properties": {"SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent": "Top"}}}},
+        "children": {"Top": {"position": [0, 0.3]}, "Picture": {"MeshRenderer": {}}}})");
+    addTemplate("box", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "RegularItem",
+        "sortingData": {"size": [1.4, 1, 0.1], "centerOffset": [0, 0.5, 0], "bottomAreaYSize": 0.2},
+        "properties": {"Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]}}}},
+        "children": {"Picture": {"MeshRenderer": {}}}})");
+    lookAt(-8);
+    InteractableObjectBaseInit& crate = spawn("crate", {-7, GROUND_Y});
+    drag("crate", {-10, -2.4f});
+    InteractableObjectBaseInit& box = spawn("box", {-5, GROUND_Y});
+    dragOnto("box", "crate");
+    ASSERT_EQ(holderObjectOf(box), &crate);
+    InteractableObjectBaseInit& doll = spawn("doll", {-4, GROUND_Y});
+    drag("doll", {-10, -2.1f});
+    const Surface& ground = property<Surface>("Ground");
+    const Option<Vector2> inSight = Surface::WhereSheIsSeenWhole(ground, doll);
+    ASSERT_TRUE(inSight) << "hidden behind the box";
+
+    lookAt(8);
+    ASSERT_FALSE(crate.sceneObject().isActiveInHierarchy() || box.sceneObject().isActiveInHierarchy() ||
+                 doll.sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(commonArgs().cullingManager().IsOffOnlyOutOfView(box));
+    const Option<Vector2> outOfView = Surface::WhereSheIsSeenWhole(ground, doll);
+    ASSERT_TRUE(outOfView) << "the box, out of the view with the crate, hides her all the same";
+    EXPECT_TRUE(near(*outOfView, *inSight)) << outOfView->x << ", " << outOfView->y;
+
+    // Kept off by something else too, the crate is not there to be seen once the view comes back, and neither is the
+    // box on it: she is seen where she stands.
+    crate.SetDisableObjectTag("shut away", true);
+    EXPECT_FALSE(commonArgs().cullingManager().IsOffOnlyOutOfView(box));
+    EXPECT_FALSE(Surface::WhereSheIsSeenWhole(ground, doll));
 }
 
 // Somebody stands where the truck parks, hidden behind its body, and benches fill the floor in front of the truck and

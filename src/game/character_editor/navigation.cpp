@@ -368,8 +368,11 @@ void CharacterEditorGaze::Update(float now, const Option<Vector3>& pressedAt,
             continue;
         }
         if (const Handle<TriggerForwarder> forwarder = bp->triggerForwarder()) {
+            // Only the way counts, not how far the finger is: the eyes move as far as they may towards it.
             const Vector3 from = forwarder->transform().position();
-            character.eyesDirectionOverride = Some(Vector2(pressedAt->x - from.x, pressedAt->y - from.y));
+            const Vector2 way(pressedAt->x - from.x, pressedAt->y - from.y);
+            const float distance = glm::length(way);
+            character.eyesDirectionOverride = Some(distance > 1e-5f ? way / distance : Vector2(0));
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
 #include "game/figures/skin_templates.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "support/game/character_editor_test.h"
 #include "support/services/services_test.h"
 
@@ -137,7 +138,12 @@ TEST_F(CharacterEditorNavigationTest, TheEyesFollowAFingerHeldForLongerThanTheDe
     gaze.Update(1.1f, Some(Vector3(5, 5, 0)), shown);
     EXPECT_EQ(doll->eyesDirectionOverride, None);
     gaze.Update(1.2f, Some(Vector3(5, 5, 0)), shown);
-    EXPECT_TRUE(doll->eyesDirectionOverride);
+    ASSERT_TRUE(doll->eyesDirectionOverride);
+    // However far the finger, the eyes look only its way, and stay within the eye.
+    EXPECT_NEAR(glm::length(*doll->eyesDirectionOverride), 1, 1e-5f);
+    const Vector3 eye = doll->bodyParts()[0]->triggerForwarder()->transform().position();
+    gaze.Update(1.25f, Some(eye), shown);
+    EXPECT_EQ(doll->eyesDirectionOverride, Some(Vector2(0)));
     gaze.Update(1.3f, None, shown);
     EXPECT_EQ(doll->eyesDirectionOverride, None);
     // A short press never turns them.

@@ -366,6 +366,8 @@ public:
     const HandIds handHeldData;
     const HandIds glovesData;
     const bool isHurt;
+    /// Its clothes could not be read, and the default clothes go on in their place.
+    bool clothesLost = false;
 
     SaveDataType GetDataType() const override { return SaveDataType::Character; }
     const IObjectLocation& GetLocation() const override { return baseSaveData.objectLocation; }

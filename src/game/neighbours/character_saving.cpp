@@ -18,11 +18,25 @@ Json handsToJson(const HandIds& ids) {
     return object;
 }
 
-HandIds handsFromJson(const Json& json) {
+/// A part of the record that cannot be read costs only that part, and not the rest of the location's save.
+template <class T, class Read>
+T readOrLose(const char* key, T lost, Read read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        Log::Warning(format("A part of a character's \"{}\" cannot be read, and is lost: {}", key, error.what()));
+        return lost;
+    }
+}
+
+/// A hand whose id cannot be read holds nothing.
+HandIds handsFromJson(const Json& json, const char* key) {
     HandIds ids;
     for (const CharacterTouchType hand : {CharacterTouchType::LeftHand, CharacterTouchType::RightHand}) {
-        if (const Json* member = json.find(enumName(hand))) {
-            if (const Option<IObjectId> id = IObjectId::read(*member)) {
+        if (const Json* member = json.find(enumName(hand)); member && member->isObject()) {
+            const Option<IObjectId> id =
+                readOrLose(key, Option<IObjectId>(), [member] { return IObjectId::read(*member); });
+            if (id) {
                 ids.emplace(hand, *id);
             }
         }
@@ -109,7 +123,8 @@ void CharacterInit::SetStateFromSave(const Character::SaveData& saveData, const 
 
 void CharacterInit::applySavedClothes() {
     std::vector<TemplateAddress> addresses = _backing->_defaultClothes;
-    if (const std::shared_ptr<const Character::SaveData> record = std::exchange(_restoredRecord, nullptr)) {
+    if (const std::shared_ptr<const Character::SaveData> record = std::exchange(_restoredRecord, nullptr);
+        record && !record->clothesLost) {
         addresses = record->appliedClothes;
     }
     for (const TemplateAddress& address : addresses) {
@@ -133,16 +148,34 @@ void Character::SaveData::WriteToJObject(Json& obj) const {
 }
 
 SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
+    // Older saves have no gloves. Any other member that is missing or damaged is lost alone: clothes that cannot be
+    // read give way to the default clothes, as for a character that was never saved, and a piece that cannot be read
+    // is left out.
+    bool clothesLost = false;
     std::vector<TemplateAddress> clothes;
-    for (const Json& piece : obj.at(CLOTHES_LIST).elements()) {
-        clothes.push_back({piece.at("v").asString()});
+    const Json* list = obj.find(CLOTHES_LIST);
+    if (list && list->isArray()) {
+        for (const Json& piece : list->elements()) {
+            const Json* address = piece.find("v");
+            if (address && address->isString() && !address->asString().empty()) {
+                clothes.push_back({address->asString()});
+            }
+        }
+    } else {
+        Log::Warning(format("A character's \"{}\" cannot be read, so it wears its default clothes", CLOTHES_LIST));
+        clothesLost = true;
     }
-    const Json* gloves = obj.find(GLOVES);
+    const auto hands = [&obj](const char* key) {
+        const Json* member = obj.find(key);
+        return member ? handsFromJson(*member, key) : HandIds();
+    };
     const Json* isHurt = obj.find(IS_HURT);
-    return makeShared<Character::SaveData>(
-        BaseSaveData::ReadFromJObject(obj), SnapperHolderSaveData::ReadFromJObject(obj), std::move(clothes),
-        handsFromJson(obj.at(HANDHELD)), gloves && !gloves->isNull() ? handsFromJson(*gloves) : HandIds(),
-        isHurt && isHurt->isBool() && isHurt->asBool());
+    auto record = makeShared<Character::SaveData>(
+        BaseSaveData::ReadFromJObject(obj),
+        readOrLose("snp", SnapperHolderSaveData(), [&obj] { return SnapperHolderSaveData::ReadFromJObject(obj); }),
+        std::move(clothes), hands(HANDHELD), hands(GLOVES), isHurt && isHurt->isBool() && isHurt->asBool());
+    record->clothesLost = clothesLost;
+    return record;
 }
 
 std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
@@ -158,9 +191,11 @@ std::vector<IObjectId> Character::SaveData::GetReferencedObjectIds() const {
 }
 
 SaveDataPtr Character::SaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
-    return makeShared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
-                                           holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
-                                           mapHands(handHeldData, mapper), mapHands(glovesData, mapper), isHurt);
+    auto mapped = makeShared<Character::SaveData>(baseSaveData.MapReferencedObjectIds(mapper),
+                                                  holderData.MapReferencedObjectIdsTyped(mapper), appliedClothes,
+                                                  mapHands(handHeldData, mapper), mapHands(glovesData, mapper), isHurt);
+    mapped->clothesLost = clothesLost;
+    return mapped;
 }
 
 void Character::SaveData::restore(const RestoreArgs& args) const {

@@ -4,9 +4,11 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_folder.h"
 #include "game/ball_games/football.h"
 #include "game/liquids/liquid_container.h"
 #include "game/neighbours/character.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
@@ -476,6 +478,84 @@ TEST_F(NeighbourTest, ASunHatsBrimFlexesWhileItIsCarriedAndTheHatStillGoesOn) {
     stepSeconds(1.5f);
     EXPECT_EQ(nameOf(nia().head().maybeHat()), "sun_hat");
     EXPECT_TRUE(near(XY(brim.localScale()), {1, 1}, 1e-3f)) << "Let go, it rests.";
+}
+
+// A damaged part of her record costs her only that part: she stays where she was, with the rest of the location.
+// Clothes that cannot be read give way to her default clothes, and a piece that cannot be read is left out.
+TEST_F(NeighbourTest, ADamagedRecordCostsHerOnlyTheDamagedPart) {
+    const std::vector<std::string> defaults{"neighbours/clothes/tee_coral", "neighbours/clothes/shorts_green"};
+    struct Damage {
+        std::string key;
+        std::string value;
+        std::vector<std::string> worn;
+        bool holdsTheFlower;
+    };
+    const std::vector<Damage> damages{
+        {"cl", "5", defaults, true},
+        {"cl", R"([{"v": 5}, {"v": "neighbours/clothes/tee_coral"}, 7, {}])", {"neighbours/clothes/tee_coral"}, true},
+        {"hh", "[]", defaults, false},
+        {"hh", R"({"LeftHand": 12, "RightHand": {"t": "x"}})", defaults, false},
+        // The flower comes back in her other hand when only the id of the first hand is damaged.
+        {"hh", R"({"LeftHand": {"t": 99, "v": "x"}, "RightHand": "flower"})", defaults, true},
+        {"cl",
+         R"([{"v": "neighbours/clothes/nothing_like_it"}, {"v": "neighbours/clothes/tee_coral"}])",
+         {"neighbours/clothes/tee_coral"},
+         true},
+        {"gl", "\"x\"", defaults, true},
+        {"snp", "[1]", defaults, true},
+        {"snp", "\"[{\"", defaults, true},
+        // Her head names the windmill that lies beside her, and a thing that is nowhere.
+        {"snp", "windmill", defaults, true},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.key + ": " + damage.value);
+        openWithNia();
+        ASSERT_EQ(worn(), defaults);
+        spawn("neighbours/things/flower", {3, GROUND_Y});
+        nia().HoldInHand(object("flower"), *object("flower").GetProperty<IHandHeld>(), true, false);
+        spawn("neighbours/things/windmill", {-3, GROUND_Y});
+        const Vector2 at = nia().position2D();
+        close();
+        Json saved = Json::parse(savedText());
+        Json windmill;
+        for (const Json& record : saved["saveDatas"].elements()) {
+            if (record.at("loc").at("id").asString().starts_with("neighbours/things/windmill")) {
+                windmill = Json::object({{"t", 0}, {"v", record.at("loc").at("id")}});
+            }
+        }
+        for (Json& record : saved["saveDatas"].elements()) {
+            if (record.at("t").asInt() == 0) {
+                const Json flower = record.at("hh").at("LeftHand");
+                record[damage.key] =
+                    damage.value == "windmill"
+                        ? Json(
+                              Json::array({windmill, Json::object({{"t", 0}, {"v", "neighbours/things/x%x"}})}).write())
+                        : Json::parse(damage.value);
+                if (Json* other = record[damage.key].find("RightHand"); other && other->isString()) {
+                    *other = flower;
+                }
+            }
+        }
+        engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved.ToString());
+        open();
+        if (damage.value == "windmill") {
+            // The common restore of a holder says that it could not put them on.
+            EXPECT_THAT(log.takeErrors(), ::testing::Contains(::testing::HasSubstr("Failed to apply save data")));
+        }
+        if (objects("nia").size() == 1) {
+            EXPECT_TRUE(near(nia().position2D(), at));
+            EXPECT_EQ(worn(), damage.worn);
+            EXPECT_EQ(nia().TryGetHandHeldData(true, HandHeldType::HandHeld).isSome() ||
+                          nia().TryGetHandHeldData(false, HandHeldType::HandHeld).isSome(),
+                      damage.holdsTheFlower);
+        } else {
+            ADD_FAILURE() << "She is lost.";
+        }
+        EXPECT_EQ(objects("windmill").size(), 1u) << "The rest of the location is kept.";
+        EXPECT_EQ(objects("flower").size(), 1u);
+        close();
+        engine::dataFolder().remove(GamePlaySaving::GetPath(SCENE_ADDRESS));
+    }
 }
 
 } // namespace

@@ -67,6 +67,8 @@ Observable<Unit> SpineEventDataBase::AnimStartOrLoopObs(const ITracker& tracker,
         const float now = entry->animationTime();
         const Option<float> before = std::exchange(previous, now);
         const bool startsOver = !before || now < *before;
+        // A pass that ended right on the moment has told it already, as it reached it: only one that ended short of it
+        // tells it at the wrap, so that it is told once a loop.
         if (before && startsOver && *before < delay) {
             passed.Push({});
         }

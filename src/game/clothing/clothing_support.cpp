@@ -222,6 +222,9 @@ Handle<InteractableObjectBaseInit> ClothingSupport::CreateClothingItem(const Pos
                                                                        const CreateClothingItemPositionArgs& position,
                                                                        ClothingLibraryAssetSpineBase& clothingAsset,
                                                                        const ClothingDrop& drop) {
+    // A set takes colours for its multi-slot pieces too, and not only for its single-slot ones: a pair of gloves has
+    // none of the latter, and would come out, and go on, in no colours of its own. The colours are then those that a
+    // pair taken off whole carries.
     Palettes palettes;
     for (const auto& skin : clothingAsset.allPossibleSkinAssets()) {
         skin->GetThisSlotColorPalettes_CanHaveDuplicates(palettes, commonArgs.templatesCache());

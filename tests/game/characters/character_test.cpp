@@ -615,7 +615,7 @@ TEST_F(CharacterPlayTest, TellsWhenAnAnimationPassesAMoment) {
         figure.skeletonAnimationState().play(5, *doll().characterAnimation().GetCachedAnimationOrLogOnce("sit"), loops);
     };
     for (const auto& [loops, delay, expected] :
-         {std::tuple(true, 0.f, 3), {true, 0.4f, 2}, {true, 2.f, 2}, {false, 0.f, 1}}) {
+         {std::tuple(true, 0.f, 3), {true, 0.4f, 2}, {true, 0.75f, 2}, {true, 2.f, 2}, {false, 0.f, 1}}) {
         play(loops);
         EXPECT_EQ(count(5, delay, 10), expected) << loops << " " << delay;
     }

@@ -63,6 +63,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -2169,6 +2170,29 @@ TEST_F(VisitorsTest, WhatRidesOnTheAmbulancesRackIsOutOfReachUntilItStands) {
     ASSERT_TRUE(onTheRack());
     EXPECT_FALSE(suitcase.shouldBlockInteractions());
     EXPECT_EQ(drive::gamePicksUpAt(0, screen(middle())), &suitcase.sceneObject());
+}
+
+// A patients file that cannot be read gives way to the shipped one, which has everybody nowhere; Zoe, whom the wards'
+// own file still has, stays there with her suitcase, and the next save has both there again.
+TEST_F(VisitorsTest, APatientStaysInTheWardsWithHerSuitcaseAfterThePatientsFileIsDamaged) {
+    waitInTheWardsForTheAmbulanceWithZoe();
+    move(ZOE, thing("Ambulance").position2D() + Vector2(3.6f, 0.1f));
+    ASSERT_EQ(countInLocation(SUITCASE), 1U);
+    leave();
+
+    const std::filesystem::path data = app().dataFolder();
+    stop();
+    std::ofstream(data / "Save_Patients.dat") << "{half";
+    start();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_THAT(log.takeErrors(), ::testing::ElementsAre(::testing::HasSubstr("Save_Patients.dat cannot be read")));
+    EXPECT_EQ(countInLocation(ZOE), 1U);
+    EXPECT_EQ(countInLocation(SUITCASE), 1U);
+    leave();
+    const Json patients = Json::parse(*engine::dataFolder().read("Save_Patients.dat"));
+    EXPECT_EQ(patients.at(ZOE).at("currentScene").asString(), "clinic");
+    EXPECT_EQ(patients.at(ZOE).at("relatedObjects").at(SUITCASE).at("currentScene").asString(), "clinic");
 }
 
 TEST_F(VisitorsTest, APatientDueJustAsTheClinicIsLeftComesOnTheNextVisitAndNobodyIsLostOrDoubled) {

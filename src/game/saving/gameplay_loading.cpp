@@ -4,12 +4,14 @@
 #include "core/values/try.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/text_asset.h"
+#include "engine/loop/clocks.h"
 #include "engine/loop/waits.h"
 #include "engine/loop/workers.h"
 #include "game/objects/custom_interactable.h"
 #include "game/saving/device_save.h"
 #include "game/saving/property_save_data.h"
 #include "game/timers/timer_controller.h"
+#include "kit/calendar/calendar.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/bundles/game_scene_settings.h"
 
@@ -132,9 +134,9 @@ bool isLocationSave(const std::string& name) {
                                 isShared);
 }
 
-/// The spawned objects that the other locations' saves hold. One that cannot be read holds none: it will give way to
-/// its own default when its location opens.
-Task<Held> heldByOtherLocations(SaveStore store, std::string ownName) {
+/// The spawned objects that each of the other locations' saves holds, by the names of the files, in their order. One
+/// that cannot be read holds none: it will give way to its own default when its location opens.
+Task<std::vector<std::pair<std::string, Held>>> heldByEachOtherLocation(SaveStore store, std::string ownName) {
     std::vector<std::string> names;
     try {
         for (const std::string& name : dataFolder().list()) {
@@ -149,8 +151,9 @@ Task<Held> heldByOtherLocations(SaveStore store, std::string ownName) {
         co_return {};
     }
     co_return co_await runOnWorker([store, names] {
-        Held held;
+        std::vector<std::pair<std::string, Held>> each;
         for (const std::string& name : names) {
+            Held held;
             try {
                 if (const Option<std::string> text = store.read(name)) {
                     for (const SaveDataPtr& record : SaveFile::fromJson(Json::parse(*text)).saveDatas) {
@@ -160,9 +163,20 @@ Task<Held> heldByOtherLocations(SaveStore store, std::string ownName) {
             } catch (const std::exception& error) {
                 Log::Debug(format("GamePlaySaving: {} is passed over: {}", name, error.what()));
             }
+            each.emplace_back(name, std::move(held));
         }
-        return held;
+        return each;
     });
+}
+
+/// The spawned objects that the other locations' saves hold, all together.
+Task<Held> heldByOtherLocations(SaveStore store, std::string ownName) {
+    std::vector<std::pair<std::string, Held>> each = co_await heldByEachOtherLocation(std::move(store), ownName);
+    Held all;
+    for (auto& [name, held] : each) {
+        all.ids.merge(held.ids);
+    }
+    co_return all;
 }
 
 /// Takes out of a default what is held elsewhere, with what is nested in it. Gives the ids of what it took.
@@ -1081,6 +1095,83 @@ std::vector<std::string> LeaveOutOldCopiesOfVisitors(SaveFile& own, const SaveFi
     return leaveOutOldCopies(own, newer);
 }
 
+/// The location whose file has that name.
+std::string locationOfFile(const std::string& name) {
+    // The name's prefix and extension, with nothing between them.
+    const std::string bare = GetPath("");
+    const std::size_t prefix = bare.find('.');
+    return name.substr(prefix, name.size() - bare.size());
+}
+
+/// The patients file that stands in for the player's, which is missing or cannot be read, is the shipped one, which has
+/// every visitor nowhere: each location would take a visitor of its own file for a stray copy, and destroy her and her
+/// luggage. The player's files still say where each of them is, and the stand-in takes that from them. Of several
+/// files that hold one visitor or one thing of hers, the first of these has it: the drawer's, the wagon's, this
+/// location's, then the other locations' in the order of their names; the next save writes her there, and a location
+/// that has another copy gives it up when it opens, as with any file. A visitor whom no file holds stays as shipped.
+/// Gives what was placed, as "who: where".
+std::vector<std::string> PlaceVisitorsWhereTheSavesHoldThem(Patients::SaveFile& patients, const SaveFiles& files,
+                                                            std::array<bool, RECORD_FILES.size()> isDefault,
+                                                            const std::string& address,
+                                                            const std::vector<std::pair<std::string, Held>>& others) {
+    using Patients::SaveEntry;
+    std::array<Held, RECORD_FILES.size()> own;
+    for (std::size_t file = 0; file < RECORD_FILES.size(); ++file) {
+        if (!isDefault[file]) {
+            for (const SaveDataPtr& record : (files.*RECORD_FILES[file]).saveDatas) {
+                own[file].add(record->GetLocation().GetObjectId(), false);
+            }
+        }
+    }
+    std::vector<std::pair<std::string, const Held*>> places{
+        {SaveEntry::CHAR_MENU_SCENE_KEY, &own[1]}, {SaveEntry::TRANSPORTER_KEY, &own[2]}, {address, &own[0]}};
+    for (const auto& [name, held] : others) {
+        places.emplace_back(locationOfFile(name), &held);
+    }
+    const auto placeOf = [&](const SpawnableObjectId& id) -> Option<std::string> {
+        for (const auto& [place, held] : places) {
+            if (held->ids.contains(IObjectId(id))) {
+                return place;
+            }
+        }
+        return None;
+    };
+
+    const std::int64_t now = (kit::DateTime(clocks().utcNow()) - kit::FIRST_MOMENT).count();
+    std::vector<std::string> placed;
+    for (auto& [id, entry] : patients.values) {
+        // As one brought in now: those never brought in come before her in the queue.
+        if (const Option<std::string> place = placeOf(id)) {
+            entry.currentScene = place;
+            entry.spawnedInTimestamp = now;
+            placed.push_back(format("{}: {}", id.v, *place));
+        }
+        std::vector<SpawnableObjectId> related;
+        if (entry.maybeLuggage) {
+            for (const SaveDataPtr& record : *entry.maybeLuggage) {
+                if (const auto thing = record->GetLocation().GetObjectId().AsSpawnableObjectId()) {
+                    related.push_back(*thing);
+                }
+            }
+        }
+        if (entry.relatedObjects) {
+            for (const auto& [text, object] : *entry.relatedObjects) {
+                related.emplace_back(text);
+            }
+        }
+        for (const SpawnableObjectId& thing : related) {
+            if (const Option<std::string> place = placeOf(thing)) {
+                if (!entry.relatedObjects) {
+                    entry.relatedObjects.emplace();
+                }
+                entry.relatedObjects->set(thing.v, {place});
+                placed.push_back(format("{}: {}", thing.v, *place));
+            }
+        }
+    }
+    return placed;
+}
+
 /// Where a character's record names what each of her hands holds, and the emotion that it holds it with.
 constexpr std::pair<std::string_view, std::string_view> HANDS_HOLDING[] = {{"lh", "le"}, {"rh", "re"}, {"bh", "be"}};
 
@@ -1618,11 +1709,19 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
                          MkStr(letGo, ", ")));
     }
     co_await nextFrame();
-    files.patients =
-        (co_await loadFile<Patients::SaveFile>(
-             store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
-             LoadDefaultPatientsSaveAsync))
-            .file;
+    Loaded<Patients::SaveFile> patients = co_await loadFile<Patients::SaveFile>(
+        store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
+        LoadDefaultPatientsSaveAsync);
+    files.patients = std::move(patients.file);
+    if (patients.isDefault && !files.patients.values.empty()) {
+        const auto others = co_await heldByEachOtherLocation(store, GetPath(address));
+        if (const auto placed = PlaceVisitorsWhereTheSavesHoldThem(files.patients, files, isDefault, address, others);
+            !placed.empty()) {
+            Log::Info(format("GamePlaySaving: the shipped patients file stands in for the player's; the visitors and "
+                             "their things stay where the saves hold them: {}.",
+                             MkStr(placed, ", ")));
+        }
+    }
     if (const auto leftOut =
             LeaveOutOldCopiesOfVisitors(files.mainSave, files.characterSelection, files.transporter, files.patients);
         !leftOut.empty()) {

@@ -1,5 +1,5 @@
-// The visitors of the patients file against what a location holds, the next visitor of a location, and the file that
-// a save writes.
+// The visitors of the patients file against what a location holds, the next visitor of a location, the file that a
+// save writes, and a location opened after that file was lost.
 
 #include "engine/storage/data_folder.h"
 #include "game/characters/character_save_data.h"
@@ -528,6 +528,166 @@ TEST_F(PatientsTest, ADamagedPatientsFileNeitherStopsTheLocationNorTakesTheRestO
         }
         EXPECT_THAT(log.takeErrors(), Contains(HasSubstr(c.error)));
         close();
+    }
+}
+
+/// The location's own patients runtime, as the game builds it from the files, whose shipped file has the visitor
+/// nowhere, with her bag.
+class PatientsFileTest : public PatientsTest {
+protected:
+    static constexpr auto PATIENTS_FILE = "Save_Patients.dat";
+    static constexpr auto OWN_FILE = "Save_TestRoom.dat";
+
+    void SetUp() override {
+        PatientsTest::SetUp();
+        addFile("resources/DefaultSaveFiles/Patients.json", Json::object({{VISITOR, entry("", 0, 0, true)}}).write());
+        // The first visit wrote a file of its own, without her.
+        close();
+        engine::dataFolder().remove(PATIENTS_FILE);
+        open();
+    }
+
+    /// Brings the visitor with her bag, as a vehicle does, and saves.
+    void bringAndSave() {
+        const auto action = commonArgs().patientsInit->availablePatientsState().value().actionToSpawnNextCharacter;
+        ASSERT_TRUE(action);
+        ASSERT_TRUE((*action)(Vector3(2, GROUND_Y, 0), {}));
+        settle();
+        ASSERT_EQ(countOf(VISITOR), 1U);
+        ASSERT_EQ(countOf(BAG), 1U);
+        save();
+    }
+
+    static std::string text(const std::string& name) { return engine::dataFolder().read(name).GetOrElse(""); }
+    static void write(const std::string& name, const std::string& bytes) { engine::dataFolder().write(name, bytes); }
+
+    /// Leaves, and opens the location in the next launch with the patients file as `patients` has it: none when it is
+    /// empty.
+    void relaunchWith(const std::string& patients) {
+        close();
+        restart();
+        if (patients.empty()) {
+            engine::dataFolder().remove(PATIENTS_FILE);
+        } else {
+            write(PATIENTS_FILE, patients);
+        }
+        open();
+    }
+
+    /// Where the file that a save writes now places the visitor and her bag; empty for nowhere.
+    std::pair<std::string, std::string> placedBySave() {
+        save();
+        const Json file = Json::parse(text(PATIENTS_FILE));
+        const Json& her = file.at(VISITOR);
+        const Json* bag = her.at("relatedObjects").find(BAG);
+        const auto place = [](const Json* entry) {
+            const Json* scene = entry ? entry->find("currentScene") : nullptr;
+            return scene ? scene->asString() : std::string();
+        };
+        return {place(&her), place(bag)};
+    }
+};
+
+TEST_F(PatientsFileTest, AfterThePatientsFileIsLostEachVisitorStaysWhereTheSavesHoldHer) {
+    // Of several files that hold her, the drawer's comes first, then this location's, then the others by name.
+    struct Case {
+        const char* name;
+        std::vector<std::string> otherLocations;
+        bool leftHere;
+        bool inDrawer;
+        std::string place;
+        std::string bagPlace;
+        std::string patients = "{half";
+    };
+    for (const Case& c : std::vector<Case>{
+             {"here", {}, true, false, SCENE_ADDRESS, SCENE_ADDRESS},
+             {"here, with the file gone", {}, true, false, SCENE_ADDRESS, SCENE_ADDRESS, ""},
+             {"here and in the attic", {"Attic"}, true, false, SCENE_ADDRESS, SCENE_ADDRESS},
+             {"in the attic", {"Attic"}, false, false, "Attic", "Attic"},
+             {"in the cellar and the attic", {"Cellar", "Attic"}, false, false, "Attic", "Attic"},
+             {"in the drawer, with an old copy here", {}, true, true, "CharacterMenu", SCENE_ADDRESS},
+         }) {
+        SCOPED_TRACE(c.name);
+        bringAndSave();
+        for (const std::string& other : c.otherLocations) {
+            write(format("Save_{}.dat", other), text(OWN_FILE));
+        }
+        if (c.inDrawer) {
+            const std::string old = text(OWN_FILE);
+            PatientCharacters().MoveToCharSelectionMenu(*byId(VISITOR), commonArgs());
+            settle();
+            save();
+            close();
+            write(OWN_FILE, old);
+            open();
+        } else if (!c.leftHere) {
+            destroy(*byId(VISITOR));
+            settle();
+            ASSERT_EQ(countOf(BAG), 0U);
+            save();
+        }
+
+        relaunchWith(c.patients);
+        if (!c.patients.empty()) {
+            EXPECT_THAT(log.takeErrors(), ElementsAre(HasSubstr("Save_Patients.dat cannot be read")));
+        }
+        const bool here = c.leftHere || c.inDrawer;
+        EXPECT_EQ(countOf(VISITOR), here ? 1U : 0U);
+        EXPECT_EQ(countOf(BAG), c.leftHere ? 1U : 0U);
+        if (here) {
+            ASSERT_TRUE(byId(VISITOR));
+            EXPECT_EQ(byId(VISITOR)->isInCharacterSelection(), c.inDrawer);
+            EXPECT_EQ(commonArgs().patientsInit->savedCharsRx().value().patients.find(SpawnableObjectId(VISITOR))->kind,
+                      Entry::Kind::InObjectResolver);
+        }
+        EXPECT_EQ(placedBySave(), std::pair(c.place, c.bagPlace));
+        // A sound file again: the next launch keeps her where it has her.
+        relaunch();
+        EXPECT_EQ(countOf(VISITOR), here ? 1U : 0U);
+        EXPECT_EQ(countOf(BAG), c.leftHere ? 1U : 0U);
+        EXPECT_EQ(placedBySave(), std::pair(c.place, c.bagPlace));
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+
+        for (const std::string& other : c.otherLocations) {
+            engine::dataFolder().remove(format("Save_{}.dat", other));
+        }
+        for (const char* id : {VISITOR, BAG}) {
+            if (byId(id)) {
+                destroy(*byId(id));
+            }
+        }
+        settle();
+    }
+}
+
+TEST_F(PatientsFileTest, ASoundFileStillTakesAwayAVisitorItPlacesElsewhereOrNowhere) {
+    struct Case {
+        std::string place;
+        bool stays;
+    };
+    for (const Case& c : std::vector<Case>{{SCENE_ADDRESS, true}, {"Attic", false}, {"", false}}) {
+        SCOPED_TRACE(c.place.empty() ? "nowhere" : c.place);
+        bringAndSave();
+        Json file = Json::parse(text(PATIENTS_FILE));
+        Json& her = file[VISITOR];
+        if (c.place.empty()) {
+            her.erase("currentScene");
+            her["relatedObjects"][BAG] = Json::object();
+        } else {
+            her["currentScene"] = c.place;
+            her["relatedObjects"][BAG]["currentScene"] = c.place;
+        }
+        relaunchWith(file.write());
+        EXPECT_EQ(countOf(VISITOR), c.stays ? 1U : 0U);
+        EXPECT_EQ(countOf(BAG), c.stays ? 1U : 0U);
+        EXPECT_EQ(placedBySave(), std::pair(c.place, c.place));
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        for (const char* id : {VISITOR, BAG}) {
+            if (byId(id)) {
+                destroy(*byId(id));
+            }
+        }
+        settle();
     }
 }
 

@@ -106,6 +106,7 @@ void SpineCharacterClothingItem::SetState(ClothingLibraryAssetSpineBase& clothin
     _skinAsset = clothingAsset;
     _palettes = std::move(palettes);
     _looks.clear();
+    // A garment of another kind fills other slots of the little figure, which would go on showing the last one's.
     if (_spineAnimation) {
         _spineAnimation->ClearSkins();
     }

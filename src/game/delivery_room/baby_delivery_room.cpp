@@ -177,6 +177,7 @@ Task<> BabyDeliveryRoom::RunDeliveringAnimations(Handle<SpineCharacter> mother, 
     const Handle<SpineCharacter> baby = mother->GiveBirth(_cribSpawningPos->position(), *args);
     if (!baby) {
         Log::Error("Something went wrong, baby is null.");
+        // Nothing would ever unlock the door again, and the mother could not be fetched out of the room.
         letOut(args);
         co_return;
     }

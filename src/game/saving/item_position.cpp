@@ -50,6 +50,10 @@ std::string NestedItemPosition::ToString() const {
     return format("NestedItemPosition(position: {})", position);
 }
 
+std::string GravityChamberSavePosition::ToString() const {
+    return format("SavePosition(localPosition: {}, localRotation: {}, id: {})", localPosition, localRotation, id);
+}
+
 Option<LocationInTab> ItemPositionRuntime::AsLocationInTab() const {
     return caseOf<LocationInTab>(_place);
 }

@@ -50,6 +50,7 @@ struct GravityChamberSavePosition {
     float localRotation = 0;
     SceneObjectId id;
 
+    std::string ToString() const;
     bool operator==(const GravityChamberSavePosition&) const = default;
 };
 

@@ -27,6 +27,7 @@
 #include "game/neighbours/character.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/mouth_supports.h"
+#include "game/saving/item_position.h"
 #include "game/saving/save_data.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -254,6 +255,13 @@ TEST_F(GravityChamberTest, TheStickPushesWithTheFifthPowerAndKeepsItsDirectionAn
     EXPECT_TRUE(near(again.position2D(), place, 0.6f)) << ToString(again.position2D()) << " " << ToString(place);
     step(5);
     EXPECT_TRUE(floats(again)) << "Back afloat.";
+}
+
+// What the log says of a floater's place names where it floats, as of any other place.
+TEST(GravityChamberPlaceTest, AFloatersPlaceReadsAsItsPositionTurnAndChamber) {
+    const ItemPositionSaveData place(GravityChamberSavePosition{{1, 2.5f, 0}, 90, {"GravityChamber"}});
+    EXPECT_EQ(place.ToString(), "ItemPositionSaveData(GravityChamberId, SavePosition(localPosition: (1, 2.5, 0), "
+                                "localRotation: 90, id: SceneObjectId(GravityChamber)))");
 }
 
 TEST_F(GravityChamberTest, WhatAFingerHoldsInTheChamberWhenTheGameSavesFloatsOnAndIsLoadedWhereItWas) {

@@ -308,7 +308,7 @@ void ClothingHangers::moveHangingClothes(ClothingHanger& hanger, float maxStep) 
         // restart. The depth stays the sorting's.
         const SortingData& footprint = clothes->currentSortingData();
         const Vector3 fromPivotToTop =
-            Vector3(footprint.localCollisionCenterOffset2D(), 0) * movable.GetScaleForXFlipping() +
+            Vector3(footprint.localCollisionCenterOffset2D(), 0) * movable.GetWorldScaleForXFlipping() +
             Vector3(0, footprint.collisionSize().y / 2, 0);
         const Transform& bar = hanger.snapperHolder().GetSnapParent();
         const Option<Handle<Transform>> transform = movable.AsUnsafeGetTransform();

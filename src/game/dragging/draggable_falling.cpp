@@ -263,7 +263,7 @@ void Draggable::SetterX(float x, Vector2 landing, int direction) {
 bool Draggable::hasGroundUnderLeadingEdge(Vector2 position, int direction) const {
     const SortingData& footprint = owner().currentSortingData();
     Vector2 edge =
-        position + footprint.localBottomAreaCenterOffset2D() * XY(owner().getTransform().GetScaleForXFlipping());
+        position + footprint.localBottomAreaCenterOffset2D() * XY(owner().getTransform().GetWorldScaleForXFlipping());
     edge.x += static_cast<float>(direction) * footprint.collisionSize().x / 2;
 
     const Handle<ISurface> surface = owner().IsSnappedToSurface();

@@ -199,7 +199,7 @@ void Draggable::TryDoOffsetTween() {
     }
     const SortingData& footprint = owner().currentSortingData();
     const Vector2 center =
-        XY(footprint.localVisualBoundsCenterOffset() * owner().getTransform().GetScaleForXFlipping());
+        XY(footprint.localVisualBoundsCenterOffset() * owner().getTransform().GetWorldScaleForXFlipping());
     const Vector2 lowerEdge = center - Vector2(0, footprint.visualBoundsSize().y / 2);
     const Vector2 target =
         lowerEdge * scaleOnPickUp().GetOrElse(1) - Vector2(settings.horizontalOffset, settings.verticalOffset);

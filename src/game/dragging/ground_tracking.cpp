@@ -77,7 +77,7 @@ bool isSmallItem(const InteractableObjectBaseInit& init, const GameSettings& set
 Handle<Surface> surfaceRightBelow(const IDraggable& draggable, const PostLoadInitCommonArgs& commonArgs) {
     InteractableObjectBaseInit& init = draggable.GetInit();
     const Vector2 toGround = init.startOffsetForFalling() * draggable.currentScalingFactor() *
-                             XY(init.getTransform().GetScaleForXFlipping());
+                             XY(init.getTransform().GetWorldScaleForXFlipping());
     const auto landing = commonArgs.sortingManager->TryGetFallPosition(
         init,
         {.pos = init.position2D() + toGround, .includeDisabledSurfaceSceneObjects = true, .goesFartherAlong = true});

@@ -190,7 +190,7 @@ void stepIntoSight(InteractableObjectBaseInit& standing) {
     // She is drawn where her feet now touch the floor, as where a fall leaves her.
     standing.getTransform().SetPosition2D(*place);
     const Vector2 feet =
-        *place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetScaleForXFlipping());
+        *place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetWorldScaleForXFlipping());
     standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
 }
 

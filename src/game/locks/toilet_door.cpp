@@ -163,7 +163,7 @@ void WCDoorInit::StandOnWhatIsUnderIt(const InteractableObjectInitParameters* pa
             return;
         }
         // What it lies on reaches under its foot before the toilet.
-        const Vector2 foot = place + startOffsetForFalling() * Vector2(getTransform().GetScaleForXFlipping());
+        const Vector2 foot = place + startOffsetForFalling() * Vector2(getTransform().GetWorldScaleForXFlipping());
         const Bounds box = surface->cachedCollider().bounds();
         if (foot.x >= box.min().x && foot.x <= box.max().x && box.min().y <= foot.y) {
             return;

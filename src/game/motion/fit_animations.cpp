@@ -18,9 +18,10 @@ float fitBetween(float center, float width, float low, float high) {
     return width > high - low ? (low + high) / 2 : Clamp(center, low + width / 2, high - width / 2);
 }
 
-/// From the item's pivot to its centre.
-float centerOffsetX(const MovableAbstraction& item, const SortingData& footprint) {
-    return footprint.localCollisionCenterOffset().x * item.GetScaleForXFlipping().x;
+/// From the item's pivot to its centre, under its parent, or in the location when `inTheLocation`.
+float centerOffsetX(const MovableAbstraction& item, const SortingData& footprint, bool inTheLocation) {
+    const Vector3 flip = inTheLocation ? item.GetWorldScaleForXFlipping() : item.GetScaleForXFlipping();
+    return footprint.localCollisionCenterOffset().x * flip.x;
 }
 
 } // namespace
@@ -80,7 +81,7 @@ MoveToFitColliderAnimation::Finish MoveToFitColliderAnimation::CalculateThings(V
     const float x = fitBetween(center.x, size.x, room.xMin(), room.xMax());
     const float y =
         size.y > room.height ? room.yMin() + size.y / 2 : fitBetween(center.y, size.y, room.yMin(), room.yMax());
-    _finishPosition = Vector3(x, y, 0) - footprint.localCollisionCenterOffset() * item.GetScaleForXFlipping();
+    _finishPosition = Vector3(x, y, 0) - footprint.localCollisionCenterOffset() * item.GetWorldScaleForXFlipping();
     return {_finishPosition, scaleToFit(size, room.size()).Map([&](float factor) {
                 return Vector3(factor, factor, item.localScale().z);
             })};
@@ -153,14 +154,15 @@ GetFinalPositionResult MoveToFitLocalLineAnimation::GetFinalPosition(Vector3 sna
 
 float MoveToFitLocalLineAnimation::centerX(const MovableAbstraction& item, const SortingData& footprint,
                                            Vector3 snapOffset) {
-    return item.localPosition().x + snapOffset.x + centerOffsetX(item, footprint);
+    return item.localPosition().x + snapOffset.x + centerOffsetX(item, footprint, false);
 }
 
 Vector2 MoveToFitLocalLineAnimation::CalculateThings(float centerX, const MovableAbstraction& item,
                                                      const SortingData& footprint, Vector3 snapOffset) const {
     const float x = fitBetween(centerX, footprint.collisionSize().x, _lineCenter.x - _lineWidth / 2,
                                _lineCenter.x + _lineWidth / 2);
-    return {x - centerOffsetX(item, footprint) - snapOffset.x, _lineCenter.y + pivotHeight(footprint, snapOffset)};
+    return {x - centerOffsetX(item, footprint, false) - snapOffset.x,
+            _lineCenter.y + pivotHeight(footprint, snapOffset)};
 }
 
 void MoveToFitIntoPocketAnimation::describe(TypeBuilder<MoveToFitIntoPocketAnimation>& type) {
@@ -208,14 +210,14 @@ GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(Vector3 sna
 
 float MoveToFitOntoLineAnimation2::centerX(const MovableAbstraction& item, const SortingData& footprint,
                                            Vector3 snapOffset) {
-    return item.position2D().x + snapOffset.x + centerOffsetX(item, footprint);
+    return item.position2D().x + snapOffset.x + centerOffsetX(item, footprint, true);
 }
 
 Vector2 MoveToFitOntoLineAnimation2::CalculateThings(float centerX, const MovableAbstraction& item,
                                                      const SortingData& footprint, Vector3 snapOffset) const {
     const Vector3 left = _lineLeftXY->position();
     const float x = fitBetween(centerX, footprint.collisionSize().x, left.x, _lineRightX->position().x);
-    return {x - centerOffsetX(item, footprint), left.y + snapOffset.y};
+    return {x - centerOffsetX(item, footprint, true), left.y + snapOffset.y};
 }
 
 } // namespace dv::game

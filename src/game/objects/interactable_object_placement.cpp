@@ -23,7 +23,7 @@ constexpr int MAX_STACK_HEIGHT = 100;
 
 Vector3 offsetOfTop(const InteractableObjectBaseInit& init) {
     const SortingData& footprint = init.currentSortingData();
-    return Vector3(footprint.localCollisionCenterOffset2D(), 0) * init.getTransform().GetScaleForXFlipping() +
+    return Vector3(footprint.localCollisionCenterOffset2D(), 0) * init.getTransform().GetWorldScaleForXFlipping() +
            Vector3(0, footprint.collisionSize().y / 2, 0);
 }
 

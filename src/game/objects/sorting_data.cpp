@@ -77,8 +77,10 @@ Vector3 SortingData::WorldPosForCollisionCenter3D(const Transform& transform) co
     return WorldPosForCollisionCenter3D(transform.position(), transform);
 }
 
+// These give places in the location, so an offset is mirrored the way the thing shows there: what lies on furniture
+// that the room editor has turned round faces the other way from what its own scale says.
 Vector3 SortingData::WorldPosForCollisionCenter3D(Vector3 position, const Transform& transform) const {
-    return position + _centerOffset * GetScaleForXFlipping(transform);
+    return position + _centerOffset * GetWorldScaleForXFlipping(transform);
 }
 
 Vector2 SortingData::WorldPosForCollisionCenter2D(const Transform& transform) const {
@@ -90,11 +92,12 @@ Vector2 SortingData::WorldPosForCollisionCenter2D(Vector3 position, const Transf
 }
 
 Vector2 SortingData::WorldPosForBottomAreaCenter(const Transform& transform) const {
-    return Vector2(transform.position()) + localBottomAreaCenterOffset2D() * Vector2(GetScaleForXFlipping(transform));
+    return Vector2(transform.position()) +
+           localBottomAreaCenterOffset2D() * Vector2(GetWorldScaleForXFlipping(transform));
 }
 
 Vector3 SortingData::WorldPosForVisualBoundsCenter(const Transform& transform) const {
-    return transform.position() + localVisualBoundsCenterOffset() * GetScaleForXFlipping(transform);
+    return transform.position() + localVisualBoundsCenterOffset() * GetWorldScaleForXFlipping(transform);
 }
 
 Bounds SortingData::ToBounds(const Transform& transform) const {

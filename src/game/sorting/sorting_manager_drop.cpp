@@ -32,7 +32,7 @@ bool isHeld(const InteractableObjectBaseInit& init) {
 }
 
 Vector2 flipOf(const InteractableObjectBaseInit& init) {
-    return Vector2(init.getTransform().GetScaleForXFlipping());
+    return Vector2(init.getTransform().GetWorldScaleForXFlipping());
 }
 
 /// `from` is where the object would stand, when its fall is not from where it stands.

@@ -424,7 +424,7 @@ private:
 
     /// How far the object's pivot stands from the point where its fall meets a surface.
     Vector2 fallOffset() const {
-        return _init.startOffsetForFalling() * XY(_init.getTransform().GetScaleForXFlipping());
+        return _init.startOffsetForFalling() * XY(_init.getTransform().GetWorldScaleForXFlipping());
     }
 
     bool isFittedBackBehindBlockers(const Candidate& candidate, const Attempt& attempt) const {

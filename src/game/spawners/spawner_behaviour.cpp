@@ -87,8 +87,8 @@ Option<Vector2> SpawnerBehaviourBaseInit::PlaceOutOfTheWay(InteractableObjectBas
     if (!commonArgs) {
         return None;
     }
-    const Vector2 start =
-        spawned.position2D() + spawned.startOffsetForFalling() * Vector2(spawned.getTransform().GetScaleForXFlipping());
+    const Vector2 start = spawned.position2D() +
+                          spawned.startOffsetForFalling() * Vector2(spawned.getTransform().GetWorldScaleForXFlipping());
     // The search keeps to the machine's own floor, as the fall does: one that the view is leaving, as a lift ride
     // starts while the machine finishes, is still drawn, and the place found among what lies on the floor the view goes
     // to would take it down there.

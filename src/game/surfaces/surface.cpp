@@ -139,11 +139,7 @@ void Surface::KeepOnIt(InteractableObjectBaseInit& object) const {
     const CommonArgs commonArgs = object.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const SortingData& footprint = object.currentSortingData();
-    // The foot stands off the pivot to the side that the thing faces in the location, which is not the way that it
-    // faces under its holder when the furniture under it is turned round, as a key on a chair's cushion is.
-    const Transform& transform = object.transform();
-    const float facing = transform.lossyScale().x < 0 ? -1.f : 1.f;
-    const float foot = transform.position().x + footprint.localBottomAreaCenterOffset2D().x * facing;
+    const float foot = footprint.WorldPosForBottomAreaCenter(object.transform()).x;
     const Bounds area = _cachedCollider->bounds();
     if (foot >= area.min().x && foot <= area.max().x) {
         return;
@@ -206,7 +202,14 @@ void Surface::UnSnapSomethingFromIt_FromInteractableObjectOnly(InteractableObjec
         run.mapped()();
     }
     const auto afterUnsnapping = owner().BeforeUnsnappingFromRootObjectInsideCharSelection();
-    snappedItem.getTransform().SetParentAdvanced(nullptr, true, true);
+    const MovableAbstraction& movable = snappedItem.getTransform();
+    const bool facedBack = movable.GetWorldScaleForXFlipping().x < 0;
+    movable.SetParentAdvanced(nullptr, true, true);
+    // Its own scale stays, but not its mirror: a thing taken off furniture that the room editor has turned round
+    // faces the way that it showed there, where keeping its own scale alone turned it round as it left.
+    if (const Vector3 scale = movable.localScale(); (scale.x < 0) != facedBack) {
+        movable.SetLocalScale(scale * Vector3(-1, 1, 1));
+    }
     std::erase(_lying, item);
     publishLying();
     _onUnSnap.Push(item);

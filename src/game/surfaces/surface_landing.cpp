@@ -519,7 +519,7 @@ public:
         : _shift(pivotShift), _mindsOthers(mindsOthers) {
         const SortingData& footprint = falling.currentSortingData();
         _size = footprint.collisionSize2D();
-        _middle = footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
+        _middle = footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetWorldScaleForXFlipping());
         _ground = falling.localOffsetForSorting().y;
         // What stands elsewhere and is drawn among what lies there, as the wagon on its road or what the floor's
         // areas hold among what stands on the storey's ground, is in front of a thing or behind it as what lies there.
@@ -931,7 +931,7 @@ std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const Int
     const SortingData& footprint = falling.currentSortingData();
     const Vector2 size = footprint.collisionSize2D();
     const Vector2 middle =
-        pivotShift + footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetScaleForXFlipping());
+        pivotShift + footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetWorldScaleForXFlipping());
     return [lying = std::move(lying), fixed = std::move(fixed), size, middle, sight](Vector2 pivot) {
         const Vector2 centre = pivot + middle;
         const MinMaxVector2 box{centre - size / 2.f, centre + size / 2.f};
@@ -1001,7 +1001,7 @@ bool continuesTo(const ISurface& surface, float side) {
 
 /// How far the object's pivot stands from the point where its fall meets a surface.
 Vector2 fallOffsetOf(const InteractableObjectBaseInit& objInit) {
-    return objInit.startOffsetForFalling() * XY(objInit.getTransform().GetScaleForXFlipping());
+    return objInit.startOffsetForFalling() * XY(objInit.getTransform().GetWorldScaleForXFlipping());
 }
 
 /// The stretch of the surface that a thing's footprint takes when its pivot stands at `x`, at its own size.
@@ -1182,7 +1182,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     }
     const float wanted = (own.min + own.max) / 2;
     const SortingData& footprint = falling.currentSortingData();
-    const Vector2 flip = XY(falling.getTransform().GetScaleForXFlipping());
+    const Vector2 flip = XY(falling.getTransform().GetWorldScaleForXFlipping());
     const Vector2 size = footprint.collisionSize2D();
     const Vector2 offset = footprint.localCollisionCenterOffset2D() * flip;
     // Its box with the middle of its footprint at `middle`, its pivot at the height `y`.

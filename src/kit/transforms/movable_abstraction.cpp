@@ -51,6 +51,10 @@ Vector3 MovableAbstraction::GetScaleForXFlipping() const {
     return kit::GetScaleForXFlipping(*_transform);
 }
 
+Vector3 MovableAbstraction::GetWorldScaleForXFlipping() const {
+    return kit::GetWorldScaleForXFlipping(*_transform);
+}
+
 void MovableAbstraction::SetParentAdvanced(Transform* parent, bool keepLocalScale, bool keepLocalRotation,
                                            bool worldPositionStays) const {
     kit::SetParentAdvanced(*_transform, parent, keepLocalScale, keepLocalRotation, worldPositionStays);

@@ -55,6 +55,7 @@ public:
     void SetLocalScale(Vector3 scale) const { _transform->setLocalScale(scale); }
     void SetLossyScale(Vector3 scale) const;
     Vector3 GetScaleForXFlipping() const;
+    Vector3 GetWorldScaleForXFlipping() const;
 
     Quaternion rotation() const { return _transform->rotation(); }
     Quaternion localRotation() const { return _transform->localRotation(); }

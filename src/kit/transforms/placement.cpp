@@ -73,6 +73,16 @@ Vector3 GetScaleForXFlipping(const Transform& transform) {
     return {transform.localScale().x < 0 ? -1 : 1, 1, 1};
 }
 
+Vector3 GetWorldScaleForXFlipping(const Transform& transform) {
+    float sign = 1;
+    for (const Transform* at = &transform; at; at = at->parent()) {
+        if (at->localScale().x < 0) {
+            sign = -sign;
+        }
+    }
+    return {sign, 1, 1};
+}
+
 void SetLossyScale(Transform& transform, Vector3 targetLossyScale) {
     const Transform* parent = transform.parent();
     transform.setLocalScale(parent ? divideOut(targetLossyScale, parent->lossyScale()) : targetLossyScale);

@@ -33,6 +33,9 @@ void RotateAroundAdvanced(Transform& transform, Vector3 point, Vector3 axis, flo
 
 /// (-1, 1, 1) when it is mirrored left to right within its parent, else (1, 1, 1).
 Vector3 GetScaleForXFlipping(const Transform& transform);
+/// (-1, 1, 1) when it shows mirrored left to right in the world, counting its parents' mirrors with its own, else
+/// (1, 1, 1). What lies on furniture that is turned round faces this way, whatever its own scale says.
+Vector3 GetWorldScaleForXFlipping(const Transform& transform);
 /// Sets the world scale by dividing out the parent's, in which a zero counts as 1.
 void SetLossyScale(Transform& transform, Vector3 targetLossyScale);
 /// The same, but along its own axes, which matters when it is turned within an unevenly scaled parent.

@@ -13,6 +13,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/surfaces/falling_priority.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -242,6 +243,11 @@ TEST_F(SurfacesTest, WhatLiesOnAThingOnATurnedRoundHolderComesBackWhereItLay) {
     }
 }
 
+// A key whose foot stands 0.26 to the side of its pivot that it faces.
+constexpr const char* KEY_WITH_ITS_FOOT_OFF_ITS_PIVOT = R"({"extends": "test/toy", "InteractableObjectHolder": {
+    "interactableObject": {"surfaceCutoutsBehavior": "RegularItem",
+        "sortingData": {"size": [0.62, 0.3, 0.1], "centerOffset": [0.26, 0.15, 0], "bottomAreaYSize": 0.2}}}})";
+
 // A load moves what lies on a top with its foot past one of its ends onto that end. The foot of a thing stands off its
 // pivot, to the side that it faces in the location: a key that lay on a chair turned round in the room editor faces
 // the other way under the chair, and was found with its foot past the cushion's end, which it was not, and moved half
@@ -250,10 +256,7 @@ TEST_F(SurfacesTest, WhatLiesOnATurnedRoundTopStaysWhereItsFootLayAcrossARestart
     addTemplate("m_stool", objectWith("test/toy", R"("Surface": {"preventFurnitureFromSnapping": true})",
                                       R"("children": {"Top": {"layer": 8, "position": [0, 1],
                                           "BoxCollider": {"size": [1, 0.3]}, "SurfaceForwarder": {"holder": ".."}}})"));
-    // Its foot is 0.26 to the side of its pivot that it faces.
-    addTemplate("key", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
-        "surfaceCutoutsBehavior": "RegularItem",
-        "sortingData": {"size": [0.62, 0.3, 0.1], "centerOffset": [0.26, 0.15, 0], "bottomAreaYSize": 0.2}}}})");
+    addTemplate("key", KEY_WITH_ITS_FOOT_OFF_ITS_PIVOT);
     open();
     const auto footOf = [](const InteractableObjectBaseInit& thing) {
         return thing.position2D().x + 0.26f * Sign(thing.transform().lossyScale().x);
@@ -285,6 +288,161 @@ TEST_F(SurfacesTest, WhatLiesOnATurnedRoundTopStaysWhereItsFootLayAcrossARestart
         EXPECT_NEAR(footOf(again) - stoolX, c.foot, 0.01f);
         EXPECT_NEAR(again.position2D().y, y, 0.01f);
         for (const Handle<InteractableObjectBaseInit> thing : {Handle(object("key")), Handle(object("m_stool"))}) {
+            Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step();
+    }
+}
+
+/// A shelf three wide whose top keeps what lies on it apart, at x = -2, and keys whose foot stands 0.26 off their
+/// pivot to the side that they face, as the key of the test before.
+class TurnedRoundShelfTest : public SurfacesTest {
+protected:
+    static constexpr float FOOT = 0.26f;
+    static constexpr float SHELF_X = -2;
+
+    void SetUp() override {
+        SurfacesTest::SetUp();
+        addTemplate("m_shelf", objectWith("test/toy",
+                                          R"("Surface": {"preventFurnitureFromSnapping": true,
+                                                         "keepLyingObjectsApart": true})",
+                                          R"("children": {"Top": {"layer": 8, "position": [0, 1],
+                                              "BoxCollider": {"size": [3, 0.3]}, "SurfaceForwarder": {"holder": ".."}}})"));
+        addTemplate("key", KEY_WITH_ITS_FOOT_OFF_ITS_PIVOT);
+        open();
+    }
+
+    InteractableObjectBaseInit& shelf() const { return object("m_shelf"); }
+
+    /// The way that it shows in the location.
+    static float facing(const InteractableObjectBaseInit& thing) { return Sign(thing.transform().lossyScale().x); }
+    static float footOf(const InteractableObjectBaseInit& thing) { return thing.position2D().x + FOOT * facing(thing); }
+
+    /// Where its foot is sorted in the location, through its parent as it mirrors and scales.
+    static Vector2 sortedAt(const InteractableObjectBaseInit& thing) {
+        const SortingPosition at = thing.sortingPosition();
+        return at.maybeParent ? Vector2(at.maybeParent->transformPoint(Vector3(at.localPos, 0))) : at.localPos;
+    }
+
+    /// A key that lies on the shelf with its pivot at `x`, the shelf turned round before or after it was laid there.
+    InteractableObjectBaseInit& layKey(float x, bool turnedFirst) {
+        InteractableObjectBaseInit& key = spawn("key", {4, GROUND_Y});
+        const auto turn = [this] { shelf().GetProperty<IDraggable>()->ForceFlip(true); };
+        if (turnedFirst) {
+            turn();
+        }
+        SnappingExts::UnsnapThisFromEverything(key, true, true);
+        shelf().GetProperty<Surface>()->SnapSomethingToIt(key, true);
+        if (!turnedFirst) {
+            turn();
+        }
+        key.transform().setPosition(Vector3(x, GROUND_Y + 1, shelf().position3D().z - 0.1f));
+        key.RecalculateLocalSortingPosition();
+        return key;
+    }
+};
+
+// A key let go on a shelf that the room editor has turned round lies under the shelf, which mirrors it, and was sorted
+// by a foot on its other side until the next restart put that right.
+TEST_F(TurnedRoundShelfTest, AKeyLetGoOnItIsSortedByItsFootAsAfterARestart) {
+    spawn("m_shelf", {SHELF_X, GROUND_Y});
+    shelf().GetProperty<IDraggable>()->ForceFlip(true);
+    spawn("key", {3, GROUND_Y});
+    settle();
+    drag("key", {SHELF_X, GROUND_Y + 1.6f});
+    InteractableObjectBaseInit& key = object("key");
+    ASSERT_EQ(key.IsSnappedToSurface().get(), shelf().GetProperty<Surface>().get());
+    ASSERT_GT(key.transform().lossyScale().x, 0);
+    const Vector2 foot(footOf(key), key.position2D().y);
+    EXPECT_NEAR(sortedAt(key).x, foot.x, 0.01f);
+    EXPECT_NEAR(sortedAt(key).y, key.position2D().y + key.localOffsetForSorting().y, 0.01f);
+
+    reopen();
+    const InteractableObjectBaseInit& again = object("key");
+    EXPECT_NEAR(footOf(again), foot.x, 0.01f);
+    EXPECT_NEAR(sortedAt(again).x, foot.x, 0.01f);
+}
+
+// The shelf keeps each footprint clear of the others, where it lies in the location: under the turned-round shelf a
+// key's footprint was taken to lie on its pivot's other side, and another key landed half over it.
+TEST_F(TurnedRoundShelfTest, WhatLandsOnItKeepsClearOfWhereTheFootprintsLie) {
+    for (const bool turnedFirst : {true, false}) {
+        SCOPED_TRACE(turnedFirst ? "turned round, then the key laid on it" : "the key laid on it, then turned round");
+        spawn("m_shelf", {SHELF_X, GROUND_Y});
+        InteractableObjectBaseInit& lying = layKey(SHELF_X, turnedFirst);
+        settle();
+        ASSERT_EQ(facing(lying), turnedFirst ? 1 : -1);
+        const float middle = footOf(lying);
+        // Let go over the side of its footprint away from where its pivot's other side would put it.
+        InteractableObjectBaseInit& falling = spawn("key", {4, GROUND_Y});
+        const float pivot = middle + 0.4f * facing(lying) - FOOT;
+        const auto landing = commonArgs().sortingManager->TryGetFallPosition(
+            falling, {.pos = Vector2(pivot + FOOT, GROUND_Y + 1.4f), .goesFartherAlong = true});
+        ASSERT_TRUE(landing);
+        ASSERT_TRUE(landing->fallResult.AsSurfaceForwarder());
+        const float landed = landing->fallResult.resultTransformWorldPos.x + FOOT;
+        EXPECT_GE(std::abs(landed - middle), 0.62f - 0.001f) << "landed at " << landed << ", beside " << middle;
+
+        // And as it really falls there.
+        falling.getTransform().SetPosition2D({pivot, GROUND_Y + 1.4f});
+        falling.TryFalling({.fallIfNoDraggable = true, .immediately = true, .ignoreCharacterSelection = true});
+        settle();
+        ASSERT_EQ(falling.IsSnappedToSurface().get(), shelf().GetProperty<Surface>().get());
+        EXPECT_GE(std::abs(footOf(falling) - footOf(lying)), 0.62f - 0.001f);
+        for (const Handle<InteractableObjectBaseInit> thing : {Handle(lying), Handle(falling), Handle(shelf())}) {
+            Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step();
+    }
+}
+
+// What is taken off the turned-round shelf to fall keeps facing the way that it showed there, and falls from where its
+// foot lay, back onto the shelf: it turned round as it left, and its foot came to its pivot's other side, past the
+// shelf's end, so that it fell to the floor. A finger that takes it off does not turn it round either.
+TEST_F(TurnedRoundShelfTest, WhatFallsFromItFallsFromItsFootFacingAsItShowed) {
+    struct Case {
+        bool turnedFirst;
+        float x;
+    };
+    // Its pivot a tenth inside an end, its foot further in.
+    for (const Case& c : {Case{true, SHELF_X - 1.4f}, Case{false, SHELF_X + 1.4f}}) {
+        SCOPED_TRACE(c.turnedFirst ? "turned round, then the key laid on it" : "the key laid on it, then turned round");
+        spawn("m_shelf", {SHELF_X, GROUND_Y});
+        InteractableObjectBaseInit& key = layKey(c.x, c.turnedFirst);
+        settle();
+        const float facedAs = facing(key);
+        const float foot = footOf(key);
+        SnappingExts::UnsnapThisFromEverythingAndFall(key, true);
+        settle();
+        EXPECT_EQ(key.IsSnappedToSurface().get(), shelf().GetProperty<Surface>().get());
+        EXPECT_EQ(facing(key), facedAs);
+        EXPECT_NEAR(footOf(key), foot, 0.01f);
+
+        drag("key", {3, GROUND_Y + 0.5f});
+        EXPECT_NE(key.IsSnappedToSurface().get(), shelf().GetProperty<Surface>().get());
+        EXPECT_EQ(facing(key), facedAs);
+        for (const Handle<InteractableObjectBaseInit> thing : {Handle(key), Handle(shelf())}) {
+            Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
+        }
+        step();
+    }
+}
+
+// Its middle, its foot and its picture stand off its pivot to the side that it faces in the location, which under the
+// turned-round shelf is not the way that its own scale says.
+TEST_F(TurnedRoundShelfTest, ItsFootprintStandsWhereItShows) {
+    for (const bool turnedFirst : {true, false}) {
+        SCOPED_TRACE(turnedFirst ? "turned round, then the key laid on it" : "the key laid on it, then turned round");
+        spawn("m_shelf", {SHELF_X, GROUND_Y});
+        InteractableObjectBaseInit& key = layKey(SHELF_X + 0.5f, turnedFirst);
+        settle();
+        ASSERT_NE(Sign(key.transform().localScale().x), facing(key));
+        const SortingData& footprint = key.currentSortingData();
+        EXPECT_NEAR(footprint.WorldPosForBottomAreaCenter(key.transform()).x, footOf(key), 0.001f);
+        EXPECT_NEAR(footprint.WorldPosForCollisionCenter2D(key.transform()).x, footOf(key), 0.001f);
+        EXPECT_NEAR(footprint.WorldPosForVisualBoundsCenter(key.transform()).x, footOf(key), 0.001f);
+        EXPECT_NEAR(key.positionAtTop().x, footOf(key), 0.001f);
+        for (const Handle<InteractableObjectBaseInit> thing : {Handle(key), Handle(shelf())}) {
             Spawning::Destroy(*thing, resolver(), Spawning::DeletePurpose::ForceDestroy, 0);
         }
         step();

@@ -75,6 +75,25 @@ TEST_F(Transforms, ScalesAndTurnsInTheWorld) {
     EXPECT_NEAR(a->eulerAngles().z, 100, 0.01f);
 }
 
+// What faces the other way only because something above it does, as a cup on a turned-round table, faces the other
+// way in the world and not under its parent.
+TEST_F(Transforms, FacesInTheWorldAsItsMirrorsUpTheChainTogetherSay) {
+    struct Case {
+        float a, b, c;
+        float own, world;
+    };
+    for (const Case& k : {Case{1, 1, 1, 1, 1}, Case{-1, 1, 1, 1, -1}, Case{1, 1, -0.5f, -1, -1}, Case{-2, 1, -1, -1, 1},
+                          Case{-1, -1, -1, -1, -1}, Case{-1, 0, 1, 1, -1}}) {
+        SCOPED_TRACE(format("{}, {}, {}", k.a, k.b, k.c));
+        a->setLocalScale({k.a, 1, 1});
+        b->setLocalScale({k.b, 1, 1});
+        c->setLocalScale({k.c, 2, 3});
+        EXPECT_THAT(GetScaleForXFlipping(*c), IsNear(k.own, 1, 1));
+        EXPECT_THAT(GetWorldScaleForXFlipping(*c), IsNear(k.world, 1, 1));
+        EXPECT_THAT(MovableAbstraction(*c).GetWorldScaleForXFlipping(), IsNear(k.world, 1, 1));
+    }
+}
+
 TEST_F(Transforms, DestroysSafely) {
     DestroySafeSceneObject(b);
     EXPECT_TRUE(c);

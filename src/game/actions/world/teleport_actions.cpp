@@ -79,7 +79,7 @@ struct Teleport {
         object.SetPosition3D(destination);
         if (!letFall(*source, isImmediate)) {
             const Vector2 foot =
-                Vector2(destination) + source->localOffsetForSorting() * Vector2(object.GetScaleForXFlipping());
+                Vector2(destination) + source->localOffsetForSorting() * Vector2(object.GetWorldScaleForXFlipping());
             source->SetLocalSortingPosition(SortingPosition::InferParentFromWp(object.transform(), Vector3(foot, 0)));
         }
     }

@@ -43,14 +43,24 @@ constexpr auto CARRIED_PIECES_KEY = "cw";
 constexpr auto PUT_AWAY_KEY = "cwa";
 /// Further from a storey's middle than this, no piece of it stands.
 constexpr float MAX_PIECE_X = 1000;
+/// No floor reaches this far, however many walls its chain has; its pivot, its limits and its handles lie within.
+constexpr double MAX_FLOOR_X = 100000;
 /// While walls are edited, the view may go this far beyond each limit.
 constexpr float EDITING_REACH = 100;
 /// A new floor's wall chain starts this far right of its left end.
 constexpr float DEFAULT_PIVOT_OFFSET = 2;
 
+/// A place that no floor can have, as a damaged record may give, reads as if the record had none: a pivot far out
+/// of reach laid the walls out where no view could go, and one past what a float holds left the floor without floor
+/// areas or a place in the drawing, after every restart, since the next save wrote it back. A value of another kind
+/// would have given up the whole location's file for a single number.
 float numberOr(const Json& obj, const char* key, float fallback) {
     const Json* found = obj.find(key);
-    return found ? found->asFloat() : fallback;
+    if (!found || !found->isNumber()) {
+        return fallback;
+    }
+    const double value = found->asDouble();
+    return std::isfinite(value) && std::abs(value) <= MAX_FLOOR_X ? static_cast<float>(value) : fallback;
 }
 
 void setWorldX(Transform& transform, float x) {
@@ -435,7 +445,10 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
     std::vector<BundleAssetRef<RoomEditorFloorPreset>> presets;
     if (const Json* found = obj.find(PRESETS_KEY); found && found->isArray()) {
         for (const Json& element : found->elements()) {
-            presets.emplace_back(element.asString());
+            // What is no address names no preset.
+            if (element.isString()) {
+                presets.emplace_back(element.asString());
+            }
         }
     }
     // A record of before the storey's pieces went with its walls has none of their places, and neither has a preset.

@@ -509,6 +509,53 @@ TEST_F(HouseTest, AFloorRecordFillsWhatIsMissingAndKeepsItsPresetsWhileTheyExist
     EXPECT_EQ(floor().floorPresets.value()[0]->address(), "house/furnished");
 }
 
+// A damaged floor record keeps the rest of the location: a number that no floor can have, or that is no number, reads
+// as a missing one, and a preset that is no address is left out.
+TEST_F(HouseTest, AFloorRecordReadsADamagedNumberAsAMissingOneAndTheFloorStillBuildsOnIt) {
+    const struct {
+        std::string_view json;
+        float pivot;
+        float left;
+        float right;
+        float betweenMin;
+        std::size_t presets;
+    } cases[] = {
+        {R"({"t": 32, "x": 1e39, "clx": -1e39, "crx": 1e39, "bfv1": -1e39})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "x": 1e30, "clx": -2e5, "crx": 1014.5, "bfv1": -3})", 0, -10, 1014.5f, -3, 0},
+        {R"({"t": 32, "x": "left", "clx": true, "crx": [1], "bfv1": {}})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "x": -14, "fp": [3, "house/furnished", null]})", -14, -10, 10, -5, 1},
+    };
+    for (const auto& expected : cases) {
+        const auto record = std::dynamic_pointer_cast<const RoomEditorWholeFloorSaveData>(read(expected.json));
+        ASSERT_TRUE(record) << expected.json;
+        EXPECT_EQ(record->mainPivotX, expected.pivot) << expected.json;
+        EXPECT_EQ(record->cameraLeftLimitX, expected.left) << expected.json;
+        EXPECT_EQ(record->cameraRightLimitX, expected.right) << expected.json;
+        EXPECT_EQ(record->betweenFloorsVisualsButtonMinX, expected.betweenMin) << expected.json;
+        EXPECT_EQ(record->floorPresets.size(), expected.presets) << expected.json;
+    }
+
+    // The floor lays its walls out from where a record without a pivot would, with its floor areas and its place in
+    // the drawing.
+    open(FLOOR);
+    const auto damaged =
+        std::dynamic_pointer_cast<const RoomEditorWholeFloorSaveData>(read(R"({"t": 32, "x": 1e39, "crx": 1e39})"));
+    const SaveDataLookup noRecords = [](const IObjectId&) { return SaveDataPtr(); };
+    SetStateFromSaveResult later;
+    floor().SetStateFromSave(*damaged, {floor().owner(), commonArgs(), noRecords, later});
+    floor().SetDirty();
+    step(3);
+    const auto walls = wallsOn(floor());
+    ASSERT_FALSE(walls.empty());
+    EXPECT_NEAR(walls.front()->owner().position2D().x, walls.front()->width() / 2, 1e-4);
+    EXPECT_FALSE(floor().currentFloorColliders.empty());
+    EXPECT_TRUE(floor().dataForSorting);
+    reopen();
+    EXPECT_EQ(floor().floorStartX.value(), 0);
+    EXPECT_EQ(floor().cameraRightLimitX.value(), 10);
+    EXPECT_TRUE(floor().dataForSorting);
+}
+
 TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
     open(FLOOR);
     EXPECT_EQ(floor().cameraLeftLimitX.value(), -15);

@@ -282,6 +282,8 @@ bool RoomEditorWallSide::isFacingRight() const {
 }
 
 void RoomEditorWallSide::setIsFacingRight(bool value) {
+    // Every turn is told, as a debug line: a side wall turned by its panel or by the wall beside it is no fault, and an
+    // error line for it would be taken for one wherever the log is watched.
     Log::Debug(format("Setting isFacingRight to {}", value ? "True" : "False"));
     if (hasOwner()) {
         if (const auto draggable = owner().GetProperty<IDraggable>()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reactive/rx_ref.h"
+#include "core/values/unmatched_case.h"
 #include "game/house/carried_pieces.h"
 #include "game/objects/property.h"
 #include "game/objects/references.h"
@@ -66,6 +67,10 @@ public:
                                Handle<InteractableObjectBaseInit>>;
 
     RoomEditorRoomItem(Value value) : _value(std::move(value)) {}
+    /// From an item of any of the kinds.
+    template <class Item>
+        requires std::is_constructible_v<Value, Item>
+    RoomEditorRoomItem(Item item) : _value(std::move(item)) {}
 
     Case getCase() const { return static_cast<Case>(_value.index()); }
     const Value& value() const { return _value; }
@@ -75,6 +80,29 @@ public:
     Option<Handle<RoomEditorFloorColliders>> AsFloorColliders() const { return as<3>(); }
     Option<Handle<RoomEditorFloorSeparatorVisual>> AsFloorSeparator() const { return as<4>(); }
     Option<Handle<InteractableObjectBaseInit>> AsDarknessOverlay() const { return as<5>(); }
+
+    /// Calls the function of its kind with `data` and the item.
+    template <class Data, class OnWall, class OnSideWall, class OnFloorVisual, class OnFloorColliders,
+              class OnFloorSeparator, class OnDarknessOverlay>
+    decltype(auto) Fold(Data&& data, OnWall&& onWall, OnSideWall&& onSideWall, OnFloorVisual&& onFloorVisual,
+                        OnFloorColliders&& onFloorColliders, OnFloorSeparator&& onFloorSeparator,
+                        OnDarknessOverlay&& onDarknessOverlay) const {
+        switch (getCase()) {
+        case Case::Wall:
+            return onWall(data, std::get<0>(_value));
+        case Case::SideWall:
+            return onSideWall(data, std::get<1>(_value));
+        case Case::FloorVisual:
+            return onFloorVisual(data, std::get<2>(_value));
+        case Case::FloorColliders:
+            return onFloorColliders(data, std::get<3>(_value));
+        case Case::FloorSeparator:
+            return onFloorSeparator(data, std::get<4>(_value));
+        case Case::DarknessOverlay:
+            return onDarknessOverlay(data, std::get<5>(_value));
+        }
+        throw UnmatchedCase(static_cast<int>(getCase()));
+    }
 
     bool operator==(const RoomEditorRoomItem&) const = default;
     std::int32_t GetHashCode() const;

@@ -556,6 +556,36 @@ TEST_F(HouseTest, AFloorRecordReadsADamagedNumberAsAMissingOneAndTheFloorStillBu
     EXPECT_TRUE(floor().dataForSorting);
 }
 
+TEST_F(HouseTest, ARoomItemTellsItsKindAndFoldsIntoTheFunctionOfThatKind) {
+    open(FLOOR);
+    step(2);
+    const Handle<RoomEditorWall> wall = wallsOn(floor()).at(0);
+    ASSERT_FALSE(floor().currentFloorVisuals.empty());
+    const Handle<RoomEditorFloorVisual> visual = *floor().currentFloorVisuals.begin();
+    const RoomEditorWholeFloor::RoomItem asWall = wall;
+    const RoomEditorWholeFloor::RoomItem asVisual = visual;
+    const auto fold = [](const RoomEditorWholeFloor::RoomItem& item) {
+        return item.Fold(
+            std::string("a "), [](const std::string& data, const auto&) { return data + "wall"; },
+            [](const std::string& data, const auto&) { return data + "side wall"; },
+            [](const std::string& data, const auto&) { return data + "floor visual"; },
+            [](const std::string& data, const auto&) { return data + "floor area"; },
+            [](const std::string& data, const auto&) { return data + "separator"; },
+            [](const std::string& data, const auto&) { return data + "darkness"; });
+    };
+    EXPECT_EQ(fold(asWall), "a wall");
+    EXPECT_EQ(fold(asVisual), "a floor visual");
+    EXPECT_EQ(asWall.getCase(), RoomEditorWholeFloor::RoomItem::Case::Wall);
+    EXPECT_EQ(asWall.AsWall(), Some(wall));
+    EXPECT_EQ(asWall.AsFloorVisual(), None);
+    EXPECT_EQ(asVisual.AsFloorVisual(), Some(visual));
+    EXPECT_EQ(asWall, RoomEditorWholeFloor::RoomItem(wall));
+    EXPECT_EQ(asWall.GetHashCode(), RoomEditorWholeFloor::RoomItem(wall).GetHashCode());
+    EXPECT_NE(asWall, asVisual);
+    EXPECT_TRUE(asWall.ToString().starts_with("RoomItem(Wall, ")) << asWall.ToString();
+    EXPECT_TRUE(asVisual.ToString().starts_with("RoomItem(FloorVisual, ")) << asVisual.ToString();
+}
+
 TEST_F(HouseTest, ANewFloorStartsAtItsEndsAndItsLimitsMoveTheEndsAndBorders) {
     open(FLOOR);
     EXPECT_EQ(floor().cameraLeftLimitX.value(), -15);

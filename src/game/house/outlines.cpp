@@ -25,6 +25,7 @@
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/holder_data.h"
 #include "game/snapping/object_group.h"
+#include "game/snapping/object_in_front.h"
 #include "game/snapping/snap_types.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/sorting/sorting_manager.h"
@@ -79,12 +80,23 @@ void visitObject(InteractableObjectBaseInit& init, int depth, std::vector<Outlin
     }
     walkTransforms(init.sceneObject().transform(), true, renderers, &skeletons);
     // The group's members, and what stands in front of it, are drawn as part of it.
+    std::vector<Handle<InteractableObjectBaseInit>> members;
     if (const Handle<ObjectGroup> group = init.GetProperty<ObjectGroup>()) {
-        for (const Handle<InteractableObjectBaseInit>& member : group->GetAllObjects(false)) {
+        members = group->GetAllObjects(false);
+        for (const Handle<InteractableObjectBaseInit>& member : members) {
             if (member) {
                 visitObject(*member, depth + 1, renderers, skeletons);
             }
         }
+    }
+    // A holder's object in front, when that is an object of its own, is drawn with it too. A group already counts its
+    // own among its members.
+    const Handle<IObjectGroup> drawnWith = init.GetProperty<IObjectGroup>();
+    const Option<ObjectInFront> front = drawnWith ? drawnWith->objectInFront() : None;
+    const Handle<ObjectResolver> resolver = front && init.maybeCommonArgs() ? init.maybeObjectResolver() : nullptr;
+    if (const Handle<InteractableObjectBaseInit> inFront = resolver ? front->GetObject(resolver) : nullptr;
+        inFront && std::ranges::find(members, inFront) == members.end()) {
+        visitObject(*inFront, depth + 1, renderers, skeletons);
     }
 }
 

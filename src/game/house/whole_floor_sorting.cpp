@@ -96,6 +96,8 @@ void RoomEditorWholeFloor::CalcCommonSortingStuff(bool /*forHandles*/) {
             analyticsZones.push_back(zone);
         }
     }
+    // Walls without a floor visual, as when every wall draws a floor edge, are still laid out: keeping the data of
+    // the floor as it was before would leave what this rebuild spawned out of the sort (see the one group below).
     if (wallsSorted.empty()) {
         return;
     }
@@ -549,6 +551,19 @@ std::string RoomEditorGroupData::ToString() const {
                   dv::ToString(center), dv::ToString(size), midX, topY, bottomY, indices(maybeWallGroupIdx),
                   indices(maybeFloorVisualGroupIdx), floorIdxFrom, floorIdxUntil, maybeFloorSeparatorGroupIdx,
                   maybeDoorGroupIdx);
+}
+
+std::int32_t RoomItemForSorting::GetHashCode() const {
+    std::int32_t value = 0;
+    if (const auto* wall = std::get_if<0>(&_value)) {
+        value = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(wall->get()));
+    } else if (const auto* side = std::get_if<1>(&_value)) {
+        value = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(side->get()));
+    } else {
+        const auto& [a, b, c, d] = std::get<2>(_value);
+        value = HashFields(a, b, c, d);
+    }
+    return MixHash(HashOf(getCase()), value);
 }
 
 std::string RoomItemForSorting::ToString() const {
@@ -1030,7 +1045,8 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
                 }
             }
             Log::Error(format("Not sorted child `{}` of floor collider `{}`. y={:.5f}, vals:\n{}", object->name(),
-                              area->owner().name(), y, lines.empty() ? "" : lines.substr(1)));
+                              area->owner().name(), y, lines.empty() ? "" : lines.substr(1)),
+                       &object->transform());
         }
     }
     if (!below.empty()) {
@@ -1043,7 +1059,7 @@ float RoomEditorWholeFloor::SortItself(int recursionDepth, float zSoFar) {
             if (item && item->hasOwner()) {
                 const float x = item->owner().position2D().x;
                 if (leftLimit <= x && x <= rightLimit) {
-                    Log::Error("Not sorted " + what + " `" + item->owner().name() + "`");
+                    Log::Error("Not sorted " + what + " `" + item->owner().name() + "`", &item->owner().transform());
                 }
             }
         }

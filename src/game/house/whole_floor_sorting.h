@@ -105,10 +105,35 @@ public:
     Case getCase() const { return static_cast<Case>(_value.index()); }
     const Value& value() const { return _value; }
 
+    Option<Handle<RoomEditorWall>> AsWall() const { return as<0>(); }
+    Option<Handle<RoomEditorWallSide>> AsSideWall() const { return as<1>(); }
+    Option<std::tuple<int, int, float, float>> AsFloorColliderItems() const { return as<2>(); }
+
+    /// The answer of the function for the case held, given the data.
+    template <class Data, class OnWall, class OnSideWall, class OnFloorColliderItems>
+    auto Fold(const Data& data, OnWall onWall, OnSideWall onSideWall, OnFloorColliderItems onFloorColliderItems) const {
+        if (const auto* wall = std::get_if<0>(&_value)) {
+            return onWall(data, *wall);
+        }
+        if (const auto* side = std::get_if<1>(&_value)) {
+            return onSideWall(data, *side);
+        }
+        return onFloorColliderItems(data, std::get<2>(_value));
+    }
+
     bool operator==(const RoomItemForSorting&) const = default;
+    std::int32_t GetHashCode() const;
     std::string ToString() const;
 
 private:
+    template <std::size_t I>
+    Option<std::variant_alternative_t<I, Value>> as() const {
+        if (const auto* held = std::get_if<I>(&_value)) {
+            return Some(*held);
+        }
+        return None;
+    }
+
     Value _value;
 };
 

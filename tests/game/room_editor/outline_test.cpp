@@ -115,6 +115,26 @@ TEST_F(OutlineTest, ADraggedSofaShowsTheIllegalColourFromTheSecondTickOverAPlace
     EXPECT_TRUE(copiesUnder(picture).empty());
 }
 
+TEST_F(OutlineTest, WhatStandsInFrontOfAHolderIsOutlinedWithIt) {
+    // The lid is an object of its own, which the walk through the stand's pictures passes over.
+    addTemplate("editor/stand", R"({"extends": "test/toy",
+        "InteractableObjectHolder": {"interactableObject": {"properties": {"SnapperHolder": {"objectInFront": "Lid"}}}},
+        "children": {
+            "Picture": {"position": [0, 0.5], "SpriteRenderer": {"sprite": "dot"}},
+            "Lid": {"InteractableObjectHolder": {"addressType": "NestedObjectId", "interactableObject": {}},
+                "children": {"Front": {"position": [0, 0.2], "SpriteRenderer": {"sprite": "dot"}}}}}})");
+    InteractableObjectBaseInit& stand = spawn("editor/stand", {0, -2.5f});
+    settle();
+    RoomEditorSettings::SetupOutlineForInSceneObject(stand, _tracker, 0, "", None, None);
+    EXPECT_EQ(copiesUnder(*stand.sceneObject().find("Picture")).size(), 4);
+    SceneObject& front = *stand.sceneObject().find("Lid/Front");
+    ASSERT_EQ(copiesUnder(front).size(), 4);
+    EXPECT_EQ(copiesUnder(front)[0]->color(), SELECTED);
+    _tracker.Dispose();
+    step();
+    EXPECT_TRUE(copiesUnder(front).empty());
+}
+
 TEST_F(OutlineTest, TheShippedHelperOutlinesTheClothOfFurnitureThatTakesColours) {
     const auto helperObject = assets().load<SceneObject>("room_editor/outline_helper");
     ASSERT_TRUE(helperObject);

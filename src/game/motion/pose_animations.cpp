@@ -72,6 +72,8 @@ void TweenComponentAnimation::describe(TypeBuilder<TweenComponentAnimation>& typ
 AnimationDispose TweenComponentAnimation::Animate(const MovableAbstraction&, bool isImmediately, Vector3,
                                                   const TargetData&) {
     const Tween tween = _tweenComponent->tween();
+    // At once means at its end now, as for every other kind, and not a zero duration left on the component: that
+    // would still play the first run, say one restored from a save, in full, and make every later run a jump.
     if (isImmediately) {
         tween.play();
         tween.complete();

@@ -401,6 +401,39 @@ TEST_F(MotionTest, WhatFallsOnAFloorGoesStraightDownBeforeItGoesAside) {
     EXPECT_TRUE(near(*land({13, -1.8f}, {.allowOutsideRight = true}), {11.375f, -1.8f}, 0.1f));
 }
 
+TEST_F(MotionTest, AThingSticksOutOfTheTopOfItsAreaOnlyAsFarAsTheAreaLets) {
+    // The box's area reaches up to 1. Each thing, 1 wide, is let go with its middle at 3.
+    make(R"("EmptyAnimation")");
+    using Top = AllowPlacingOutsideColliderYTopEdge;
+    const struct {
+        Top rule;
+        float height;
+        /// The highest its top may come to.
+        float highest;
+    } cases[] = {
+        {Top::Disallow, 0.2f, 1},
+        {Top::Disallow, 1.5f, 1},
+        {Top::Allow, 2, 4},
+        // Half a unit of it stays inside, and a quarter of a unit at least of the area above a low one stays free.
+        {Top::AllowWithLimit, 2, 2.5f},
+        {Top::AllowWithLimit, 0.2f, 0.75f},
+    };
+    for (const auto& [rule, height, highest] : cases) {
+        SCOPED_TRACE(format("{} {}", ToString(rule), height));
+        const Option<Vector2> pivot =
+            CalculateBestPositionForPlacement(box(), {item, {10, 3}, {1, height}, {}}, {}, {.allowOutsideTop = rule});
+        ASSERT_TRUE(pivot);
+        EXPECT_LE(pivot->y + height / 2, highest + 1e-4f);
+        EXPECT_GT(pivot->y + height / 2, highest - 0.03f);
+    }
+
+    // What only touches the place where the thing stands is in its way.
+    const CutoutEntry resting{item, {10, -0.5f}, {1, 1}, {}};
+    EXPECT_EQ(CalculateBestPositionForPlacement(box(), resting, {}, {}), Some(Vector2(10, -0.5f)));
+    const std::vector<Cutout> touching{CutoutEntry{part("Other"), {11, -0.5f}, {1, 1}, {}}};
+    EXPECT_LT(CalculateBestPositionForPlacement(box(), resting, touching, {})->x, 10);
+}
+
 TEST_F(MotionTest, ADrainSwirlsItsItemClockwiseUntilItIsInTheMiddle) {
     const std::string drain =
         R"({"MoveSpiralAnimation": {"fitInCircleCollider": "Outer", "fitOutsideCircleCollider": "Inner",

@@ -152,6 +152,17 @@ TEST_F(ControllerTest, AStatePlaysItsWayInItsLoopAndItsWayOut) {
     EXPECT_EQ(playing(), "");
 }
 
+TEST_F(ControllerTest, AWayInThatStaysChosenEndsItsStateAndComesBackAfterABreakUnlessItHoldsItsPose) {
+    build(play("body", R"("animationIn": "rise")") + "," +
+          play("face", R"("animationIn": "smile", "animationOut": "fall", "exitStateWhenInAnimationEnds": false)"));
+    stepSeconds(0.54f);
+    EXPECT_EQ(playing(), "face: smile");
+    stepSeconds(0.1f);
+    EXPECT_EQ(playing(), "body: rise\nface: smile");
+    stepSeconds(1.12f);
+    EXPECT_EQ(playing(), "face: smile");
+}
+
 TEST_F(ControllerTest, TheLastEntryToChooseATrackHoldsIt) {
     build(IDLE + "," + play("face", R"("animationLoop": "smile")") + "," + play("tail", R"("animationLoop": "idle")") +
           "," + whileGlad(play("body", R"("animationLoop": "rise")") + R"(, {"ClearSpineAnimationsEntry": "face"})"));

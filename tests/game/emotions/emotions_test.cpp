@@ -58,7 +58,8 @@ constexpr auto RIG = R"({
 
 constexpr auto EMOTIONS = R"({
   "controller": {"SpineCharacterInteractionsController": {"trackDatas": ["body", "hand"], "entries": [
-    {"EmotionsSetBasedEntry": {"emotions": ["eat", "snack", "sip", "gulp", "shake", "stretch", "hum", "lift", "tap"]}},
+    {"EmotionsSetBasedEntry": {"emotions": ["eat", "snack", "sip", "gulp", "shake", "stretch", "hum", "lift", "tap",
+                                            "tapOnce", "tapAgain"]}},
     {"PlayTemporarySpineAnimationsEntry": "wink"}]}},
   "mood": "TovoSpineBoolAsset",
 
@@ -76,6 +77,9 @@ constexpr auto EMOTIONS = R"({
   "lift": {"TovoSpineCharacterHandHeldEmotionRegular": {"putItemInThisHandTransform": "FartherHand_Left",
     "mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", null, "idle"]}]}},
   "tap": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", null, "meal"]}]}},
+  "tapOnce": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["hand", "meal"]}]}},
+  "tapAgain": {"TovoSpineCharacterHandHeldEmotionRegular": {"mainInteractions": [{"PlaySpineAnimationsEntry": {
+    "trackId": "hand", "animationIn": "meal", "preventFromEnteringThisStateForDuration": 1}}]}},
 
   "sit": "TovoSpineCharacterNonHandsEmotionSnapper",
   "stretch": {"TovoSpineCharacterNonHandsEmotionSnapper": {"mainInteractions": [{"PlaySpineAnimationsEntry": ["body", "idle"]}],
@@ -199,6 +203,22 @@ TEST_F(EmotionsTest, TheRightHandsEmotionIsAskedAfterTheLeftOnes) {
     ASSERT_EQ(emotions().handsState().leftType, HandsState::Type::UserEmotion);
     ASSERT_EQ(hand(), HandsState::Type::UserEmotion);
     EXPECT_EQ(playing(1), "meal");
+}
+
+TEST_F(EmotionsTest, AHandsEmotionThatHasPlayedLeavesTheHandUnlessItIsToComeAgain) {
+    begin();
+    give("cup");
+    for (const auto& [emotion, comesAgain] : {std::pair("tapOnce", false), std::pair("tapAgain", true)}) {
+        SCOPED_TRACE(emotion);
+        playWithItem(emotion);
+        stepSeconds(1.5f);
+        EXPECT_EQ(playing(1), "meal");
+        stepSeconds(0.7f);
+        EXPECT_EQ(playing(1), "");
+        EXPECT_EQ(hand(), comesAgain ? HandsState::Type::UserEmotion : HandsState::Type::DefaultHold);
+        stepSeconds(1);
+        EXPECT_EQ(playing(1), comesAgain ? "meal" : "");
+    }
 }
 
 TEST_F(EmotionsTest, APieceComesOutOfTheBagAndTheBagStays) {

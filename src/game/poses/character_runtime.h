@@ -176,7 +176,8 @@ private:
     void givePriorityTo(const ITovoSpineCharacterHandHeldEmotion& emotion);
     void makeHandsGiveWayTo(const ITovoSpineCharacterNonHandsEmotion& emotion, bool isSnapping);
 
-    /// Stores the state, and takes back the main and surface emotions that it no longer has.
+    /// Stores the state, and takes back the main and surface emotions that it no longer has: an emotion that has ended
+    /// resets its variables and runs its end actions, whatever ended it, or a character would go on showing it.
     void changeTo(const NonHandsState& state);
     void startMainEmotion(ITovoSpineCharacterNonHandsEmotionMain& emotion);
     void endPassingEmotion();

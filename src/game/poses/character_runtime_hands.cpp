@@ -80,13 +80,18 @@ HandsState::Item SpineCharacterInit::takeOut(HoldingHandSpine_3 place, bool isIm
 }
 
 void SpineCharacterInit::StartReachingWithHand_FromResolveInteractionsOnly(HoldingHandTypeSpine_2 hand) {
-    const auto forbids = [](const auto& emotion) {
-        return emotion && emotion->allowHands() == AllowHandsState::Disallow;
-    };
+    // One emotion of the body decides: that of the seat, else that of the surface, else the main one. A seat whose
+    // emotion lets the hands reach lets them, whatever the main emotion that plays beside it.
     const NonHandsState pose = nonHandsState();
+    Handle<ITovoSpineCharacterNonHandsEmotion> body = pose.nullableSnapperEmotion();
+    if (!body) {
+        body = pose.nullableSurfaceEmotion();
+    }
+    if (!body) {
+        body = pose.nullableMainEmotion();
+    }
     const HandsState hands = handsState();
-    if (forbids(pose.nullableSnapperEmotion()) || forbids(pose.nullableSurfaceEmotion()) ||
-        forbids(pose.nullableMainEmotion()) || hands.slot(BOTH_HANDS).isHolding() ||
+    if ((body && body->allowHands() == AllowHandsState::Disallow) || hands.slot(BOTH_HANDS).isHolding() ||
         hands.slot(placeOf(hand)).type != Type::Nothing) {
         return;
     }
@@ -348,6 +353,8 @@ void SpineCharacterInit::UnsnapCharacterOrInvalidateSurfaceEmotionIfNeededForHan
     }
     const auto first = pose.nullableSnapperEmotionSet()->firstEmotion();
     if (handHeldsAllowSnapping && first && canGoOnWithHands(*first, true)) {
+        // The emotion that is left ends as any other does, so that its variables do not outlast it, and she moves to
+        // the point of the holder's first emotion, where that one is sat.
         seated->Apply(spineCharacter(), false);
         MakeSureCorrectSnapperPointIsUsed(
             *seat, NonHandsState::SnapperWithEmotion(*seat, first, pose.nullableSnapperEmotionSet())

@@ -63,6 +63,7 @@ constexpr auto EMOTIONS = R"({
   "smile": {"TovoSpineCharacterNonHandsEmotionMain": {"setBool": ["glad"]}},
   "jump": {"TovoSpineCharacterNonHandsEmotionMain": {"allowSnappingEmotion": false}},
   "think": {"TovoSpineCharacterNonHandsEmotionMain": {"allowHands": "AllowOnlyDefaultsAnimations_HoldingReach"}},
+  "freeze": {"TovoSpineCharacterNonHandsEmotionMain": {"allowHands": "Disallow"}},
   "wink": {"TovoSpineCharacterNonHandsEmotionMain": {"setBool": ["glad"], "isTemporary": true, "mainInteractions": [
     {"PlaySpineAnimationsEntry": {"trackId": "body", "animationIn": "sit"}}]}},
   "feelings": {"TovoSpineCharacterNonHandsEmotionMainSet": {"emotions": ["wink"]}},
@@ -343,6 +344,37 @@ TEST_F(PosesTest, APoseLeavesTheHandsOnlyWhatItAllows) {
     EXPECT_EQ(runtime().handsState(), HandsState());
     runtime().StartReachingWithHand_FromResolveInteractionsOnly(RIGHT);
     EXPECT_EQ(runtime().handsState(), HandsState());
+}
+
+// The emotion of the seat decides over a main emotion beside it; alone, the main emotion decides.
+TEST_F(PosesTest, AHandReachesUnlessTheSeatOrElseTheMainEmotionForbidsIt) {
+    openWith({"chair", "bed"});
+    const struct {
+        const char* seat;
+        const char* feeling;
+        Type right;
+    } cases[] = {
+        {nullptr, "freeze", Type::Nothing},
+        {"chair", "freeze", Type::DefaultReaching},
+        {"bed", nullptr, Type::Nothing},
+        {"chair", nullptr, Type::DefaultReaching},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(format("{} {}", c.seat ? c.seat : "-", c.feeling ? c.feeling : "-"));
+        if (c.seat) {
+            sitOn(c.seat);
+        }
+        if (c.feeling) {
+            feel(c.feeling);
+            ASSERT_EQ(runtime().nonHandsState().nullableMainEmotion(), asset("freeze"));
+        }
+        runtime().StartReachingWithHand_FromResolveInteractionsOnly(RIGHT);
+        EXPECT_EQ(runtime().handsState().rightType, c.right);
+        runtime().StopReachingWithHand_FromResolveInteractionsOnly(RIGHT);
+        runtime().ClearNonHandMainEmotion();
+        doll().TryUnsnap();
+        stepSeconds(1);
+    }
 }
 
 TEST_F(PosesTest, ASeatsEmotionsMoveTheCharacterBetweenItsPoints) {

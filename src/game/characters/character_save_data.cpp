@@ -57,7 +57,13 @@ std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json
         record->maybeDisease = disease->asString();
     }
     if (const Json* emotions = optionalMember(obj, "em2")) {
-        record->maybeEmotions = EmotionsSaveData::read(*emotions);
+        // A damaged emotion state costs only itself, as one whose voice is gone does: the character comes back as her
+        // holders and surfaces put her, and the rest of the file, the location with her, is read on.
+        try {
+            record->maybeEmotions = EmotionsSaveData::read(*emotions);
+        } catch (const std::exception& error) {
+            Log::Error(format("The emotion state of a character cannot be read, and is left out: {}", error.what()));
+        }
     }
     if (const Json* baby = optionalMember(obj, "bb")) {
         record->maybeBaby = readBaby(*baby);

@@ -150,6 +150,9 @@ Json EmotionsSaveData::toJson() const {
 }
 
 EmotionsSaveData EmotionsSaveData::read(const Json& json) {
+    if (!json.isObject()) {
+        json.throwExpected("an object");
+    }
     EmotionsSaveData data;
     data.voicesAsset = readAddress(json, "v");
     for (const auto& [key, member] : HELD_ITEMS) {
@@ -373,6 +376,13 @@ HandsState SpineCharacterInit::restoreHands(const EmotionsSaveDataResolved& save
     }
     const auto restore = [&](HoldingHandSpine_3 place, const HandsState::Item& item, const HandsState::Emotion& saved) {
         if (!item) {
+            return;
+        }
+        // A record that names one thing for both hands was damaged: the thing is held by the first hand alone, or the
+        // state would list it in a hand that does not hold it.
+        if (hands.placeOf(*item)) {
+            Log::Error(format("Hand held `{}` is named for two hands of character `{}`, and is held once.",
+                              item->init().name(), _spineCharacter->init().name()));
             return;
         }
         HandEmotion& emotion = saved ? *saved : defaultHold(carrierOf(place));

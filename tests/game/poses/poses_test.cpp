@@ -4,6 +4,7 @@
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/storage/data_folder.h"
 #include "game/characters/character.h"
 #include "game/characters/character_settings.h"
 #include "game/clothing/body_part.h"
@@ -13,6 +14,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/poses/hand_support.h"
 #include "game/poses/mouth_supports.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/snapping.h"
@@ -714,6 +716,75 @@ TEST_F(PosesTest, ATemporaryEmotionThatWasSavedPlaysOnceMoreAndEnds) {
     step(4);
     EXPECT_EQ(pose(), Case::MainEmotion);
     EXPECT_TRUE(stepUntil([&] { return pose() == Case::Nothing; }));
+}
+
+/// Puts `damaged` in place of every emotion state in the saved text.
+void replaceEmotionStates(Json& json, const Json& damaged) {
+    if (json.isArray()) {
+        for (Json& element : json.elements()) {
+            replaceEmotionStates(element, damaged);
+        }
+        return;
+    }
+    if (!json.isObject()) {
+        return;
+    }
+    if (Json* emotions = json.find("em2")) {
+        *emotions = damaged;
+        return;
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.members()) {
+        keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+        replaceEmotionStates(*json.find(key), damaged);
+    }
+}
+
+// A damaged emotion state costs only itself: the seat's own record seats her again, and the rest of the room is there.
+TEST_F(PosesTest, ADamagedEmotionStateCostsNothingElseOfTheLocation) {
+    openWith({"chair", "ball", "bear"});
+    sitOn("chair");
+    give("ball", LEFT);
+    stepSeconds(0.5f);
+    save();
+    const std::string saved = savedText();
+    const std::string ball = object("ball").objectId().toJson().write();
+    const struct {
+        std::string record;
+        std::string error;
+        std::string hands;
+    } cases[] = {
+        {R"([])", "cannot be read, and is left out: expected an object", "-, -, -"},
+        {R"({"v": 5})", "cannot be read, and is left out: expected a text", "-, -, -"},
+        {R"({"v": null, "ns": "x"})", "cannot be read, and is left out: expected a whole number", "-, -, -"},
+        {R"({"v": null, "ns": 2.5})", "cannot be read, and is left out: expected a whole number", "-, -, -"},
+        {R"({"v": null, "lh": "x"})", "cannot be read, and is left out: expected an object", "-, -, -"},
+        {R"({"v": null, "si": {"t": 99}, "ns": 5})", "cannot be read, and is left out: Unmatched case", "-, -, -"},
+        {format(R"({{"v": null, "lh": {0}, "rh": {0}}})", ball), "`ball` is named for two hands", "ball, -, -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        close();
+        restart();
+        Json json = Json::parse(saved);
+        replaceEmotionStates(json, Json::parse(c.record));
+        engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), json.write());
+        open();
+        EXPECT_EQ(log.take(c.error), 1);
+        EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+        for (const char* name : {"doll", "chair", "ball", "bear"}) {
+            EXPECT_EQ(objects(name).size(), 1U) << name;
+        }
+        if (objects("doll").empty()) {
+            continue;
+        }
+        EXPECT_EQ(pose(), Case::SnapperWithEmotion);
+        EXPECT_EQ(hands(), c.hands);
+        runtime().DropFromHand(HoldingHandSpine_3::FartherHand_Left, true);
+        EXPECT_EQ(hands(), "-, -, -");
+    }
 }
 
 TEST_F(PosesTest, AMouthEatsAWholeStackAndDropsWhatIsNotFood) {

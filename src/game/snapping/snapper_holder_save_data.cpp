@@ -1,7 +1,9 @@
 #include "game/snapping/snapper_holder_save_data.h"
 
+#include "engine/scene/scene_object.h"
 #include "game/motion/item_animation.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/objects/property_restore.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
@@ -130,6 +132,29 @@ struct SavedSnap {
     }
 };
 
+/// Whether the holder's object lies in the drawer, or is a part of a thing that lies there. A part whose record names
+/// no place of its own, as a washing machine's within its cabinet, is loaded outside of the drawer and is taken in
+/// only once the drawer takes up the thing again, after every record has been restored; what lay on it was saved in
+/// the drawer all the same.
+bool isInDrawerWithItsThing(const InteractableObjectBaseInit& holder, const ObjectResolver& resolver) {
+    if (holder.isInCharacterSelection()) {
+        return true;
+    }
+    const auto* nested = holder.objectId().as<NestedObjectId>();
+    for (const engine::SceneObject* up = nested ? holder.sceneObject().parent() : nullptr; up; up = up->parent()) {
+        const auto* above = up->component<InteractableObjectHolder>();
+        const auto thing =
+            above && above->hasInteractableObject()
+                ? resolver.TryGetObjectInit(Handle<InteractableObjectBase>(&above->interactableObject()), false)
+                : nullptr;
+        const auto* spawned = thing ? thing->objectId().as<SpawnableObjectId>() : nullptr;
+        if (spawned && spawned->instanceId == nested->parentInstanceId) {
+            return thing->isInCharacterSelection();
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SnapperHolderSaveData SnapperHolderSaveData::ReadFromJObject(const Json& obj) {
@@ -158,10 +183,16 @@ void SnapperHolderSaveData::restore(const PropertyRestore& restore) const {
 void SnapperHolderSaveData::SetStateFromSave(ICustomSnapperHolder& snapperHolder,
                                              const std::string& snapperHolderIdForDebug, const RestoreArgs& args,
                                              bool keepLocalScale) const {
+    const ObjectResolver& resolver = *args.commonArgs.resolver;
+    // Asked only when there is something to restore.
+    Option<bool> holderIsInDrawer;
     for (const IObjectId& id : snapperSnappers) {
-        const auto object = args.commonArgs.resolver->TryGetObjectById(id);
+        const auto object = resolver.TryGetObjectById(id);
+        if (object && !holderIsInDrawer) {
+            holderIsInDrawer = isInDrawerWithItsThing(args.init, resolver);
+        }
         // What is in the drawer is the drawer's alone, whatever the record of an earlier version says.
-        if (object && object->isInCharacterSelection() != args.init.isInCharacterSelection()) {
+        if (object && object->isInCharacterSelection() != *holderIsInDrawer) {
             Log::Info(format("`{}` stays in the drawer, out of `{}` that its record names it in.", id,
                              snapperHolderIdForDebug));
         } else if (object) {

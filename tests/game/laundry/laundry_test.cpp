@@ -3,9 +3,12 @@
 #include "core/json/json.h"
 #include "engine/collision/collider.h"
 #include "game/clickables/clickable_part.h"
+#include "game/drawer/character_selection.h"
 #include "game/food/washable.h"
+#include "game/hud/ui_manager.h"
 #include "game/laundry/washing_machine.h"
 #include "game/liquids/liquid_container.h"
+#include "game/snapping/custom_snapper.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "support/game/location_test.h"
@@ -19,6 +22,7 @@ class LaundryTest : public test::LocationTest {
 protected:
     void SetUp() override {
         LocationTest::SetUp();
+        addFile("resources/DefaultSaveFiles/CharacterSelection.json", R"({"saveDatas": []})");
         // It also takes cups, which hold a drink.
         addTemplate("test/washer", R"({"extends": "laundry/washing_machine", "children": {"Machine": {
             "InteractableObjectHolder": {"interactableObject": {"WashingMachine": {"snapperHolder": {"snapTypes": [
@@ -117,6 +121,37 @@ TEST_F(LaundryTest, ItsRecordKeepsTheDoorAndTheDrumAndAShutDrumWashesWhenItLoads
     EXPECT_FALSE(isOpen()) << "Saved shut during the wash, it comes back shut.";
     EXPECT_TRUE(stepUntil([&] { return !machine().isCleaning(); }, 400));
     EXPECT_TRUE(isClean("tshirt"));
+}
+
+// The machine is a part of its cabinet, and its record names no place of its own: it is loaded outside of the drawer,
+// which takes it up again with the cabinet only after every record is restored. What lay in its drum went into the
+// drawer with it all the same, and was once left lying on nothing in the drawer's row, out of the drum.
+TEST_F(LaundryTest, LaundryInAMachineInTheDrawerIsInItsDrumAfterALoad) {
+    openWithMachine();
+    tap("Door");
+    step(5);
+    putIn(spawn("laundry/sock", {-3, 0}));
+    CharacterSelectionInit& drawer = commonArgs().uiManager->characterSelection();
+    drawer.TakeIntoRegularTab(object("washer"));
+    stepSeconds(1);
+    ASSERT_TRUE(drawer.selectedTabRx().value()->indexOfItemWith(object("sock")).isSome());
+    ASSERT_TRUE(object("sock").isInCharacterSelection());
+
+    reopen();
+    EXPECT_EQ(holderObjectOf(object("sock")).get(), &machine());
+    EXPECT_TRUE(object("sock").isInCharacterSelection());
+    EXPECT_TRUE(machine().isInCharacterSelection());
+    CharacterSelectionInit& drawn = commonArgs().uiManager->characterSelection();
+    const Option<std::size_t> itemOfTheSock = drawn.selectedTabRx().value()->indexOfItemWith(object("sock"));
+    ASSERT_TRUE(itemOfTheSock.isSome()) << "It rides with the machine.";
+    EXPECT_EQ(*itemOfTheSock, *drawn.selectedTabRx().value()->indexOfItemWith(object("washer")));
+    EXPECT_TRUE(isOpen());
+
+    // Out of the drawer, it comes out with the machine.
+    drawn.RemoveItem(object("washer"), true);
+    step(5);
+    EXPECT_FALSE(object("sock").isInCharacterSelection());
+    EXPECT_EQ(holderObjectOf(object("sock")).get(), &machine());
 }
 
 } // namespace

@@ -292,9 +292,10 @@ bool TutorialManager::RunEvent(const Check& check) {
                 return true;
             }
         }
-        // Handing over to another tutorial obeys the remote switch as a first start does.
+        // A tutorial that is running may hand over to any other that may still be shown: the remote switch only
+        // keeps tutorials from starting by themselves, so a chain that one allowed tutorial opens goes on.
         for (const Handle<TutorialBehavior>& other : registered) {
-            if (!other || other == tutorial || !mayStart(*other)) {
+            if (!other || other == tutorial || !other->ShouldBeShown()) {
                 continue;
             }
             scratch.Clear();

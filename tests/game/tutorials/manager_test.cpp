@@ -138,7 +138,7 @@ TEST_F(TutorialsTest, AStepChosenWhileALocationIsLeftGoesOnShowingItselfAfterwar
     EXPECT_EQ(activeIndex(*manager), Some(0));
 }
 
-TEST_F(TutorialsTest, TheRemoteSwitchStopsFirstStartsAndHandOversAlike) {
+TEST_F(TutorialsTest, TheRemoteSwitchStopsFirstStartsButNotHandOvers) {
     auto manager = makeOwned<TutorialManager>(false);
     TutorialBehavior& forbidden = menuTutorial("forbidden");
     manager->EnteredMenu(State::Initial);
@@ -146,7 +146,8 @@ TEST_F(TutorialsTest, TheRemoteSwitchStopsFirstStartsAndHandOversAlike) {
     stepSeconds(0.6f);
     EXPECT_EQ(activeIndex(*manager), None);
 
-    // One that ignores the switch starts; when its step stops holding, the forbidden one may not take over.
+    // One that ignores the switch starts; when its step stops holding, the forbidden one takes over, since the switch
+    // only keeps tutorials from starting by themselves.
     auto& allowed = spawn<TutorialBehavior>();
     allowed._tutorialIdentifier = idNamed("allowed");
     allowed._ignoreRemoteConfigDisableFlag = true;
@@ -156,6 +157,14 @@ TEST_F(TutorialsTest, TheRemoteSwitchStopsFirstStartsAndHandOversAlike) {
     ASSERT_EQ(activeIndex(*manager), Some(0));
     EXPECT_EQ(manager->state().activeTutorial->tutorial, Handle(&allowed));
     manager->EnteredMenu(State::Initial);
+    ASSERT_EQ(activeIndex(*manager), Some(0));
+    EXPECT_EQ(manager->state().activeTutorial->tutorial, Handle(&forbidden));
+
+    // Once nothing holds, the forbidden one does not start again by itself.
+    manager->EnteredMenu(State::InitialToFloorSelection);
+    EXPECT_EQ(activeIndex(*manager), None);
+    manager->EnteredMenu(State::Initial);
+    stepSeconds(0.6f);
     EXPECT_EQ(activeIndex(*manager), None);
 }
 

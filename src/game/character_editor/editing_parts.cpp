@@ -324,7 +324,8 @@ void CharacterEditorScreenParts::SetupTapButtons(CharacterEditorUIInit& screen, 
     }
     SpineCharacter& character = *visual.instance;
     TovoSpineAnimationInit& animation = character.animationInit();
-    const TovoSpineConditions::SampleFromDictionary skins(animation.activeSkins());
+    const ActiveSkins shown = SkinsShownForTaps(visual);
+    const TovoSpineConditions::SampleFromDictionary skins(shown);
     const auto& transforms = character.characterAnimation().overriddenTransforms();
     const float characterZ = character.characterAnimation().transform().position().z;
     int n = 0;

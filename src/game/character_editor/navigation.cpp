@@ -330,6 +330,25 @@ Option<std::pair<int, int>> FindCategoryForItemFallback(const CharacterEditorIns
     });
 }
 
+ActiveSkins SkinsShownForTaps(const CharacterEditorInstance& visual) {
+    ActiveSkins shown;
+    for (const auto& [group, bp] : visual.activeSkins) {
+        if (!bp) {
+            continue;
+        }
+        Handle<TovoSpineAnimationSkinAssetBase> skin = bp->skin().value();
+        if (const Handle<ClothingSupport> support = bp->clothing()) {
+            if (const Option<EquipState> worn = support->equippedClothing()) {
+                if (const Handle<TovoSpineAnimationSkinAsset> garment = worn->skinAsset()) {
+                    skin = garment;
+                }
+            }
+        }
+        shown.set(group, SkinEntry{skin, {}});
+    }
+    return shown;
+}
+
 void GoToCategoryOfBodyPart(const CharacterEditorInstance& visual,
                             const Handle<TovoSpineAnimationSkinPartsGroup>& target,
                             const ClothesCatalogue& clothesSettings, const CharacterEditorTabs& tabs) {

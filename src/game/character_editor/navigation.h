@@ -7,6 +7,7 @@
 
 #include "game/character_editor/history.h"
 #include "game/character_editor/item_id.h"
+#include "game/figures/skin_assets.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/preferences/stored_value.h"
 
@@ -72,6 +73,9 @@ Option<std::pair<int, int>> FindCategoryForItem(const CharacterEditorInstance& v
 /// The first tab with a group for that body-part group at all.
 Option<std::pair<int, int>> FindCategoryForItemFallback(const CharacterEditorInstance& visual,
                                                         const Handle<TovoSpineAnimationSkinPartsGroup>& target);
+/// What each body part of the shown character wears or shows, by its group, for the conditions of the taps on it:
+/// taken from the body parts themselves, since the character puts its skins together only at its next update.
+ActiveSkins SkinsShownForTaps(const CharacterEditorInstance& visual);
 /// A tap on a body part opens its tab, without logging a tab click; an error names a group without one.
 void GoToCategoryOfBodyPart(const CharacterEditorInstance& visual,
                             const Handle<TovoSpineAnimationSkinPartsGroup>& target,

@@ -6,6 +6,8 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_assets.h"
 #include "game/clothing/clothing_support.h"
+#include "game/figures/figure_runtime.h"
+#include "game/figures/skin_presence.h"
 #include "game/figures/skin_templates.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "support/game/character_editor_test.h"
@@ -129,6 +131,29 @@ TEST_F(CharacterEditorNavigationTest, TappingABodyPartOpensTheTabThatListsWhatIs
     EXPECT_EQ(FindCategoryForItem(visual, group("test_top"), without), None);
     EXPECT_EQ(FindCategoryForItemFallback(visual, group("test_top")), Some(std::pair(2, 1)));
     EXPECT_EQ(FindCategoryForItem(visual, group("test_head"), settings), Some(std::pair(0, 0)));
+}
+
+TEST_F(CharacterEditorNavigationTest, TheTapsConditionsSeeTheGarmentJustPutOnBeforeTheCharacterIsRedrawn) {
+    const auto cap = dollAsset<ClothingLibraryAssetSpineBase>("wardrobe/cap");
+    const Handle<TovoSpineAnimationSkinAssetBase> capSkin(cap->GetSkinAsset(0));
+    ASSERT_TRUE(capSkin);
+    BodyPart& hatPart = *TovoSpineBodyPartTag("hat").GetBodyPart(*doll);
+    doll->Update(1);
+    hatPart.clothing()->SetState(EquipState{cap, {}, 0});
+    // An undo step puts the cap on between two frames: the taps are placed before the character draws it.
+    EXPECT_FALSE(
+        TovoSpineConditions::SampleFromDictionary(doll->animationInit().activeSkins()).ContainsSkinAsset(capSkin));
+    const ActiveSkins shown = SkinsShownForTaps(visual);
+    EXPECT_TRUE(TovoSpineConditions::SampleFromDictionary(shown).ContainsSkinAsset(capSkin));
+    const auto* onHead = shown.find(group("test_head"));
+    ASSERT_TRUE(onHead);
+    EXPECT_EQ(onHead->asset, TovoSpineBodyPartTag("head").GetBodyPart(*doll)->skin().value());
+
+    hatPart.clothing()->SetState(None);
+    const ActiveSkins bare = SkinsShownForTaps(visual);
+    EXPECT_FALSE(TovoSpineConditions::SampleFromDictionary(bare).ContainsSkinAsset(capSkin));
+    ASSERT_TRUE(bare.find(group("test_hat")));
+    EXPECT_EQ(bare.find(group("test_hat"))->asset, hatPart.skin().value());
 }
 
 TEST_F(CharacterEditorNavigationTest, TheEyesFollowAFingerHeldForLongerThanTheDelayAndAreGivenBackOnRelease) {

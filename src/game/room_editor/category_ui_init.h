@@ -15,6 +15,7 @@ namespace dv::game {
 class RoomEditorCategoryData;
 class RoomEditorWholeFloor;
 class SpawnableItemEntry;
+class EditorAssetTemplateEntry;
 class ClickableTemplateEntry;
 class RoomEditorPaintAssetTemplateEntry;
 class RoomEditorMultiPaintAssetTemplateEntry;
@@ -63,6 +64,8 @@ using ResolvedEntriesGroups =
 /// How the catalogue list turns each kind of entry into a view, at so many items a row.
 struct RoomEditorEntryFactories {
     std::function<kit::IDynamicLayoutEntry::Ref(std::shared_ptr<const SpawnableItemEntry>, int)> furnitureToEntry;
+    std::function<kit::IDynamicLayoutEntry::Ref(std::shared_ptr<const EditorAssetTemplateEntry>, int)>
+        setupEditorItemEntry;
     std::function<kit::IDynamicLayoutEntry::Ref(std::shared_ptr<const ClickableTemplateEntry>, int)>
         setupClickableEntry;
     std::function<kit::IDynamicLayoutEntry::Ref(std::shared_ptr<const RoomEditorPaintAssetTemplateEntry>, int)>

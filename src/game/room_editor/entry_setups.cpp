@@ -925,6 +925,8 @@ void RoomEditorItemsLayout::makeFactories() {
     const kit::ObjectPool<RoomEditorItemUI> pool = *_itemsPool;
     auto setupItem =
         std::make_shared<SetupMemo<SpawnableItemEntry>>(setups, &CatalogueEntrySetups::SetupSpawnableTemplateEntry);
+    auto setupEditorItem = std::make_shared<SetupMemo<EditorAssetTemplateEntry>>(
+        setups, &CatalogueEntrySetups::SetupEditorAssetTemplateEntry);
     auto setupClickable =
         std::make_shared<SetupMemo<ClickableTemplateEntry>>(setups, &CatalogueEntrySetups::SetupClickableTemplateEntry);
     auto setupPaint = std::make_shared<SetupMemo<RoomEditorPaintAssetTemplateEntry>>(
@@ -937,6 +939,13 @@ void RoomEditorItemsLayout::makeFactories() {
         const Vector2 visual = templateSize(*data);
         return kit::WrappedItem::A(
             data, itemTemplate, pool, (*setupItem)[itemsPerRow],
+            getCustomRectSize(visual.y, visual.x, itemsPerRow, Some(data->holderTemplate), data->subCat()));
+    };
+    _factories.setupEditorItemEntry = [this, itemTemplate, pool, setupEditorItem](
+                                          std::shared_ptr<const EditorAssetTemplateEntry> data, int itemsPerRow) {
+        const Vector2 visual = templateSize(*data);
+        return kit::WrappedItem::A(
+            data, itemTemplate, pool, (*setupEditorItem)[itemsPerRow],
             getCustomRectSize(visual.y, visual.x, itemsPerRow, Some(data->holderTemplate), data->subCat()));
     };
     _factories.setupClickableEntry = [this, itemTemplate, pool, setupClickable](

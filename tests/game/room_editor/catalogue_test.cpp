@@ -609,6 +609,58 @@ TEST_F(CatalogueListTest, AnItemIsPicturedThenSpawnsAndWhatItsButtonLeavesInTheR
     EXPECT_EQ(clicked, std::vector{sofa});
 }
 
+TEST_F(CatalogueListTest, AnEditorOnlyEntryIsPicturedUnderItsNameAsHiddenAndSpawnsOnAClick) {
+    std::vector<std::shared_ptr<const RoomEditorItemUI::RegularItem>> shownData;
+    std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
+    Option<RoomEditorItemUI::DragSubjects> subjects;
+    RoomEditorItemUI::behaviours().wireDragging = [&](RoomEditorItemUI&, const RoomEditorItemUI::CommonArgs& common,
+                                                      const RoomEditorItemUI::DragArgs& drag,
+                                                      const RoomEditorItemUI::DragSubjects& raised) {
+        EXPECT_TRUE(drag.spawnOnClick);
+        EXPECT_FALSE(drag.showPreviewAsScreenshotOfButtonWhenDragged);
+        shownData.push_back(std::dynamic_pointer_cast<const RoomEditorItemUI::RegularItem>(common.icon));
+        spawns.push_back(drag.spawnInitFunc);
+        subjects = raised;
+    };
+    const auto memo = CreteAssetLoadingMemo(commonArgs().bundleCache());
+    std::vector<std::shared_ptr<const EditorAssetTemplateEntry>> editorEntries;
+    std::vector<kit::IDynamicLayoutEntry::Ref> entries;
+    // A template that draws itself before it is set up, twice: an editor entry pictures its copy as it comes.
+    for (const char* name : {"bare", "bare"}) {
+        const auto item = *(*memo)[InteractableObjectHolderBundleAssetRef(std::string("editor/") + name)];
+        editorEntries.push_back(std::make_shared<const EditorAssetTemplateEntry>(
+            item->holderTemplate, item->templateAddress, None, Handle<RoomEditorSubCategoryData>()));
+        entries.push_back(_list->factories().setupEditorItemEntry(editorEntries.back(), 2));
+    }
+    _groups.setValue(listOf({std::make_shared<const SubCategoryEntriesGroupResolved>(entries, None)}));
+    std::vector<Handle<InteractableObjectBaseInit>> clicked;
+    _list->onSimulateClickOnItem.Subscribe(
+        _tracker, [&](const Handle<InteractableObjectBaseInit>& init) { clicked.push_back(init); });
+    select(0);
+    stepSeconds(1);
+    RoomEditorItemUI::behaviours().wireDragging = {};
+    ASSERT_EQ(shownData.size(), 2u);
+    for (std::size_t i = 0; i < shownData.size(); ++i) {
+        ASSERT_TRUE(shownData[i]) << i;
+        EXPECT_TRUE(shownData[i]->texture) << i;
+        EXPECT_EQ(shownData[i]->textOnHover, Some(editorEntries[i]->holderTemplate->sceneObject().name())) << i;
+        EXPECT_TRUE(shownData[i]->hiddenForUser) << i;
+        EXPECT_FALSE(shownData[i]->isSelectedRx.value()) << i;
+    }
+    // A button is selected by any entry equal to its own, and by nothing once the choice is cleared.
+    _list->selectedColorableThingRx.setValue(Some(SelectableItemDataPtr(editorEntries[0])));
+    EXPECT_TRUE(shownData[0]->isSelectedRx.value());
+    EXPECT_TRUE(shownData[1]->isSelectedRx.value());
+    _list->selectedColorableThingRx.setValue(None);
+    EXPECT_FALSE(shownData[0]->isSelectedRx.value());
+
+    const auto spawned = spawns[0](Vector3(1, 0, 0), None);
+    ASSERT_TRUE(spawned.isRight()) << *spawned.ifLeft();
+    const Handle<InteractableObjectBaseInit> panel(&(*spawned.ifRight())->GetInit());
+    subjects->onSpawned.Push(panel);
+    EXPECT_EQ(clicked, std::vector{panel});
+}
+
 TEST_F(CatalogueListTest, WhatIsPulledOutGoesToTheFingerThatPullsItAndLandsWhereThatFingerLetsGo) {
     std::vector<RoomEditorItemUI::SpawnInitFunc> spawns;
     RoomEditorItemUI::behaviours().wireDragging =

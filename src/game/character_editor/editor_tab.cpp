@@ -87,6 +87,10 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
 
     _ced->saveCharactersToDisk.Subscribe(_mainTracker, [this] { Save(); });
     CharacterEditorTabData::PrepareCharactersStateRx(_ced->currentCharactersCountRx, _mainTracker, charsStateRx);
+    // The slots that the file left empty without saying so, past its end or unreadable, take now whom they find
+    // standing here, as they would at the next change of the scene. Else the world's saves before that change would
+    // store them empty, and the next visit would destroy her as one whom the editor deleted.
+    reevaluate();
 
     _showWindowArgs = {commonArgs,
                        charsStateRx,

@@ -226,6 +226,9 @@ CharacterEditorSaveFile CharacterEditorSaveFile::LoadCharacterEditorSaveFile() {
     CharacterEditorSaveFile file;
     for (const Option<Json>& slot : slots) {
         file.values.push_back(slot ? CharacterEditorSaveEntry::read(*slot) : None);
+        if (slot && !file.values.back()) {
+            file.unreadable.insert(file.values.size() - 1);
+        }
     }
     return file;
 }

@@ -7,6 +7,8 @@
 #include "game/character_editor/forward.h"
 #include "game/characters/character_save_data.h"
 
+#include <set>
+
 namespace dv::game {
 
 /// Told of each repair of a record and of each slot that cannot be read.
@@ -96,6 +98,9 @@ public:
 
     /// Slot `i` is at index `i`.
     std::vector<Option<CharacterEditorSaveEntry>> values;
+    /// The empty slots whose element was there and not null, but said nothing that could be read: they tell nothing
+    /// of where the slot's character is, unlike a null, which says that there is none.
+    std::set<std::size_t> unreadable;
 
     /// No slots when there is no file or it cannot be read; such a file is kept aside at the next write.
     static CharacterEditorSaveFile LoadCharacterEditorSaveFile();

@@ -504,6 +504,13 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
     CharactersState state;
     for (std::size_t idx = 0; idx < slots.size(); ++idx) {
         const int slot = static_cast<int>(idx);
+        // A slot that could not be read is no order to destroy the one who stands here under its id, as an empty
+        // slot is: the slot stays empty, and the first re-evaluation gives it the character it finds, as it does for
+        // the slots past the end of a short or unreadable file. She would be lost with the world's next save else.
+        if (saveFile.unreadable.contains(idx)) {
+            state.characters.emplace_back(Result::Empty{});
+            continue;
+        }
         const SceneHolds scene = findInLocation(slot, slots[idx], postLoadArgs);
         state.characters.push_back(resolveInLocation(slots[idx], scene, slot, postLoadArgs));
     }

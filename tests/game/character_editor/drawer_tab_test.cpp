@@ -2,6 +2,7 @@
 // pictures, a finger that takes a character out, and the HUD's way into the editor.
 
 #include "engine/scene/transform.h"
+#include "engine/storage/data_folder.h"
 #include "game/character_editor/drawer_tab.h"
 #include "game/character_editor/hud_opener.h"
 #include "game/character_editor/menu_launch.h"
@@ -373,6 +374,37 @@ TEST_F(CharacterEditorDrawerTabTest, TheMenusLaunchGivesTheMenuBackWhenTheEditor
     EXPECT_EQ(log.take("MenuFlooredController: the world camera"), 1);
     log.takeErrors();
     menuTracker.Dispose();
+}
+
+TEST_F(CharacterEditorDrawerTabTest, ACharacterStandingHereOutlastsADamagedFileOfTheEditor) {
+    // The whole file unreadable, and her slot alone.
+    const std::vector<std::pair<std::string, std::string>> damages{
+        {R"([{"data": rubbish)", "GamePlaySaving: Exception when loading save, loading empty."},
+        {R"([{"data": 5, "locationType": "InScene"}])", ""}};
+    for (const auto& [damage, error] : damages) {
+        SCOPED_TRACE(damage);
+        if (!slotCharacter(0)) {
+            spawnSlotDoll(0, 2);
+        }
+        close();
+        ASSERT_THAT(savedText("CharacterEditorV2"), ::testing::HasSubstr("InScene"));
+        dataFolder().write("Save_CharacterEditorV2.dat", damage);
+        restart();
+        open();
+        settle();
+        const std::vector<std::string> errors = log.takeErrors();
+        if (!error.empty()) {
+            EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr(error)));
+        }
+        // The file says nothing of her, but she stands here under a slot's id: the slot is hers, and the next save
+        // says so, so that the launch after it does not take her for a stranger to the file and destroy her.
+        ASSERT_TRUE(slotCharacter(0));
+        EXPECT_TRUE(tab().slots().stateRx().value()->characters.at(0).as<ICharacterSlotResult::InObjectResolver>());
+        save();
+        relaunch();
+        settle();
+        EXPECT_TRUE(slotCharacter(0));
+    }
 }
 
 TEST_F(CharacterEditorDrawerTabTest, TheMenuWritesEverySlotAsPlacedNowhere) {

@@ -4699,6 +4699,48 @@ TEST_P(HomesWallThingsPlayTest, APaintLetGoOnAFullWallPaintsItAndKnocksNothingOf
     leave();
 }
 
+// While a paint held over a wall spreads over its paper, the new paint stays behind the wainscot, the rail and the
+// skirting, as the paper does, rather than covering them down to the floor until it is let go.
+TEST_P(HomesWallThingsPlayTest, APaintSpreadingOverAWallStaysBehindItsWainscotRailAndSkirting) {
+    showMap();
+    visit("NewHouseGroundFloor");
+    step(60);
+    const Handle<Init> wall = spawned("new_house/wall", "ground-left-room");
+    ASSERT_TRUE(wall);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(3);
+    tapNamed("WallPaint", 60);
+    const Vector2 from = scrollTo("banded_wall");
+    const Vector2 over(0.25f * screenSize().x, 0.6f * screenSize().y);
+    player.down(0, from);
+    step(5);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, glm::mix(from, over, frame / 40.f));
+    }
+    step(90);
+    const auto order = [](const Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    SceneObject& walls = wall->sceneObject();
+    SceneObject* spread = walls.find("Paper/PaintEffect");
+    ASSERT_TRUE(spread) << "the paint does not spread over the wall";
+    const Renderer& paint = spread->requireComponent<Renderer>();
+    for (const char* part : {"Wainscot", "Rail", "Skirting", "SkirtingTop"}) {
+        SCOPED_TRACE(part);
+        const Renderer& cover = walls.find(part)->requireComponent<Renderer>();
+        EXPECT_TRUE(order(paint).isBehind(order(cover)));
+        EXPECT_TRUE(order(walls.find("Paper")->requireComponent<Renderer>()).isBehind(order(cover)));
+    }
+    player.up(0);
+    step(60);
+    EXPECT_EQ(paintOf(*wall), "banded_wall");
+    EXPECT_FALSE(walls.find("Paper/PaintEffect"));
+    tapNamed("Exit", 60);
+    leave();
+}
+
 INSTANTIATE_TEST_SUITE_P(Wide, HomesWallThingsPlayTest, ::testing::Values(Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

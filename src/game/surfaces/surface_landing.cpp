@@ -1004,6 +1004,39 @@ Vector2 fallOffsetOf(const InteractableObjectBaseInit& objInit) {
     return objInit.startOffsetForFalling() * XY(objInit.getTransform().GetWorldScaleForXFlipping());
 }
 
+/// The footprint by which a thing that lands is fitted at `factor`, the share of its size that it has in the finger.
+/// Where it is smaller in the finger than it will lie, as one taken out of the drawer and let go before it has grown
+/// back, the footprint is widened so that at the finger's size it covers what the thing will cover once it has grown,
+/// hanging from the same top edge, where the landing keeps it: fitted at its size in the finger alone, it grew back
+/// over what it must keep clear of, as a parked taxi's body, which put it out along the floor at the next load.
+SortingData fittedAsItWillLie(const InteractableObjectBaseInit& objInit, Vector2 factor) {
+    const SortingData& own = objInit.currentSortingData();
+    const Vector3 lossy = objInit.transform().lossyScale();
+    Vector2 grow(1);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (factor[axis] > 0 && factor[axis] < 1) {
+            grow[axis] = 1 / factor[axis];
+        }
+    }
+    // What is scaled in depth as well is fitted at its authored size, whatever the finger does to it.
+    if (grow == Vector2(1) || Approximately(lossy.y, lossy.z)) {
+        return own;
+    }
+    const Vector2 top = own.localBottomAreaTopOffset2D();
+    const auto asItWillLie = [&](Vector2 offset) { return offset * grow + top * (1.f - grow); };
+    SortingData fitted = own;
+    const Vector2 bottomSize = own.bottomArea2DSize() * grow;
+    const Vector2 bottomCenter = asItWillLie(own.localBottomAreaCenterOffset2D());
+    fitted.setCollisionSize2D(own.collisionSize2D() * grow);
+    fitted.setLocalCollisionCenterOffset2D(asItWillLie(own.localCollisionCenterOffset2D()));
+    fitted.setBottomAreaXSize(bottomSize.x);
+    fitted.setBottomAreaYSize(bottomSize.y);
+    // The bottom area is placed from the bottom edge of the box.
+    const Vector2 boxBottom = fitted.localCollisionCenterOffset2D() - Vector2(0, fitted.collisionSize2D().y / 2);
+    fitted.setBottomAreaOffset(bottomCenter - boxBottom - Vector2(0, bottomSize.y / 2));
+    return fitted;
+}
+
 /// The stretch of the surface that a thing's footprint takes when its pivot stands at `x`, at its own size.
 MinMaxFloat footprintAt(const InteractableObjectBaseInit& init, float x) {
     const float middle = x + fallOffsetOf(init).x;
@@ -1569,7 +1602,8 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
     if (rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
         rules.clampYWp->min = std::numeric_limits<float>::lowest();
     }
-    // A thing that lands is fitted at the size that it has in the finger, and is about to shrink back.
+    // A thing that lands is fitted at the size that it has in the finger, and is about to shrink back; one that is
+    // smaller there is fitted as it will lie.
     const auto draggable = fall == Fall::Landing ? objInit.GetProperty<IDraggable>() : nullptr;
     const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
     // A thing let go where one may stand behind another lands where it is seen among all that lies there. So does a
@@ -1639,7 +1673,10 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
         }
         sight->leaveTheOthersInSight();
     }
-    const TargetData target(objInit);
+    TargetData target(objInit);
+    if (draggable) {
+        target.sortingData = fittedAsItWillLie(objInit, draggable->currentScalingFactor());
+    }
     Option<Vector2> place =
         TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
                                     surface.cachedCollider(), *cutouts, rules);

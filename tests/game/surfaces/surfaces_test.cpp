@@ -73,6 +73,8 @@ class SurfacesTest : public LocationTest {
 protected:
     ~SurfacesTest() override { ParkedTruck::parksAsTheLocationOpens = false; }
 
+    bool truckKeepsItsBodyClear = false;
+
     void registerTypes(TypeRegistry& types) override {
         LocationTest::registerTypes(types);
         types.add<ParkedTruck>("ParkedTruck");
@@ -97,7 +99,8 @@ protected:
 
     /// A room whose floor's ground takes cut-outs from the floor's area, with a truck standing in it at `truckX` and
     /// `truckY` beside its spot at x 4, drawn when `isDrawn`, and "doll", somebody of that height. `more` are further
-    /// scene objects of the floor, written as in "children".
+    /// scene objects of the floor, written as in "children". With `truckKeepsItsBodyClear` the truck keeps what its
+    /// body covers clear down to the floor's front, as a taxi does, by a box of its own.
     ParkedTruck::Init& openWithATruckAndItsSpot(float dollHeight, float truckY = GROUND_Y, bool isDrawn = false,
                                                 const std::string& more = "", float truckX = 0) {
         locationMembers = R"("children": {
@@ -107,9 +110,11 @@ protected:
                           format("{}, {}", truckX, truckY) +
                           R"(], "InteractableObjectHolder": {"addressType": "StaticObjectId",
             "sceneObjectId": "Truck", "interactableObject": {"ParkedTruck": {
-            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",
-            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}})" +
-                          (isDrawn ? R"(, "children": {"Picture": {"MeshRenderer": {}}})" : "") + "}}";
+            "surfaceCutoutsBehavior": "ItemsLikeBigFurniture",)" +
+                          (truckKeepsItsBodyClear ? R"("additionalCutoutColliders": ["Body"],)" : "") + R"(
+            "sortingData": {"size": [3, 2, 0.1], "centerOffset": [0, 1, 0], "bottomAreaYSize": 0.2}}}}, "children": {)" +
+                          (isDrawn ? R"("Picture": {"MeshRenderer": {}},)" : "") +
+                          R"("Body": {"BoxCollider": {"enabled": false, "size": [3, 2.2], "offset": [0, 0.9]}}}}})";
         addFurniture("doll", "ItemsLikeCharacter", {1, dollHeight});
         open(R"({"Spot": {"extends": "test/toy", "position": [4, -2.5], "InteractableObjectHolder": {
         "addressType": "StaticObjectId", "sceneObjectId": "Spot", "interactableObject": {"properties": {
@@ -1021,6 +1026,43 @@ TEST_F(SurfacesTest, AToyFlungTowardsAParkedTruckStopsWhereItStaysAcrossARestart
 
         // Where it stopped, the truck that drives in again leaves it.
         InteractableObjectBaseInit& again = expectTheTruckAndARestartLeaveIt(truck, toy, landed);
+        Spawning::Destroy(again, resolver(), Spawning::DeletePurpose::Destroy);
+        settle();
+    }
+}
+
+// A parcel is smaller in the finger than where it lies, as one is that comes out of the drawer and is let go before it
+// has grown back. Let go beside a parked truck that keeps its body clear as a taxi does, it lands clear of that as it
+// will lie once it has grown: fitted at its size in the finger, it grew back over the edge of the truck's body, and the
+// truck put it out along the floor when the location next opened with it parked.
+TEST_F(SurfacesTest, AParcelSmallerInTheFingerLandsClearOfAParkedTruckAsItWillLie) {
+    addTemplate("parcel", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "surfaceCutoutsBehavior": "RegularItem", "properties": {"Draggable": {"scaleOnPickupOverride": 0.8}},
+        "sortingData": {"size": [0.9, 0.9, 0.1], "centerOffset": [0, 0.45, 0], "bottomAreaYSize": 0.06}}},
+        "children": {"Picture": {"MeshRenderer": {}}}})");
+    ParkedTruck::parksAsTheLocationOpens = true;
+    truckKeepsItsBodyClear = true;
+    openWithATruckAndItsSpot(1.5f, -3.4f, true);
+    settle();
+    // The body ends at x 1.5: the parcel is 0.36 wide on each side of its pivot in the finger, 0.45 as it lies.
+    for (const float x : {1.7f, 1.9f}) {
+        auto& truck = dynamic_cast<ParkedTruck::Init&>(object("Truck"));
+        InteractableObjectBaseInit& parcel = spawn("parcel", {6, GROUND_Y});
+        auto& draggable = *parcel.GetProperty<IDraggable>();
+        draggable.TryToPickUp({.ray = {Vector3(parcel.position2D(), 0)}});
+        for (int i = 0; i < 30; ++i) {
+            draggable.ApplyPosition({x, -2});
+            step();
+        }
+        ASSERT_TRUE(near(draggable.currentScalingFactor(), Vector2(0.8f))) << "it has not shrunk in the finger";
+        draggable.EndInteraction(false);
+        draggable.Fall({});
+        settle();
+        ASSERT_TRUE(near(draggable.currentScalingFactor(), Vector2(1))) << "it has not grown back";
+        const Bounds lies = parcel.currentSortingData().ToBounds(parcel.transform());
+        EXPECT_GE(lies.min().x, 1.5f - 0.001f) << "let go at " << x << ", it reaches behind the truck's body";
+
+        InteractableObjectBaseInit& again = expectTheTruckAndARestartLeaveIt(truck, parcel, parcel.position2D());
         Spawning::Destroy(again, resolver(), Spawning::DeletePurpose::Destroy);
         settle();
     }

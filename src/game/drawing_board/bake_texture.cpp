@@ -1,4 +1,4 @@
-#include "core/math/random.h"
+#include "core/collections/random_choice.h"
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/render/texture.h"
@@ -13,33 +13,28 @@ class BakeTextureIntoDrawingBoard final : public TriggeredAction {
 public:
     static void describe(TypeBuilder<BakeTextureIntoDrawingBoard>& type) {
         type.base<TriggeredAction>();
-        type.field("_drawingBoard", &BakeTextureIntoDrawingBoard::_drawingBoard).notNull();
-        type.field("_textures", &BakeTextureIntoDrawingBoard::_textures).nonEmpty();
+        type.field("_target", &BakeTextureIntoDrawingBoard::_target).notNull();
+        type.field("_oneOfTheTextures", &BakeTextureIntoDrawingBoard::_oneOfTheTextures).nonEmpty();
     }
 
-    AnyHandle ObjectForLogging() const override { return _drawingBoard; }
+    AnyHandle ObjectForLogging() const override { return _target; }
 
 private:
     Task<> PlayAction_CallFromBaseOnly(ActionRun run) override {
-        if (!run.args.isInitialized || _textures.empty()) {
+        if (!run.args.isInitialized) {
             return {};
         }
-        const auto init = registeredObject(*_drawingBoard, run);
-        auto* board = dynamic_cast<DrawingBoardInit*>(init.get());
-        if (!board) {
-            Log::Error(
-                format("BakeTextureIntoDrawingBoard: `{}` is no drawing board.", _drawingBoard->sceneObject().name()),
-                _drawingBoard);
-            return {};
-        }
-        if (const Handle<engine::Texture>& texture = _textures[rng().range(0, static_cast<int>(_textures.size()))]) {
-            board->PutTextureOntoDrawingBoard(*texture);
+        // Anything but a drawing board is left alone. An empty list throws, for the runner to report.
+        if (auto* board = dynamic_cast<DrawingBoardInit*>(registeredObject(*_target, run).get())) {
+            if (const Handle<engine::Texture> texture = RandomItem(_oneOfTheTextures)) {
+                board->PutTextureOntoDrawingBoard(*texture);
+            }
         }
         return {};
     }
 
-    Handle<InteractableObjectHolder> _drawingBoard;
-    std::vector<Handle<engine::Texture>> _textures;
+    Handle<InteractableObjectHolder> _target;
+    std::vector<Handle<engine::Texture>> _oneOfTheTextures;
 };
 
 } // namespace

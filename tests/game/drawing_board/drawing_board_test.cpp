@@ -1,6 +1,7 @@
 #include "core/json/json.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "game/clickables/clickable.h"
 #include "game/drawing_board/drawing_board.h"
 #include "game/photos/picture_text.h"
 #include "game/saving/save_data.h"
@@ -176,6 +177,36 @@ TEST_F(DrawingBoardTest, ADamagedPictureIsRefusedAndTheBoardKeepsItsPaper) {
         EXPECT_TRUE(log.take("the saved picture is refused")) << bad;
         EXPECT_THAT(pictureAt(PAPER_MIDDLE), Looks(PAPER, 8)) << bad;
     }
+}
+
+TEST_F(DrawingBoardTest, AnActionBakesOneOfItsPicturesOntoTheBoardAndLeavesAnythingElseAlone) {
+    const auto bell = [](std::string_view target, std::string_view textures) {
+        return objectWith("test/thing",
+                          format(R"("Clickable": {{"actions": [{{"BakeTextureIntoDrawingBoard": {{
+                                     "target": "{}", "oneOfTheTextures": [{}]}}}}]}})",
+                                 target, textures),
+                          R"("position": [2, -2.5], "active": true)");
+    };
+    open(format(R"({{"Board": {{"extends": "drawing_board/board", "position": [0, -2.5]}},
+                     "Bell": {}, "Dud": {}, "Mute": {}}})",
+                bell("Board", R"("/test/doll/plain")"), bell("Bell", R"("/test/doll/plain")"), bell("Board", "")));
+    const auto ring = [&](std::string_view name) {
+        finish(object(name).GetProperty<Clickable>()->InvokeAction(commonArgs()));
+    };
+    constexpr Color SKY{0x8e / 255.f, 0xcb / 255.f, 0xea / 255.f};
+
+    ring("Dud");
+    EXPECT_THAT(pictureAt(PAPER_MIDDLE), Looks(PAPER, 8)) << "A bell aimed at itself bakes nothing anywhere.";
+    ring("Mute");
+    EXPECT_TRUE(log.take("Exception while running 0th action BakeTextureIntoDrawingBoard!"))
+        << "An empty list of pictures is a fault of the set-up, and is reported.";
+    EXPECT_TRUE(log.take("Can't pick a random item of an empty list."));
+    EXPECT_THAT(pictureAt(PAPER_MIDDLE), Looks(PAPER, 8));
+
+    ring("Bell");
+    EXPECT_THAT(pictureAt(PAPER_MIDDLE), Looks(SKY, 12)) << "The picture covers the paper.";
+    relaunch();
+    EXPECT_THAT(pictureAt(PAPER_MIDDLE), Looks(SKY, 16)) << "It is kept as what was drawn is.";
 }
 
 } // namespace

@@ -143,7 +143,7 @@ private:
     bool _keepLocalScale = false;
 };
 
-/// Lays a holder's objects out anew, at once.
+/// Lays a holder's objects out anew, at once. Before the location is loaded there is no registry to find the holder by.
 class ReSnapEverythingOnISnapperHolder final : public TriggeredAction {
 public:
     static void describe(TypeBuilder<ReSnapEverythingOnISnapperHolder>& type) {

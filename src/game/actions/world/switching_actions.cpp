@@ -164,6 +164,7 @@ private:
 
 Task<> changeInNextFrame(Handle<ToggleClickable> toggle, bool state, TriggerActionsParams args) {
     co_await nextFrame();
+    // It looks again: a tap on a toggle that has reached the wanted state meanwhile would turn it away from it.
     if (toggle && toggle->isOn() != state) {
         co_await toggle->InvokeAction(args);
     }

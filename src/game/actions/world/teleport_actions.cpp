@@ -42,7 +42,8 @@ struct Teleport {
         type.field("_animation", &Teleport::_animation);
     }
 
-    /// Frees the object, moves it and lets it fall. One that is there already is left as it is.
+    /// Frees the object, moves it and lets it fall. One that is there already is left as it is, and so is every object
+    /// before the location is loaded, since the destination is found through the registry.
     Task<> teleport(Handle<InteractableObjectBaseInit> source, const ActionRun& run) const {
         const auto target = source && run.args.isInitialized ? resolve(_target, run) : nullptr;
         if (!target) {

@@ -148,14 +148,18 @@ Conditions::OtherObjectRequirements2(const Handle<InteractableObjectHolder>& oth
     if (!_item) {
         return None;
     }
-    InteractableObjectBase& configuration = other->interactableObject();
-    if (&configuration == &_item->backing()) {
+    // A named object that is gone before it is first asked about, as one that a child has used up, took its
+    // configuration with it, and is not found either.
+    InteractableObjectBase* const configuration =
+        other && other->hasInteractableObject() ? &other->interactableObject() : nullptr;
+    if (configuration == &_item->backing()) {
         // Not kept, since these conditions would then own themselves.
         return OtherObjectRequirements2Condition{{_item, shared_from_this()}};
     }
     Option<OtherObjectRequirements2Condition>& result = _otherObjectRequirements2[other];
-    if (const InitHandle init = _resolver->TryGetObjectInit(configuration, false); !init) {
-        Log::Error(format("Object {} not found!", configuration.debugName()), &_item->transform());
+    if (const InitHandle init = configuration ? _resolver->TryGetObjectInit(*configuration, false) : nullptr; !init) {
+        Log::Error(format("Object {} not found!", configuration ? configuration->debugName() : other.ToString()),
+                   &_item->transform());
     } else if (const auto made = nestingFor(nested).SetupOtherObjectInit(*init, _sources->mainTracker)) {
         result = OtherObjectRequirements2Condition{made->entry};
     }

@@ -410,6 +410,30 @@ TEST_F(StatesTest, ANamedObjectMayBeItselfAndStaysReadableWhenItIsGone) {
     EXPECT_EQ(notes(), "yes");
 }
 
+TEST_F(StatesTest, ANamedObjectThatIsGoneBeforeItIsAskedAboutIsNotFound) {
+    // The first state asks about the switch only once the lamp is on.
+    const std::string named =
+        format(R"({{"OtherObjectRequirements2": {{"otherObject": "Switch", "requirements": [{}]}}}})", ON);
+    openWith({thing("Switch", {3, GROUND_Y}, R"("ToggleClickable": {})"),
+              thing("Lamp", {0, GROUND_Y},
+                    R"("ToggleClickable": {}, )" + controllerOf(watch(ON + "," + named) + "," + watch(ON)))});
+    destroy(object("Switch"));
+    step(2);
+    switchTo(true);
+    EXPECT_EQ(notes(), "yes");
+    EXPECT_EQ(log.take("Object null not found!"), 1);
+    switchTo(false);
+    EXPECT_EQ(notes(), "no");
+
+    switchTo(true);
+    EXPECT_EQ(notes(), "yes");
+    reopen();
+    EXPECT_EQ(notes(), "yes!");
+    EXPECT_EQ(log.take("Object null not found!"), 1);
+    switchTo(false);
+    EXPECT_EQ(notes(), "no");
+}
+
 TEST_F(StatesTest, AMissingPropertyIsLoggedOnceAndFailsTheRequirement) {
     openLamp(watch(R"({"DraggedRequirement": false})") + "," + watch(ON));
     switchTo(true);

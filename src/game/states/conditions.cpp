@@ -203,7 +203,11 @@ Option<IsToggleableEnabledCondition> IConditions::isToggleableEnabled() {
 
 IsOtherToggleableEnabledCondition
 IConditions::IsOtherToggleableEnabled(const Handle<ToggleClickableForwarder>& forwarder) {
-    const auto find = [&](Init&) { return Some(forwarder->GetProperty()->maybeToggleState()); };
+    // A switch that is gone before it is first asked about, or that the forwarder does not reach, is not on.
+    const auto find = [&](Init&) -> Option<RxVal<Option<IsToggleableEnabledCondition>>> {
+        const Handle<ToggleClickable> toggle = forwarder ? forwarder->GetProperty() : nullptr;
+        return toggle ? Some(toggle->maybeToggleState()) : None;
+    };
     const auto make = [](const Option<IsToggleableEnabledCondition>& state) {
         return IsOtherToggleableEnabledCondition{state && state->enabled};
     };

@@ -217,5 +217,26 @@ TEST_F(RequirementsTest, AnotherObjectsSwitchAndASpecialPlaceAreWatched) {
     EXPECT_EQ(seen, "0110 1010 1001");
 }
 
+TEST_F(RequirementsTest, AnotherObjectsSwitchThatIsGoneBeforeItIsAskedAboutIsOff) {
+    const std::string on = R"("IsToggleableEnabledRequirement")";
+    const auto other = [&](bool invert) {
+        return format(
+            R"({}, {{"IsOtherToggleableEnabledRequirement": {{"toggleClickableForwarder": "../Switch", "invert": {}}}}})",
+            on, invert);
+    };
+    openWith({thing("Switch", {3, GROUND_Y}, R"("ToggleClickable": {})", R"("ToggleClickableForwarder": {},)"),
+              thing("Lamp", {0, GROUND_Y},
+                    R"("ToggleClickable": {}, )" +
+                        controllerOf(watchAs("both", other(false)) + "," + watchAs("alone", other(true)) + "," +
+                                     watchAs("lamp", on)))});
+    destroy(object("Switch"));
+    property<ToggleClickable>("Lamp").ChangeStateTo(true, commonArgs(), false, false).forget();
+    EXPECT_EQ(notes(), "alone lamp");
+    reopen();
+    EXPECT_EQ(notes(), "alone! lamp!");
+    property<ToggleClickable>("Lamp").ChangeStateTo(false, commonArgs(), false, false).forget();
+    EXPECT_EQ(notes(), "ALONE LAMP");
+}
+
 } // namespace
 } // namespace dv::game

@@ -144,6 +144,9 @@ void TovoSpineAnimationLayerInit::Update(const Tick& tick) {
         const bool passes =
             (!entry.trigger || tick.triggers.contains(*entry.trigger)) && entry.conditionsAreMet(tick.data, false);
         if (_maybeCurrentState && _maybeCurrentState->entry == index && keepsRunning(tick, entry, passes)) {
+            // The cooldown runs from the last update in which the state still ran, also one that no longer passes:
+            // a state entered on a trigger passes only in the update that entered it, and would otherwise never cool
+            // down, so that a second wave could follow the first at once.
             if (const Option<MinMaxFloat>& cooldown = entry.preventFromEnteringStateAgain) {
                 _preventFromEnteringStateAgain[index] = clocks().now(Clock::Game) + cooldown->Random();
             }

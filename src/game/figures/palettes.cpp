@@ -129,6 +129,9 @@ int TovoAnimationColorsPalette::entriesCount() const {
     return static_cast<int>(entriesPairsInSerializedOrder_slow().size());
 }
 
+// The lookup goes as deep as the inheritance does. The entries counted, listed and rolled include those of palettes
+// inherited at any depth, so an entry that a picker offered or that a random choice took must also be found here;
+// otherwise it would colour nothing.
 const ColorEntry* TovoAnimationColorsPalette::Get(const Index& index) const {
     const auto visit = _inheriting.enter(*this);
     if (!visit) {

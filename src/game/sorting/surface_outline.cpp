@@ -44,6 +44,8 @@ bool isSolidAround(const Collider& outline, Vector2 point) {
 OutlineCut CalcLeftRight(const PolygonCollider& outline, Vector2 point) {
     OutlineCut cut;
     std::vector<Vector2> points;
+    // The offset is in the collider's own units, as the collision world places its shape: added after the transform,
+    // it would cut a scaled shelf where its shape does not end, and no stretch of it would then be found solid.
     for (const Vector2& local : outline.points()) {
         points.emplace_back(outline.transform().transformPoint(Vector3(local + outline.offset(), 0)));
         cut.topY = std::max(cut.topY, points.back().y);

@@ -79,6 +79,16 @@ TEST_F(SlabsTest, AnOutlineIsCutAtItsNearestSolidStretch) {
         EXPECT_EQ(cut.edge->right, right);
     }
     EXPECT_FALSE(CalcLeftRight(outline, {2, 2.1f}).edge);
+
+    // A shelf that is drawn wider has its collider's offset widened with it, and is cut where its shape really ends.
+    auto& widened = spawn<PolygonCollider>();
+    widened.setPoints({{0, 0}, {3, 0}, {3, 1}, {0, 1}});
+    widened.setOffset({1, 0});
+    widened.transform().setLocalScale({2, 1, 1});
+    const OutlineCut cut = CalcLeftRight(widened, {4, 0.5f});
+    ASSERT_TRUE(cut.edge);
+    EXPECT_EQ(cut.edge->left, 2);
+    EXPECT_EQ(cut.edge->right, 8);
 }
 
 /// A layer that is deeper each time it is laid out. It notes where each layout of it ended.

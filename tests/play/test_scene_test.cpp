@@ -1,7 +1,10 @@
-// The animation test scene's catalogue row, opened from the developer console: the whole row, its light switches and
-// the lift's opening on the walls, lies on the upper floor whichever floor the button is pressed on.
+// The developer scenes, opened from the developer console. The animation test scene's catalogue row, its light
+// switches and the lift's opening on the walls, lies on the upper floor whichever floor the button is pressed on; the
+// effects demo shows its robot's meter in sight, beating with the music.
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ray_caster.h"
 #include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
@@ -10,6 +13,7 @@
 #include "game/surfaces/surface_interface.h"
 #include "game/test_scenes/animation_testing.h"
 #include "game/test_scenes/animation_testing_ui.h"
+#include "game/test_scenes/vfx_loader.h"
 #include "support/game/play_test.h"
 
 namespace dv::game {
@@ -146,6 +150,43 @@ TEST_F(TestScenePlayTest, TheViewPansAlongTheClothingRowToItsLastHanger) {
     const Vector2 at = screen(last->position2D());
     EXPECT_GT(at.x, 0);
     EXPECT_LT(at.x, 1280);
+}
+
+// The effects are spawned at the origin, so each must sit where the camera first looks, beside the list that covers the
+// right of the screen.
+TEST_F(TestScenePlayTest, TheRobotsMeterShowsInSightAndBeatsWithTheMusic) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n wait 30");
+    openTheDevConsole();
+    play("wait 30 \n drag 640,600 640,100 \n drag 640,600 640,100 \n wait 20 \n until \"Effects demo\" \n"
+         "tap \"Effects demo\" \n wait 120 \n tap Close \n until Sparkles \n tap Music \n wait 10 \n"
+         "tap robot_music \n wait 30");
+    const std::vector<RobotMusicBar*> meters = engine::app().scenes().components<RobotMusicBar>();
+    ASSERT_EQ(meters.size(), 1u);
+    const std::vector<SpriteRenderer*> sprites = meters[0]->sceneObject().componentsInChildren<SpriteRenderer>();
+    ASSERT_EQ(sprites.size(), 6u);
+    for (const SpriteRenderer* sprite : sprites) {
+        const Vector2 at = screen(Vector2(sprite->bounds().center));
+        EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720)
+            << sprite->sceneObject().name() << " at " << ToString(at);
+        EXPECT_TRUE(RayCaster::castAll(at).empty()) << sprite->sceneObject().name() << " is behind the list.";
+        // The meter stands 1.7 tall, and each of its segments 0.22.
+        EXPECT_GT(sprite->bounds().size().y, 0.2f) << sprite->sceneObject().name();
+    }
+    // Over a beat the segments shown, all but the meter's back, rise to all five and fall back to one or two.
+    const auto shown = [&] {
+        return std::ranges::count_if(sprites, [](const SpriteRenderer* sprite) {
+            return sprite->sceneObject().name() != "Back" && sprite->isEnabled();
+        });
+    };
+    std::ptrdiff_t most = 0;
+    std::ptrdiff_t fewest = 5;
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        most = std::max(most, shown());
+        fewest = std::min(fewest, shown());
+    }
+    EXPECT_EQ(most, 5);
+    EXPECT_LE(fewest, 2);
 }
 } // namespace
 } // namespace dv::game

@@ -97,6 +97,8 @@ private:
         }
         _particleSystem->play(_withChildren);
         if (_hasDuration) {
+            // A run cut short stops the system as well: nothing of the run is left to stop it then, and a looping one
+            // would play on for good.
             const Finally stop([this] {
                 if (_particleSystem) {
                     _particleSystem->stop(_withChildren);

@@ -67,7 +67,9 @@ void TextOverlay::onStart() {
 
     SceneObject& line = sceneObject().createChild("Text");
     UiRect& rect = UiRect::of(line);
+    // Placed by its top left corner, as its place is counted from the screen's.
     rect.setAnchors(Anchors::at({0, 1}));
+    rect.setPivot({0, 1});
     rect.setSize({200, 200});
     rect.setAnchoredPosition({_topLeft.x, -_topLeft.y});
 

@@ -1,6 +1,8 @@
 #include "drive/player.h"
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/ui_rect.h"
 #include "services/console/dev_console.h"
 #include "services/console/overlays.h"
 #include "services/settings/settings.h"
@@ -83,5 +85,27 @@ TEST_F(ConsoleTest, ItsButtonsAndSwitchesWorkAndTheFrameRateComesBackAfterAResta
     EXPECT_EQ(counter->text(), "60");
 }
 
+// Each line of text starts where its place says, counted in pixels from the screen's top left corner, so that the two
+// can be shown together: the frame rate's at 70 across and 10 down, the memory's at 10 across and 100 down.
+TEST_F(ConsoleTest, TheOverlaysStartFromTheirPlacesAtTheTopLeftOfTheScreen) {
+    const auto topLeftOf = [](const Component& overlay) {
+        const std::array<Vector3, 4> corners =
+            overlay.sceneObject().find("Text")->requireComponent<UiRect>().worldCorners();
+        float left = corners[0].x;
+        float top = corners[0].y;
+        for (const Vector3& corner : corners) {
+            left = std::min(left, corner.x);
+            top = std::max(top, corner.y);
+        }
+        return Vector2(left, static_cast<float>(screen().height()) - top);
+    };
+    const FpsCounter& fps = FpsCounter::Instantiate();
+    const MemoryCounter& memory = MemoryCounter::Instantiate();
+    stepSeconds(1.1f);
+    EXPECT_EQ(topLeftOf(fps), Vector2(70, 10)) << ToString(topLeftOf(fps));
+    EXPECT_EQ(topLeftOf(memory), Vector2(10, 100)) << ToString(topLeftOf(memory));
+    EXPECT_EQ(fps.text(), "60");
+    EXPECT_TRUE(memory.text().starts_with("t:")) << memory.text();
+}
 } // namespace
 } // namespace dv::services

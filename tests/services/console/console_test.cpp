@@ -1,7 +1,10 @@
 #include "drive/player.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "services/console/dev_console.h"
 #include "services/console/overlays.h"
@@ -106,6 +109,30 @@ TEST_F(ConsoleTest, TheOverlaysStartFromTheirPlacesAtTheTopLeftOfTheScreen) {
     EXPECT_EQ(topLeftOf(memory), Vector2(10, 100)) << ToString(topLeftOf(memory));
     EXPECT_EQ(fps.text(), "60");
     EXPECT_TRUE(memory.text().starts_with("t:")) << memory.text();
+}
+
+// A report longer than the box, such as the list of what the remote settings lack, scrolls inside it under the title,
+// and OK still closes it.
+TEST_F(ConsoleTest, ALongMessageScrollsInsideItsBox) {
+    std::string description;
+    for (int line = 1; line <= 80; ++line) {
+        description += format("Missing setting {}\n", line);
+    }
+    DevConsole::Instance().ShowMessage("Contact developer!", description, PopupMessage::MessageStyle::Error);
+    step(2);
+    const std::vector<PopupMessage*> boxes = app().scenes().components<PopupMessage>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const ScrollView* scroll = boxes[0]->sceneObject().componentInChildren<ScrollView>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->content()->sceneObject().requireComponent<Label>().text(), description);
+    EXPECT_GT(scroll->content()->rect().height, 2 * scroll->viewport().rect().height);
+    const Vector2 middle = scroll->viewport().localToScreen(scroll->viewport().rect().center(), nullptr);
+    const float top = scroll->normalizedPosition().y;
+    player.drag(middle, middle + Vector2(0, 150));
+    step(30);
+    EXPECT_LT(scroll->normalizedPosition().y, top);
+    player.tap("OK");
+    EXPECT_FALSE(player.reach("OK"));
 }
 } // namespace
 } // namespace dv::services

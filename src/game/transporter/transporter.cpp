@@ -155,9 +155,17 @@ void TransporterInit::PlayDriveInTween(CommonArgs commonArgs) {
     const auto driveTo = [self](float progress) {
         const Transporter::MoveData& road = self->moveData();
         const float half = self->_vehicle->currentSortingData().collisionSize().x / 2;
-        const float x = std::lerp(road.tweenStart->localPosition().x, road.tweenEnd->localPosition().x,
-                                  std::clamp(road.ease(progress), 0.f, 1.f)) +
-                        (self->flip.value() ? -half : half);
+        float x = std::lerp(road.tweenStart->localPosition().x, road.tweenEnd->localPosition().x,
+                            std::clamp(road.ease(progress), 0.f, 1.f)) +
+                  (self->flip.value() ? -half : half);
+        // It drives only where a finger may take it, between the ends of its road. The room editor's spot puts the
+        // drive's start and stop on those ends, and a vehicle facing the way it goes stands wholly ahead of its stop:
+        // it would come to rest past the far end of its road, by its whole length.
+        const float a = road.dragStart->localPosition().x;
+        const float b = road.dragEnd->localPosition().x;
+        if (std::abs(b - a) >= 2 * half) {
+            x = std::clamp(x, std::min(a, b) + half, std::max(a, b) - half);
+        }
         Transform& body = self->_vehicle->restrictedDraggable().GetTransform();
         self->_vehicle->TryMove(x - body.localPosition().x);
         body.setLocalPosition(WithX(body.localPosition(), x));

@@ -553,6 +553,32 @@ TEST_F(RoomPartsInEditorTest, TheShippedTransporterSpotShowsItsButtonsAtTheRoads
     shown(false, "editor closed again");
 }
 
+// The spot puts the drive's start and stop on the road's two ends. The wagon that drives in along the road comes to
+// rest on it, facing either way, before and after an end is moved: wholly between the ends, as a finger could leave it.
+TEST_F(RoomPartsInEditorTest, TheWagonDrivenInAlongTheSpotsRoadComesToRestOnTheRoad) {
+    spawn("room_editor/parts/transporter_spot", {0, GROUND_Y});
+    const auto& spot = property<RoomEditorTransporterProperty>("transporter_spot");
+    TransporterInit& transporter = spot.transporter();
+    const Handle<TransportVehicleInit> wagon = transporter.cachedTransportVehicleInit();
+    ASSERT_TRUE(wagon);
+    const float half = wagon->currentSortingData().collisionSize().x / 2;
+    const auto onTheRoad = [&](const char* when) {
+        stepSeconds(transporter.moveData().duration + 0.5f);
+        const float from = std::min(spot.worldStartPos().x, spot.worldEndPos().x);
+        const float to = std::max(spot.worldStartPos().x, spot.worldEndPos().x);
+        const float middle = wagon->position2D().x;
+        EXPECT_GE(middle - half, from - 1e-3f) << when;
+        EXPECT_LE(middle + half, to + 1e-3f) << when;
+    };
+    onTheRoad("placed");
+    transporter.flip.setValue(true);
+    onTheRoad("flipped");
+    transporter.flip.setValue(false);
+    spot.setWorldEndPos(spot.worldEndPos() + Vector3(1.5f, 0, 0));
+    spot.PlayDriveInTween();
+    onTheRoad("its end moved on");
+}
+
 TEST_F(RoomPartsInEditorTest, NothingLandsOnThePlacedLiftWhileTheEditorIsOpen) {
     spawn("room_editor/parts/elevator_sky", {-2, GROUND_Y});
     const Handle<Surface> floor = property<RoomEditorElevator>("elevator_sky").data().surface()->GetProperty();

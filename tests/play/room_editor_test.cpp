@@ -55,6 +55,7 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/room_editor_ui.h"
+#include "game/room_editor/room_parts.h"
 #include "game/room_editor/selected_item_buttons.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
@@ -67,6 +68,7 @@
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/transporter/transporter.h"
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/transforms/hierarchy.h"
@@ -1809,13 +1811,13 @@ protected:
         tapNamed(page, 60);
     }
 
-    /// Closes the editor, leaves, restarts the game and comes back to Home's first floor.
-    void againAfterARestart() {
+    /// Closes the editor, leaves, restarts the game and comes back to Home's first floor, or another.
+    void againAfterARestart(const char* floor = "HomeFirstFloor") {
         tapNamed("Exit", 60);
         leave();
         restart();
         showMap();
-        visit("HomeFirstFloor");
+        visit(floor);
         step(60);
     }
 
@@ -3093,6 +3095,47 @@ TEST_P(HomesBackgroundPlayTest, APresetTakenWhereAPlacedLiftStandsKeepsTheLiftAn
         SCOPED_TRACE("gone up");
         expectTheLiftWithTheBook(commonArgs().floorManager->currentFloor().elevatorPosition().value());
     }
+}
+
+// A transporter spot let go on Home's ground floor keeps the wagon's road at its offsets from itself when the house is
+// opened again: the load puts the spot on its floor before the road is put there, so that the road, and the wagon that
+// drives in along it, are where they were left rather than thousands of units away.
+TEST_P(HomesBackgroundPlayTest, ATransporterSpotKeepsTheWagonsRoadWhereItWasLeftAfterARestart) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    const Vector2 at = worldAt(0.3f, 0.25f);
+    ASSERT_TRUE(
+        Spawning::Spawn(Vector3(at + Vector2(0, 1), 0), {"room_editor/parts/transporter_spot"}, commonArgs(), {}));
+    step(2);
+    // Out of the transporter mode it takes no finger: it falls onto the floor as a thing let go there.
+    auto spots = spawnedOf("room_editor/parts/transporter_spot");
+    ASSERT_EQ(spots.size(), 1u);
+    spots.begin()->second->GetProperty<IDraggable>()->Fall({.immediately = true});
+    step(30);
+    const auto spot = [] {
+        const auto all = spawnedOf("room_editor/parts/transporter_spot");
+        return all.size() == 1 ? all.begin()->second->GetProperty<RoomEditorTransporterProperty>()
+                               : Handle<RoomEditorTransporterProperty>();
+    };
+    ASSERT_TRUE(spot());
+    const Vector3 start = spot()->worldStartPos();
+    const Vector3 end = spot()->worldEndPos();
+    const Vector2 spotAt = spot()->owner().position2D();
+    ASSERT_TRUE(spot()->owner().IsSnappedToSurface());
+    ASSERT_NO_FATAL_FAILURE(againAfterARestart("HomeGroundFloor"));
+    stepSeconds(spot() ? spot()->transporter().moveData().duration + 0.5f : 0);
+    ASSERT_TRUE(spot());
+    EXPECT_LT(glm::distance(spot()->owner().position2D(), spotAt), 0.01f);
+    EXPECT_NEAR(spot()->worldStartPos().x, start.x, 0.01f);
+    EXPECT_NEAR(spot()->worldStartPos().y, start.y, 0.01f);
+    EXPECT_NEAR(spot()->worldEndPos().x, end.x, 0.01f);
+    const Handle<TransportVehicleInit> wagon = spot()->transporter().cachedTransportVehicleInit();
+    ASSERT_TRUE(wagon);
+    EXPECT_GT(wagon->position2D().x, std::min(start.x, end.x));
+    EXPECT_LT(wagon->position2D().x, std::max(start.x, end.x));
 }
 
 // A placed lift carried towards the transporter's wagon and let go over the floor on its way, or high over it, goes

@@ -677,6 +677,11 @@ void RoomEditorTransporterProperty::UpdateEndPos() const {
 
 void RoomEditorTransporterProperty::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     TransporterInit& station = transporter();
+    _postLoaded = true;
+    if (const Option<std::pair<Vector2, Vector2>> points = std::exchange(_pendingPoints, None)) {
+        setLocalStartPos(points->first);
+        setLocalEndPos(points->second);
+    }
     const ITracker& tracker = owner().sceneObjectTracker();
     UpdateStartPos();
     UpdateEndPos();
@@ -756,6 +761,12 @@ PropertySaveDataPtr RoomEditorTransporterProperty::CreateSaveData() const {
 
 void RoomEditorTransporterProperty::SetStateFromSave(const RoomEditorTransporterSaveData& saveData) {
     transporter().flip.setValue(saveData.flip);
+    // A load restores the spot while what it lies on may still wait far off for its own record, and the road would go
+    // there with it: the points are put at their offsets once the spot stands where the load leaves it.
+    if (!_postLoaded) {
+        _pendingPoints = std::pair(saveData.dragStart, saveData.dragEnd);
+        return;
+    }
     setLocalStartPos(saveData.dragStart);
     setLocalEndPos(saveData.dragEnd);
 }

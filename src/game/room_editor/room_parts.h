@@ -199,6 +199,9 @@ private:
     StateToggleBool _activeToggle;
 
     mutable Handle<TransporterInit> _transporter;
+    /// The saved points, from the spot, until the load has put the spot in its place.
+    Option<std::pair<Vector2, Vector2>> _pendingPoints;
+    bool _postLoaded = false;
 };
 
 class RoomEditorTruckControllerProperty final : public RoomEditorTruckController,

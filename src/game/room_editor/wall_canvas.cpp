@@ -342,8 +342,9 @@ Option<float> RoomEditorWallCanvas::ParseWidth(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    // Digits, a point and an exponent only: the reader would also take the words for infinity and for no number.
-    if (text.empty() || std::ranges::any_of(text, [](char c) {
+    // Digits, a point and an exponent only: the reader would also take the words for infinity and for no number, and a
+    // second sign before the digits.
+    if (text.empty() || text.front() == '+' || text.front() == '-' || std::ranges::any_of(text, [](char c) {
             return !(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '+' ||
                      c == '-');
         })) {

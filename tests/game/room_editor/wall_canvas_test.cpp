@@ -337,7 +337,7 @@ TEST_F(WallCanvasTest, TheWidthCopiesAndPastesAsPlainNumbersAndNothingElseIsPast
     for (const auto& [text, width] :
          {Case{"2.5", 2.5f}, Case{" -0.5e1\t", RoomEditorWall::MIN_WIDTH}, Case{"+3.", 3}, Case{".75", 0.75f},
           Case{"2,5", 0.75f}, Case{"", 0.75f}, Case{"1e39", 0.75f}, Case{"NaN", 0.75f}, Case{"inf", 0.75f},
-          Case{"1,000", 0.75f}, Case{"0x10", 0.75f}, Case{"1.5 m", 0.75f}}) {
+          Case{"1,000", 0.75f}, Case{"0x10", 0.75f}, Case{"1.5 m", 0.75f}, Case{"--2", 0.75f}, Case{"+-2", 0.75f}}) {
         clipboard().setText(text);
         click("PasteWidth");
         EXPECT_FLOAT_EQ(wall->width(), width) << text;

@@ -13,6 +13,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/property_restore.h"
 #include "game/polygons/line_renderer_contours.h"
+#include "game/saving/record_json.h"
 #include "kit/scheduling/scene_object_tracker.h"
 #include "services/bundles/bundle_cache.h"
 
@@ -633,15 +634,16 @@ PaintableUsingSpinePaletteSaveData::PaintableUsingSpinePaletteSaveData(
 }
 
 PropertySaveDataPtr PaintableUsingSpinePaletteSaveData::ReadFromJObject(const Json& obj) {
+    // A member that is missing reads as no text, whose set or paint then loads as none: that element alone is dropped
+    // with its message, and the object's other sets keep their saved paints.
     std::vector<Element> elements;
     if (const Json* data = obj.find(DATA_KEY); data && !data->isNull()) {
         for (const Json& element : data->elements()) {
-            const Json& value = element.at(VALUE_KEY);
-            const Json* palette = value.find(PALETTE_KEY);
-            elements.emplace_back(
-                element.at(SET_KEY).asString(),
-                PaintableUsingSpinePaletteSavedEntry{palette && !palette->isNull() ? palette->asString() : "",
-                                                     value.at(ASSET_KEY).asString()});
+            const Json* value = element.find(VALUE_KEY);
+            const bool hasValue = value && !value->isNull();
+            elements.emplace_back(textOrEmpty(element, SET_KEY),
+                                  PaintableUsingSpinePaletteSavedEntry{hasValue ? textOrEmpty(*value, PALETTE_KEY) : "",
+                                                                       hasValue ? textOrEmpty(*value, ASSET_KEY) : ""});
         }
     }
     return makeShared<PaintableUsingSpinePaletteSaveData>(std::move(elements));

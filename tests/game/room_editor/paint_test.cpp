@@ -203,6 +203,8 @@ TEST_F(PaintTest, ARecordThatNoLongerFitsThePaintsIsRepairedWithOneMessage) {
         {"paint that is gone", R"({"p": "coral", "i": "house/paints/gone"})",
          "Failed to load PaintableUsingSpinePaletteAsset with id BundleAssetRef(_address: house/paints/gone)",
          "blue/sky"},
+        // A damaged element is dropped alone, rather than the record with everything else of the object.
+        {"no paint", R"({"p": "coral"})", "Failed to load PaintableUsingSpinePaletteAsset with id", "blue/sky"},
     };
     open(PLACED_PANEL);
     for (const Case& c : cases) {

@@ -109,12 +109,12 @@ void PaintableUsingSpinePaletteEntry::describe(TypeBuilder<PaintableUsingSpinePa
     type.field("_assets", &PaintableUsingSpinePaletteEntry::_assets).notNull();
     type.field("_useType", &PaintableUsingSpinePaletteEntry::_useType).notNull();
     type.field("_sourceMaterialOverride", &PaintableUsingSpinePaletteEntry::_sourceMaterialOverride);
-    type.field("_meshRenderer", &PaintableUsingSpinePaletteEntry::_meshRenderer);
+    type.field("_meshRenderer", &PaintableUsingSpinePaletteEntry::_meshRenderer).notNull();
     type.field("_keepAspectRatio", &PaintableUsingSpinePaletteEntry::_keepAspectRatio);
     type.field("_zOffset", &PaintableUsingSpinePaletteEntry::_zOffset);
-    type.field("_vertices", &PaintableUsingSpinePaletteEntry::_vertices);
-    type.field("_triangles", &PaintableUsingSpinePaletteEntry::_triangles);
-    type.field("_contours", &PaintableUsingSpinePaletteEntry::_contours);
+    type.field("_vertices", &PaintableUsingSpinePaletteEntry::_vertices).notNull().nonEmpty();
+    type.field("_triangles", &PaintableUsingSpinePaletteEntry::_triangles).notNull().nonEmpty();
+    type.field("_contours", &PaintableUsingSpinePaletteEntry::_contours).notNull();
 }
 
 void PaintableUsingSpinePaletteEntry::Reset() {

@@ -1,6 +1,7 @@
 #include "core/collections/sequences.h"
 #include "core/json/json.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/content_validator.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -252,6 +253,27 @@ TEST_F(PaintTest, APaintNeedsAPaletteOrAnOutlineAndOnePaletteForAllItsPictures) 
     const auto& blue = *assets().load<PaintableUsingSpinePaletteAsset>("house/paints/blue");
     EXPECT_TRUE(blue.BelongsToGroup(*assets().load<PaintableUsingSpinePaletteAssets>("house/paints/walls")));
     EXPECT_FALSE(blue.BelongsToGroup(*assets().load<PaintableUsingSpinePaletteAssets>("house/paints/floors")));
+}
+
+// A painted surface is drawn by its renderer through its vertices and triangles: authored without them it is named.
+TEST_F(PaintTest, TheValidatorNamesASurfaceWithoutItsRendererVerticesOrTriangles) {
+    addTemplate("house/bare", R"({"PaintableUsingSpinePaletteEntry": {"assets": "paints/walls",
+        "useType": "paints/wall"}})");
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : engine::validateContent()) {
+        if (finding.ToString().starts_with("house/bare")) {
+            found.push_back(finding.problem.ToString());
+        }
+    }
+    log.takeErrors();
+    ASSERT_EQ(found.size(), 3u) << testing::PrintToString(found);
+    for (const char* field : {"meshRenderer", "vertices", "triangles"}) {
+        EXPECT_TRUE(std::ranges::any_of(found,
+                                        [&](const std::string& problem) {
+                                            return problem.find(std::string(".") + field + ":") != std::string::npos;
+                                        }))
+            << field << " in " << testing::PrintToString(found);
+    }
 }
 
 TEST_F(PaintTest, UseTypesOfOneNameAreOneKindOfSurface) {

@@ -453,6 +453,25 @@ TEST_F(RoomPartsInEditorTest, AResizableThingsHandleIsTouchableForAsLongAsTheThi
     EXPECT_EQ(casters.value().size(), before);
 }
 
+// The shipped zone and truck spot are seen only in their own mode of the editor, and only there does a finger take
+// them: out of it, one that comes down where they lie meets what is behind them, and does not carry them off unseen.
+TEST_F(RoomPartsInEditorTest, TheShippedZoneAndTruckSpotTakeAFingerOnlyInTheirOwnMode) {
+    for (const auto& [address, name, mode] :
+         {std::tuple("room_editor/parts/analytics_zone", "analytics_zone", RoomEditorMode::AnalyticsZoneEdit),
+          std::tuple("room_editor/parts/truck_spot", "truck_spot", RoomEditorMode::TransporterMode)}) {
+        SCOPED_TRACE(name);
+        spawn(address, {-3, GROUND_Y});
+        const engine::BoxCollider& box = object(name).sceneObject().requireComponent<engine::BoxCollider>();
+        EXPECT_FALSE(box.isEnabled()) << "editor closed";
+        openEditorIn(mode);
+        EXPECT_TRUE(box.isEnabled()) << "its mode";
+        openEditorIn(RoomEditorMode::Regular);
+        EXPECT_FALSE(box.isEnabled()) << "placing things";
+        closeEditor();
+        EXPECT_FALSE(box.isEnabled()) << "editor closed again";
+    }
+}
+
 TEST_F(RoomPartsInEditorTest, ATruckSpotWithoutItsTruckShowsItselfOnlyInTheTransporterMode) {
     spawn("room_editor/parts/truck_spot", {0, GROUND_Y});
     SceneObject& picture = *object("truck_spot").sceneObject().find("Picture");

@@ -135,8 +135,8 @@ void ObjectCullingManager::AfterLoad() {
 bool ObjectCullingManager::ShouldRegisterObject(const InteractableObjectBaseInit& obj) {
     constexpr float NO_SIZE_SQUARED = 9.9999994e-11f;
     const Vector3 size = obj.currentSortingData().collisionSize();
-    if (!obj.cullObject() || obj.HasProperty<INeverCulled>() || obj.HasProperty<ISurface>() ||
-        glm::dot(size, size) < NO_SIZE_SQUARED) {
+    if (!obj.cullObject() || obj.HasProperty<INeverCulled>() || dynamic_cast<const INeverCulled*>(&obj) ||
+        obj.HasProperty<ISurface>() || glm::dot(size, size) < NO_SIZE_SQUARED) {
         return false;
     }
     const ObjectIdType type = obj.holder().addressType();

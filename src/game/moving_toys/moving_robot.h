@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "game/actions/triggered_actions.h"
 #include "game/audio/audio_track.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/saving/save_data.h"
 #include "kit/toggles/state_toggle.h"
@@ -204,7 +205,11 @@ private:
     Handle<SceneObject> _clothesHandlerChild;
 };
 
-class MovingRobotInit final : public InteractableObjectBaseInit, public IUpdatable, public IFixedUpdatable {
+/// Never culled: it goes after the view, which must not leave it switched off behind.
+class MovingRobotInit final : public InteractableObjectBaseInit,
+                              public IUpdatable,
+                              public IFixedUpdatable,
+                              public INeverCulled {
 public:
     MovingRobotInit(MovingRobot& backing, const Args& args);
     ~MovingRobotInit() override;

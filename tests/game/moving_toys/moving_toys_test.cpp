@@ -2,6 +2,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable.h"
 #include "game/moving_toys/moving_robot_follow.h"
 #include "game/moving_toys/remote_car.h"
@@ -119,7 +120,8 @@ protected:
                  "Tool": {"extends": "moving_toys/duster", "position": [-3, -2.5]},
                  "Robot": {"extends": "moving_toys/robot", "position": [-1.4, -1.4]
                      )" +
-             robotMembers + R"(, "InteractableObjectHolder": {"overrideSurfaceToSnapTo": "../West/Top",
+             robotMembers + R"(, "InteractableObjectHolder": {)" + robotHolderMembers +
+             R"("overrideSurfaceToSnapTo": "../West/Top",
                      "interactableObject": {"MovingRobot": {"functions": {
                      "1": {"Follow": {"paths": [
                          ["../West/Top", {"path": ["../West/End", "../West/Start"], "nextSegment": "../East/Top"}],
@@ -128,6 +130,8 @@ protected:
                      "2": {"Cleaning": {"disableObject": "../Tool"}}}}}}}})");
         settle();
     }
+    /// Fields of its holder put before the scene's own, each followed by a comma.
+    std::string robotHolderMembers;
     MovingRobotInit& robot() const { return dynamic_cast<MovingRobotInit&>(object("Robot")); }
     engine::SceneObject& part(std::string_view name) const { return *robot().sceneObject().find(name); }
     Follow& follow() const { return *robot().HasFunction<Follow>(); }
@@ -267,6 +271,25 @@ TEST_F(MovingRobotTest, ARobotOffItsPathGoesBackToItFirst) {
     const Vector2 moved = follow().movePosition() - start;
     EXPECT_LT(moved.y, 0) << "Straight down to the path, not along it.";
     EXPECT_NEAR(moved.x, 0, 0.02f);
+}
+
+// The robot goes after the view, so the view leaving it behind must not switch it off: switched off, it would neither
+// drive nor be found again until the view came back by itself.
+TEST_F(MovingRobotTest, TheViewFarAwayLeavesTheRobotOnAndFollowing) {
+    // Even where its holder would let it be culled.
+    robotHolderMembers = R"("cullObject": true, )";
+    openWithRobot();
+    lookAt(0);
+    switchTo(1);
+    ASSERT_TRUE(follow().isFollowing());
+    EXPECT_FALSE(commonArgs().cullingManager().ContainsObject(robot())) << "It is never culled.";
+
+    lookAt(80);
+    commonArgs().cullingManager().UpdateObject(robot(), false, false);
+    step(30);
+    EXPECT_TRUE(robot().sceneObject().isActiveSelf());
+    EXPECT_TRUE(follow().isFollowing());
+    EXPECT_EQ(follow().moveDirection(), Follow::MoveDirection::Right) << "It sets off after the view.";
 }
 
 TEST_F(MovingRobotTest, ItStandsWhereItWasLeftUntilTheCameraIsPlacedAfterALoad) {

@@ -52,7 +52,9 @@ void liftFrom(InteractableObjectBaseInit& item, InteractableObjectBaseInit& curr
     } else if (const auto surface = current.IsSnappedToSurface()) {
         liftFrom(item, surface->GetInit(), depth + 1, visited);
     }
-    // The item's own rules go on holding for what it carries.
+    // The item's own rules go on holding for what it carries. Each holder below lifts what it placed itself, under its
+    // own tag: lifted under the tag of the holder that the item leaves, a rack's rules would stay on a plate that is
+    // taken off another plate on the rack.
     if (&current != &item) {
         if (const auto holder = current.GetProperty<ICustomSnapperHolder>()) {
             holder->TryChangeChildrenInteractionState(item, false, holder->GetBlockingTag());

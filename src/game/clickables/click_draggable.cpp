@@ -221,7 +221,7 @@ void ToggleClickDraggableSaveData::WriteToJObject(Json& obj) const {
 }
 
 void ToggleClickDraggableSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto property = restore.GetPropertyOrLog<ToggleClickDraggable>()) {
+    if (const auto property = restore.GetProperty<ToggleClickDraggable>()) {
         property->toggleClickable().applySavedState(
             restore,
             [property, record = std::static_pointer_cast<const ToggleClickDraggableSaveData>(shared_from_this()),

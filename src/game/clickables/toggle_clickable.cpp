@@ -170,7 +170,7 @@ void ToggleClickable::applySavedState(const PropertyRestore& restore, std::funct
 }
 
 void ToggleClickableSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto toggle = restore.GetPropertyOrLog<ToggleClickable>()) {
+    if (const auto toggle = restore.GetProperty<ToggleClickable>()) {
         toggle->applySavedState(restore, [toggle, isClicked = isClicked, args = CommonArgs(restore.commonArgs)] {
             if (toggle) {
                 toggle->SetStateFromSave(ToggleClickableSaveData(isClicked), *args);

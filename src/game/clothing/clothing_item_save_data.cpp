@@ -32,7 +32,7 @@ void ClothingItemSaveData::WriteToJObject(Json& obj) const {
 }
 
 void ClothingItemSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto item = restore.GetPropertyOrLog<SpineCharacterClothingItem>()) {
+    if (const auto item = restore.GetProperty<SpineCharacterClothingItem>()) {
         item->SetStateFromSave(*this, *restore.init.maybeCommonArgs());
     }
 }

@@ -276,7 +276,7 @@ void BurnableSaveData::WriteToJObject(Json& obj) const {
 }
 
 void BurnableSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto burnable = restore.GetPropertyOrLog<Burnable>()) {
+    if (const auto burnable = restore.GetProperty<Burnable>()) {
         burnable->SetStateFromSave(*this);
     }
 }

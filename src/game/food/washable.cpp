@@ -187,7 +187,7 @@ void WashableSaveData::WriteToJObject(Json& obj) const {
 }
 
 void WashableSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto washable = restore.GetPropertyOrLog<Washable>()) {
+    if (const auto washable = restore.GetProperty<Washable>()) {
         washable->SetStateFromSave(*this);
     }
 }

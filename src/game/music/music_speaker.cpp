@@ -139,10 +139,10 @@ void MusicStateSaveData::WriteToJObject(Json& obj) const {
 
 void MusicStateSaveData::restore(const PropertyRestore& restore) const {
     if (_type == SerializedPropertyType::MusicSpeaker) {
-        if (const auto speaker = restore.GetPropertyOrLog<MusicSpeaker>()) {
+        if (const auto speaker = restore.GetProperty<MusicSpeaker>()) {
             speaker->SetStateFromSave(*this);
         }
-    } else if (const auto states = restore.GetPropertyOrLog<MusicStates>()) {
+    } else if (const auto states = restore.GetProperty<MusicStates>()) {
         states->SetStateFromSave(*this);
     }
 }

@@ -16,7 +16,9 @@ public:
     /// The record of the whole object.
     const CustomInteractableSaveData& saveData;
 
-    /// The property that the record is for; empty when the object no longer has one.
+    /// The property that the record is for; empty when the object no longer has one. The record is then passed over
+    /// without a word: kinds such as toggles, washables, burnables, clothing, printed photos, music and displayed
+    /// numbers look their property up this way.
     template <class T>
     Handle<T> GetProperty() const {
         if (_ordinal > 0) {
@@ -27,6 +29,7 @@ public:
         return init.GetProperty<T>();
     }
 
+    /// The same, but a missing property is logged as a damaged save, with the properties that the object has instead.
     template <class T>
     Handle<T> GetPropertyOrLog() const {
         const Handle<T> property = GetProperty<T>();

@@ -79,7 +79,7 @@ void TexturePrinterPhotoSaveData::WriteToJObject(Json& obj) const {
 }
 
 void TexturePrinterPhotoSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto photo = restore.GetPropertyOrLog<TexturePrinterPhoto>()) {
+    if (const auto photo = restore.GetProperty<TexturePrinterPhoto>()) {
         photo->SetStateFromSave(std::static_pointer_cast<const TexturePrinterPhotoSaveData>(shared_from_this()));
     }
 }

@@ -152,7 +152,7 @@ void ColorChangerSaveData::WriteToJObject(Json& obj) const {
 }
 
 void ColorChangerSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto changer = restore.GetPropertyOrLog<ColorChanger>()) {
+    if (const auto changer = restore.GetProperty<ColorChanger>()) {
         changer->SetStateFromSave(*this);
     }
 }

@@ -124,7 +124,7 @@ void DisplayedNumberSaveData::WriteToJObject(Json& obj) const {
 }
 
 void DisplayedNumberSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto property = restore.GetPropertyOrLog<DisplayedNumber>(); property && number != NO_NUMBER) {
+    if (const auto property = restore.GetProperty<DisplayedNumber>(); property && number != NO_NUMBER) {
         property->SetNumber(number);
     }
 }

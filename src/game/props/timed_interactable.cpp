@@ -209,7 +209,7 @@ void TimedInteractableSaveData::WriteToJObject(Json& obj) const {
 }
 
 void TimedInteractableSaveData::restore(const PropertyRestore& restore) const {
-    if (const auto timed = restore.GetPropertyOrLog<TimedInteractable>()) {
+    if (const auto timed = restore.GetProperty<TimedInteractable>()) {
         timed->SetStateFromSave(indexAccordingToRules, unlockedOffset);
     }
 }

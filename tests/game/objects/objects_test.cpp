@@ -8,6 +8,7 @@
 #include "game/objects/input_manager.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
+#include "game/saving/property_save_data.h"
 #include "game/saving/save_data.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -124,6 +125,42 @@ TEST_F(ObjectsTest, PropertiesAmongKindsWithoutRecordsGetTheirOwnRecordsBack) {
     const auto again = object("Panel").HasProperties<ToggleClickable>();
     EXPECT_FALSE(again.at(0)->isOn());
     EXPECT_TRUE(again.at(1)->isOn());
+}
+
+TEST_F(ObjectsTest, ARecordForAPropertyThatIsGoneIsSkippedAndNamedOnlyForSomeKinds) {
+    // Some kinds are looked for without a word, since their records outlive the property as a matter of course; the
+    // rest say which properties the object has instead.
+    open(R"({"Panel": {"InteractableObjectHolder": {"interactableObject": {"properties": [{"Clickable": {}}]}}}})");
+    const auto read = [](std::string_view json) {
+        return SerializedInteractableConverter::ReadJson(Json::parse(json));
+    };
+    for (const auto& [record, isNamed] : {
+             std::pair(R"({"t":1,"idx":0,"o":0})", false),              // timed interactable
+             std::pair(R"({"t":8})", false),                            // washable
+             std::pair(R"({"t":9,"clr":[]})", false),                   // colour changer
+             std::pair(R"({"t":17})", false),                           // burnable
+             std::pair(R"({"t":6,"tgl":true})", false),                 // toggle
+             std::pair(R"({"t":11,"tgl":{"t":6,"tgl":true}})", false),  // toggle that is dragged
+             std::pair(R"({"t":23})", false),                           // piece of clothing
+             std::pair(R"({"t":25,"tex":"","wdth":1,"hgt":1})", false), // printed photo
+             std::pair(R"({"t":28,"n":4})", false),                     // displayed number
+             std::pair(R"({"t":26})", false),                           // music speaker
+             std::pair(R"({"t":27})", false),                           // music states
+             std::pair(R"({"t":33,"x":2})", true),                      // resizable
+             std::pair(R"({"t":5,"arr":[]})", true),                    // overlay sprites
+             std::pair(R"({"t":20})", true),                            // food
+         }) {
+        SCOPED_TRACE(record);
+        restoreWith("Panel", {read(record)});
+        const std::vector<std::string> errors = log.takeErrors();
+        if (isNamed) {
+            ASSERT_EQ(errors.size(), 1U);
+            EXPECT_THAT(errors[0], testing::HasSubstr("SaveFile corruption: Could not find property of type"));
+            EXPECT_THAT(errors[0], testing::HasSubstr("Available properties: Clickable"));
+        } else {
+            EXPECT_THAT(errors, testing::IsEmpty());
+        }
+    }
 }
 
 TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {

@@ -29,6 +29,7 @@ void OverlaySprites::AddOverlay(Handle<Sprite> sprite) {
     overlay.setSprite(sprite);
     overlay.sceneObject().setActive(true);
     _appliedOverlays.emplace_back(overlay);
+    // The limit counts the new one too, so that no more than the limit ever show.
     while (_limitCount && std::ssize(_appliedOverlays) > std::max(*_limitCount, 0)) {
         _appliedOverlays.front()->sceneObject().destroy();
         _appliedOverlays.pop_front();

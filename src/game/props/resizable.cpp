@@ -61,6 +61,7 @@ void Resizable::followFinger(CommonArgs commonArgs, const ITracker& hold) {
         const Vector2 now = input().pointerPosition();
         const Vector2 delta(camera.screenToWorld(now) - camera.screenToWorld(std::exchange(before, now)));
         const Vector2 axes(_horizontal ? 1 : 0, _vertical ? 1 : 0);
+        // A rectangle pulled past its own corner would turn inside out, so its sides stop at zero.
         _sizeRx.setValue(glm::max(_sizeRx.value() + delta * axes, Vector2(0)));
     });
 }

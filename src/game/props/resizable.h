@@ -15,7 +15,6 @@ class UIButton;
 
 namespace dv::game {
 
-/// A rectangle with a handle by which it is resized, in the room editor's hidden menu.
 /// A property of a thing whose size handle shows while the room editor edits analytics zones, instead of in the
 /// editor's hidden menu.
 class IResizedInZoneMode {
@@ -23,6 +22,7 @@ public:
     virtual ~IResizedInZoneMode() = default;
 };
 
+/// A rectangle with a handle by which it is resized, in the room editor's hidden menu.
 class Resizable final : public ISerializedInteractable, public IInitialLook {
 public:
     static void describe(TypeBuilder<Resizable>& type);

@@ -193,6 +193,8 @@ Task<> TimedInteractable::switchEntry(Option<State> from, Option<State> to) {
     note("Ending running steps");
 }
 
+// Without a current entry there is nothing to keep. A record of entry 0 in its place would bring that entry back after
+// a restart, with its enable actions and its look, where nothing was shown before.
 PropertySaveDataPtr TimedInteractable::CreateSaveData() const {
     const Option<State> state = _stateRx.value();
     return state ? makeShared<TimedInteractableSaveData>(state->indexAccordingToRules, state->unlockedOffset) : nullptr;

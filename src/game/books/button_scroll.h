@@ -3,6 +3,7 @@
 #include "core/reactive/rx_ref.h"
 #include "engine/scene/component.h"
 #include "game/actions/triggered_actions.h"
+#include "game/objects/forwarders.h"
 #include "game/props/timed_interactable.h"
 #include "kit/toggles/state_toggle.h"
 #include "kit/tweening/serialized_ease.h"
@@ -143,5 +144,7 @@ public:
     void WriteToJObject(Json& obj) const override;
     void restore(const PropertyRestore& restore) const override;
 };
+
+class ButtonScrollForwarder final : public CustomInteractableObjectForwarder<ButtonScroll> {};
 
 } // namespace dv::game

@@ -5,6 +5,7 @@ namespace dv::game {
 
 void registerBookTypes(TypeRegistry& types) {
     types.add<ButtonScroll>("ButtonScroll");
+    types.add<ButtonScrollForwarder>("ButtonScrollForwarder");
     types.add<ButtonScrollPage>("ButtonScrollPage");
     types.add<Book>("Book");
     SerializedInteractableConverter::add(SerializedPropertyType::ButtonScroll, ButtonScrollSaveData::ReadFromJObject);

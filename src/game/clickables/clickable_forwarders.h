@@ -36,4 +36,7 @@ public:
     }
 };
 
+class ClickableForwarder final : public CustomInteractableObjectForwarder<Clickable> {};
+class ToggleClickDraggableForwarder final : public CustomInteractableObjectForwarder<ToggleClickDraggable> {};
+
 } // namespace dv::game

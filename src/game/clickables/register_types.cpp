@@ -9,6 +9,7 @@ namespace dv::game {
 void registerClickableTypes(TypeRegistry& types) {
     types.add<Clickable>("Clickable");
     PropertiesWithoutRecords::add<Clickable>();
+    types.add<ClickableForwarder>("ClickableForwarder");
     types.add<ClickablePart>("ClickablePart");
     types.add<ClickablePartDoor>("ClickablePartDoor");
     types.add<ClickableParts>("ClickableParts");
@@ -21,6 +22,7 @@ void registerClickableTypes(TypeRegistry& types) {
     SerializedInteractableConverter::add(SerializedPropertyType::ToggleClickable,
                                          ToggleClickableSaveData::ReadFromJObject);
     types.add<ToggleClickDraggable>("ToggleClickDraggable");
+    types.add<ToggleClickDraggableForwarder>("ToggleClickDraggableForwarder");
     SerializedInteractableConverter::add(SerializedPropertyType::ToggleClickDraggable,
                                          ToggleClickDraggableSaveData::ReadFromJObject);
 }

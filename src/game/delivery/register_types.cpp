@@ -10,6 +10,7 @@ void registerDeliveryTypes(TypeRegistry& types) {
     types.add<EnumInputForwarder>("EnumInputForwarder");
     types.add<TruckContentsSettings>("TruckContentsSettings");
     types.add<TruckController>("TruckController");
+    types.add<TruckControllerForwarder>("TruckControllerForwarder");
     SaveDataConverter::add(SaveDataType::Truck, TruckSaveData::ReadFromJObject);
 }
 

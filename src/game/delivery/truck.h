@@ -146,4 +146,6 @@ public:
     void restore(const RestoreArgs& args) const override;
 };
 
+class TruckControllerForwarder final : public InteractableObjectForwarder<TruckController> {};
+
 } // namespace dv::game

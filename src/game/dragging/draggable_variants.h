@@ -115,4 +115,6 @@ private:
 /// Marks a coat hanger. It does nothing by itself.
 class CoatHanger final : public ISerializedInteractable {};
 
+class ReturnToPlaceDraggableForwarder final : public InteractableObjectPropertyForwarder<ReturnToPlaceDraggable> {};
+
 } // namespace dv::game

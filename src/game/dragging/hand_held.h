@@ -86,4 +86,6 @@ private:
     Vector3 _sizeWhenTaken{1, 1, 1};
 };
 
+class IHandHeldForwarder final : public InteractableObjectPropertyForwarder<IHandHeld> {};
+
 } // namespace dv::game

@@ -17,7 +17,9 @@ void registerDraggingTypes(TypeRegistry& types) {
     types.add<DestroyableDraggable>("DestroyableDraggable");
     types.add<HandHeld>("HandHeld");
     PropertiesWithoutRecords::add<HandHeld>();
+    types.add<IHandHeldForwarder>("IHandHeldForwarder");
     types.add<ReturnToPlaceDraggable>("ReturnToPlaceDraggable");
+    types.add<ReturnToPlaceDraggableForwarder>("ReturnToPlaceDraggableForwarder");
     types.add<ReturnToSnapperHolder>("ReturnToSnapperHolder");
 
     types.add<InertiaEffectAnimation>("InertiaEffectAnimation");

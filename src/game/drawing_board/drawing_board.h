@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/objects/forwarders.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/property.h"
 #include "game/saving/save_data.h"
@@ -152,5 +153,7 @@ public:
     Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return Some(baseSaveData.position); }
     void restore(const RestoreArgs& args) const override;
 };
+
+class DrawingBoardForwarder final : public InteractableObjectForwarder<DrawingBoard> {};
 
 } // namespace dv::game

@@ -10,6 +10,7 @@ void registerDrawingBoardTypes(TypeRegistry& types) {
     types.add<DrawingTool>("DrawingTool");
     types.add<DrawingBoardZones>("DrawingBoardZones");
     types.add<DrawingBoard>("DrawingBoard");
+    types.add<DrawingBoardForwarder>("DrawingBoardForwarder");
     SaveDataConverter::add(SaveDataType::DrawingBoard, DrawingBoardSaveData::ReadFromJObject);
 }
 

@@ -12,6 +12,7 @@
 #include "game/neighbours/character_head.h"
 #include "game/neighbours/headgear.h"
 #include "game/neighbours/rig_animator.h"
+#include "game/objects/forwarders.h"
 #include "game/objects/property.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group_interface.h"
@@ -378,5 +379,7 @@ public:
     void restore(const RestoreArgs& args) const override;
     std::string ToString() const override { return "[baseSaveData=" + baseSaveData.ToString() + "]"; }
 };
+
+class CharacterForwarder final : public InteractableObjectForwarder<Character> {};
 
 } // namespace dv::game

@@ -23,6 +23,7 @@ void registerNeighbourTypes(TypeRegistry& types) {
     types.add<RigAnimator>("RigAnimator");
     types.add<AnimationData>("AnimationData");
     types.add<Character>("Character");
+    types.add<CharacterForwarder>("CharacterForwarder");
     SaveDataConverter::add(SaveDataType::Character, Character::SaveData::ReadFromJObject);
 }
 

@@ -118,4 +118,6 @@ public:
     void restore(const RestoreArgs& args) const override;
 };
 
+class ObjectSpawnerForwarder final : public InteractableObjectForwarder<ObjectSpawner> {};
+
 } // namespace dv::game

@@ -6,6 +6,7 @@ namespace dv::game {
 
 void registerSpawnerTypes(TypeRegistry& types) {
     types.add<ObjectSpawner>("ObjectSpawner");
+    types.add<ObjectSpawnerForwarder>("ObjectSpawnerForwarder");
     SaveDataConverter::add(SaveDataType::ObjectSpawner, ObjectSpawnerSaveData::ReadFromJObject);
     types.add<ObjectSpawnerDraggable>("ObjectSpawnerDraggable");
     SerializedInteractableConverter::add(SerializedPropertyType::ObjectSpawnerDraggable,

@@ -2,9 +2,12 @@
 
 #include "core/json/json.h"
 #include "game/camera/camera_controller.h"
+#include "game/clickables/clickable_forwarders.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/hand_held.h"
 #include "game/location/game_controller.h"
+#include "game/neighbours/character.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
@@ -161,6 +164,32 @@ TEST_F(ObjectsTest, ARecordForAPropertyThatIsGoneIsSkippedAndNamedOnlyForSomeKin
             EXPECT_THAT(errors, testing::IsEmpty());
         }
     }
+}
+
+TEST_F(ObjectsTest, ForwardersStandForWhatTheirHolderHasAndNameWhatItLacks) {
+    open(R"({"Panel": {"InteractableObjectHolder": {"interactableObject": {"properties": [
+        {"ToggleClickable": {}}, {"Clickable": {}}]}},
+        "ClickableForwarder": {}, "ToggleClickDraggableForwarder": {}, "IHandHeldForwarder": {},
+        "CharacterForwarder": {}}})");
+    const SceneObject& panel = sceneObject("Panel");
+    // The toggle is a clickable too, and comes first.
+    EXPECT_EQ(panel.requireComponent<ClickableForwarder>().GetProperty(),
+              Handle<Clickable>(object("Panel").HasProperties<ToggleClickable>().at(0)));
+    EXPECT_TRUE(panel.requireComponent<ClickableForwarder>().Validate().empty());
+
+    const ValidationErrors missing = panel.requireComponent<ToggleClickDraggableForwarder>().Validate();
+    ASSERT_EQ(missing.size(), 1U);
+    EXPECT_EQ(missing[0].error, "Panel did not have a property of type dv::game::ToggleClickDraggable. Look for "
+                                "ToggleClickDraggableForwarder component!");
+    EXPECT_EQ(log.take("No property of type dv::game::ToggleClickDraggable found at `"), 1);
+
+    EXPECT_FALSE(panel.requireComponent<IHandHeldForwarder>().GetProperty(resolver()));
+    const auto& character = panel.requireComponent<CharacterForwarder>();
+    EXPECT_THROW(std::ignore = character.GetInteractableObject(), std::bad_cast);
+    const ValidationErrors notACharacter = character.Validate();
+    ASSERT_EQ(notACharacter.size(), 1U);
+    EXPECT_EQ(notACharacter[0].error,
+              "It has a property forwarder component, but it does not have property Character.");
 }
 
 TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {

@@ -97,9 +97,9 @@ void BasketballGameInit::shoot(const SnappedState& state) {
                             ball->sceneObjectTracker());
     const Vector3 parentPosition = parent.position();
     const GetFinalPositionResult final =
-        hoop().snapAnimation()
-            ? hoop().snapAnimation()->GetFinalPosition(parentPosition, Vector3(0), MovableAbstraction(point), target)
-            : GetFinalPositionResult::NoResultPossible();
+        hoop().snapAnimation() ? hoop().snapAnimation()->GetFinalPosition(SnapParentPlace::Of(parent), Vector3(0),
+                                                                          MovableAbstraction(point), target)
+                               : GetFinalPositionResult::NoResultPossible();
     const Vector3 landing = final.position().GetOrElse(parentPosition);
     const Vector2 flip(getTransform().GetScaleForXFlipping());
     const Vector3 ground(Vector2(landing) + sortingData.localBottomAreaCenterOffset2D() * flip, 0);

@@ -46,7 +46,7 @@ void DestructionBuffer::Initialize(InteractableObjectBaseInit& owner, const Mova
     parent.setActive(false);
     const MovableAbstraction parentTransform(*_bufferParent);
     const GetFinalPositionResult final = objectConsumptionAnimation.GetFinalPosition(
-        rootTransform.position3D(), Vector3(0), parentTransform, TargetData());
+        SnapParentPlace::Of(rootTransform.transform()), Vector3(0), parentTransform, TargetData());
     _bufferParent->setPosition(final.position().GetOrElse(rootTransform.position3D()));
 
     if (_clickablePart) {

@@ -193,8 +193,8 @@ bool isAnimPlacementIllegal(const IAnimation* animation, ICustomSnapperHolder& h
         return false;
     }
     const Vector2 offset = SnapperHolder::GetSnapOffset(data, init.currentSortingData());
-    return isIllegalResult(animation->GetFinalPosition(data.resolvedSnapParent->position(), Vector3(offset, 0),
-                                                       init.getTransform(), data.targetData()),
+    return isIllegalResult(animation->GetFinalPosition(SnapParentPlace::Of(*data.resolvedSnapParent),
+                                                       Vector3(offset, 0), init.getTransform(), data.targetData()),
                            expected);
 }
 

@@ -37,10 +37,10 @@ float longestDuration(const Members& members) {
 }
 
 /// The answer of the last member that knows a place.
-GetFinalPositionResult lastPlace(const Members& members, Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult lastPlace(const Members& members, SnapParentPlace snapParent, Vector3 snapOffset,
                                  const MovableAbstraction& transform, const TargetData& targetData) {
     for (const auto& member : members | std::views::reverse) {
-        const auto result = member->GetFinalPosition(snapParentPosition, snapOffset, transform, targetData);
+        const auto result = member->GetFinalPosition(snapParent, snapOffset, transform, targetData);
         if (result.position()) {
             return result;
         }
@@ -120,14 +120,14 @@ AnimationDispose AnimationCollection::Animate(const MovableAbstraction& target, 
     throw UnmatchedCase(_animationBehaviour);
 }
 
-GetFinalPositionResult AnimationCollection::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult AnimationCollection::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                              const MovableAbstraction& transform,
                                                              const TargetData& targetData) const {
     switch (_animationBehaviour) {
     case AnimationBehaviour::Parallel:
         return GetFinalPositionResult::NoResultPossible();
     case AnimationBehaviour::Sequential:
-        return lastPlace(membersOf(_animations), snapParentPosition, snapOffset, transform, targetData);
+        return lastPlace(membersOf(_animations), snapParent, snapOffset, transform, targetData);
     }
     throw UnmatchedCase(_animationBehaviour);
 }
@@ -220,11 +220,10 @@ AnimationDispose AnimationContainer::Animate(const MovableAbstraction& target, b
     return animationContainerData->Animate(target, isImmediately, snapOffset, targetData);
 }
 
-GetFinalPositionResult AnimationContainer::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult AnimationContainer::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                             const MovableAbstraction& transform,
                                                             const TargetData& targetData) const {
-    return lastPlace(membersOf(animationContainerData->animations()), snapParentPosition, snapOffset, transform,
-                     targetData);
+    return lastPlace(membersOf(animationContainerData->animations()), snapParent, snapOffset, transform, targetData);
 }
 
 bool AnimationContainer::playsDefaultSnapSound() const {

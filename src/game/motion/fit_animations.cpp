@@ -65,7 +65,7 @@ AnimationDispose MoveToFitColliderAnimation::Animate(const MovableAbstraction& t
     });
 }
 
-GetFinalPositionResult MoveToFitColliderAnimation::GetFinalPosition(Vector3, Vector3,
+GetFinalPositionResult MoveToFitColliderAnimation::GetFinalPosition(SnapParentPlace, Vector3,
                                                                     const MovableAbstraction& transform,
                                                                     const TargetData& targetData) const {
     const SortingData& footprint = targetData.sortingData;
@@ -144,12 +144,12 @@ AnimationDispose MoveToFitLocalLineAnimation::Animate(const MovableAbstraction& 
     });
 }
 
-GetFinalPositionResult MoveToFitLocalLineAnimation::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult MoveToFitLocalLineAnimation::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                                      const MovableAbstraction& transform,
                                                                      const TargetData& targetData) const {
     const SortingData& footprint = targetData.sortingData;
     const Vector2 finish = CalculateThings(centerX(transform, footprint, snapOffset), transform, footprint, snapOffset);
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(finish, 0));
+    return GetFinalPositionResult::Success(snapParent.at(Vector3(finish, 0)));
 }
 
 float MoveToFitLocalLineAnimation::centerX(const MovableAbstraction& item, const SortingData& footprint,
@@ -197,7 +197,7 @@ AnimationDispose MoveToFitOntoLineAnimation2::Animate(const MovableAbstraction& 
     });
 }
 
-GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                                      const MovableAbstraction& transform,
                                                                      const TargetData& targetData) const {
     const SortingData& footprint = targetData.sortingData;
@@ -205,7 +205,7 @@ GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(Vector3 sna
         return GetFinalPositionResult::Failure();
     }
     const Vector2 finish = CalculateThings(centerX(transform, footprint, snapOffset), transform, footprint, snapOffset);
-    return GetFinalPositionResult::Success(Vector3(finish, snapParentPosition.z));
+    return GetFinalPositionResult::Success(Vector3(finish, snapParent.position.z));
 }
 
 float MoveToFitOntoLineAnimation2::centerX(const MovableAbstraction& item, const SortingData& footprint,

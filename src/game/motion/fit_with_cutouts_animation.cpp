@@ -32,7 +32,7 @@ AnimationDispose MoveToFitColliderWithCutoutsAnimation::Animate(const MovableAbs
     });
 }
 
-GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(Vector3, Vector3,
+GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(SnapParentPlace, Vector3,
                                                                                const MovableAbstraction& transform,
                                                                                const TargetData& targetData) const {
     return GetFinalPosition(targetData, transform, None, false);

@@ -121,7 +121,7 @@ AnimationDispose FloatingAnimation::Animate(const MovableAbstraction& target, bo
     });
 }
 
-GetFinalPositionResult FloatingAnimation::GetFinalPosition(Vector3, Vector3, const MovableAbstraction&,
+GetFinalPositionResult FloatingAnimation::GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction&,
                                                            const TargetData&) const {
     return GetFinalPositionResult::NoResultPossible();
 }

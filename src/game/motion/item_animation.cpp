@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "game/objects/interactable_object.h"
 #include "kit/scheduling/async.h"
+#include "kit/transforms/placement.h"
 
 namespace dv::game {
 
@@ -29,6 +30,10 @@ Task<> repeatEveryFrame(MovableAbstraction target, std::function<bool()> step, C
 }
 
 } // namespace
+
+SnapParentPlace SnapParentPlace::Of(const Transform& parent) {
+    return {parent.position(), kit::GetWorldScaleForXFlipping(parent).x};
+}
 
 AnimationDispose::AnimationDispose(const Tween& tween)
     : AnimationDispose([tween] { tween.kill(); }, [tween] { return tween.isAlive(); }) {}

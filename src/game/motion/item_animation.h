@@ -48,6 +48,22 @@ struct TargetData {
     Option<ITracker> maybeTracker;
 };
 
+/// The parent that an item will hang under, as it stands in the location. The kinds that end an item at a place under
+/// its parent name that place by an offset in the parent's own space, which is mirrored where the parent shows
+/// mirrored, as the parts of furniture that the room editor has turned round do.
+struct SnapParentPlace {
+    /// Of that parent.
+    static SnapParentPlace Of(const Transform& parent);
+
+    /// Where the point `local` off the parent, in the parent's own space, lies in the location. Only the parent's
+    /// mirror turns it: its scale and its rotation do not.
+    Vector3 at(Vector3 local) const { return position + Vector3(local.x * facing, local.y, local.z); }
+
+    Vector3 position;
+    /// -1 when the parent shows mirrored left to right in the location, else 1.
+    float facing = 1;
+};
+
 /// Where an animation would leave an item.
 class GetFinalPositionResult {
 public:
@@ -80,8 +96,9 @@ public:
     /// `isImmediately` puts the item into its end state at once. Each kind says what it does with `snapOffset`.
     virtual AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                                      const TargetData& targetData) = 0;
-    /// Moves nothing. `snapParentPosition` is the world position of the parent that the item will hang under.
-    virtual GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    /// Moves nothing. `snapParent` is the parent that the item will hang under; the kinds that move an item under its
+    /// parent read `snapOffset` in that parent's own space, those that move it in the location read it there.
+    virtual GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                     const MovableAbstraction& transform,
                                                     const TargetData& targetData) const = 0;
 
@@ -127,7 +144,7 @@ private:
 class EmptyAnimation final : public IAnimation {
 public:
     AnimationDispose Animate(const MovableAbstraction&, bool, Vector3, const TargetData&) override { return {}; }
-    GetFinalPositionResult GetFinalPosition(Vector3, Vector3, const MovableAbstraction& transform,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction& transform,
                                             const TargetData&) const override {
         return GetFinalPositionResult::Success(transform.position3D());
     }

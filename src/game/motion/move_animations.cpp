@@ -49,9 +49,12 @@ AnimationDispose MoveAnimation::Animate(const MovableAbstraction& target, bool i
     return play(tweenLocalPosition2D(target, _localPosition + XY(snapOffset), _duration).ease(_ease), target);
 }
 
-GetFinalPositionResult MoveAnimation::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+// The kinds that end an item under its parent predict that place through the parent's mirror, as the run puts it there:
+// added to the parent's position as it stands, the place was the mirror image of where the item went under a shelf of
+// furniture that the room editor has turned round.
+GetFinalPositionResult MoveAnimation::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                        const MovableAbstraction&, const TargetData&) const {
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(_localPosition, 0) + snapOffset);
+    return GetFinalPositionResult::Success(snapParent.at(Vector3(_localPosition, 0) + snapOffset));
 }
 
 void MoveAnimationV2::describe(TypeBuilder<MoveAnimationV2>& type) {
@@ -77,10 +80,10 @@ AnimationDispose MoveAnimationV2::Animate(const MovableAbstraction& target, bool
     return playTracked(tweenProgress(step, _duration).linkTo(marker), target, targetData);
 }
 
-GetFinalPositionResult MoveAnimationV2::GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+GetFinalPositionResult MoveAnimationV2::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                          const MovableAbstraction& transform, const TargetData&) const {
-    return GetFinalPositionResult::Success(snapParentPosition +
-                                           Vector3(offsetForMarker(*_localPosition, transform), 0) + snapOffset);
+    return GetFinalPositionResult::Success(
+        snapParent.at(Vector3(offsetForMarker(*_localPosition, transform), 0) + snapOffset));
 }
 
 void MoveOnlyX::describe(TypeBuilder<MoveOnlyX>& type) {
@@ -100,9 +103,9 @@ AnimationDispose MoveOnlyX::Animate(const MovableAbstraction& target, bool isImm
     return playTracked(tweenLocalAxis(target, 0, _localPositionX, _duration, _ease), target, targetData);
 }
 
-GetFinalPositionResult MoveOnlyX::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+GetFinalPositionResult MoveOnlyX::GetFinalPosition(SnapParentPlace snapParent, Vector3, const MovableAbstraction&,
                                                    const TargetData&) const {
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(_localPositionX, 0, 0));
+    return GetFinalPositionResult::Success(snapParent.at({_localPositionX, 0, 0}));
 }
 
 void MoveOnlyY::describe(TypeBuilder<MoveOnlyY>& type) {
@@ -122,9 +125,9 @@ AnimationDispose MoveOnlyY::Animate(const MovableAbstraction& target, bool isImm
     return playTracked(tweenLocalAxis(target, 1, _localPositionY, _duration, _ease), target, targetData);
 }
 
-GetFinalPositionResult MoveOnlyY::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+GetFinalPositionResult MoveOnlyY::GetFinalPosition(SnapParentPlace snapParent, Vector3, const MovableAbstraction&,
                                                    const TargetData&) const {
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(0, _localPositionY, 0));
+    return GetFinalPositionResult::Success(snapParent.at({0, _localPositionY, 0}));
 }
 
 void MoveOnlyZ::describe(TypeBuilder<MoveOnlyZ>& type) {
@@ -146,9 +149,9 @@ AnimationDispose MoveOnlyZ::Animate(const MovableAbstraction& target, bool isImm
         target);
 }
 
-GetFinalPositionResult MoveOnlyZ::GetFinalPosition(Vector3 snapParentPosition, Vector3, const MovableAbstraction&,
+GetFinalPositionResult MoveOnlyZ::GetFinalPosition(SnapParentPlace snapParent, Vector3, const MovableAbstraction&,
                                                    const TargetData&) const {
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(0, 0, _localPositionZ));
+    return GetFinalPositionResult::Success(snapParent.at({0, 0, _localPositionZ}));
 }
 
 void MovePositionAtTopAnimation::describe(TypeBuilder<MovePositionAtTopAnimation>& type) {
@@ -167,10 +170,10 @@ AnimationDispose MovePositionAtTopAnimation::Animate(const MovableAbstraction& t
     return play(tweenLocalPosition2D(target, end, _duration).ease(_ease), target);
 }
 
-GetFinalPositionResult MovePositionAtTopAnimation::GetFinalPosition(Vector3 snapParentPosition, Vector3,
+GetFinalPositionResult MovePositionAtTopAnimation::GetFinalPosition(SnapParentPlace snapParent, Vector3,
                                                                     const MovableAbstraction& transform,
                                                                     const TargetData& targetData) const {
-    return GetFinalPositionResult::Success(snapParentPosition + Vector3(endPosition(transform, targetData), 0));
+    return GetFinalPositionResult::Success(snapParent.at(Vector3(endPosition(transform, targetData), 0)));
 }
 
 Vector2 MovePositionAtTopAnimation::endPosition(const MovableAbstraction& item, const TargetData& targetData) const {
@@ -200,8 +203,8 @@ AnimationDispose MoveCurveAnimation::Animate(const MovableAbstraction& target, b
     return play(tweenProgress(setPosition, _duration).ease(_ease).linkTo(*_endPoint), target);
 }
 
-GetFinalPositionResult MoveCurveAnimation::GetFinalPosition(Vector3, Vector3 snapOffset, const MovableAbstraction&,
-                                                            const TargetData&) const {
+GetFinalPositionResult MoveCurveAnimation::GetFinalPosition(SnapParentPlace, Vector3 snapOffset,
+                                                            const MovableAbstraction&, const TargetData&) const {
     return GetFinalPositionResult::Success(_endPoint->position() + snapOffset);
 }
 

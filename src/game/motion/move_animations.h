@@ -18,7 +18,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -40,7 +40,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -58,7 +58,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -76,7 +76,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -94,7 +94,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -114,7 +114,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -136,7 +136,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }

@@ -59,8 +59,8 @@ AnimationDispose MovePathAnimation::Animate(const MovableAbstraction& target, bo
     return play(sequence.ease(_ease), target);
 }
 
-GetFinalPositionResult MovePathAnimation::GetFinalPosition(Vector3, Vector3 snapOffset, const MovableAbstraction&,
-                                                           const TargetData&) const {
+GetFinalPositionResult MovePathAnimation::GetFinalPosition(SnapParentPlace, Vector3 snapOffset,
+                                                           const MovableAbstraction&, const TargetData&) const {
     return _path.empty() ? GetFinalPositionResult::NoResultPossible()
                          : GetFinalPositionResult::Success(_path.back()->position() + snapOffset);
 }
@@ -99,7 +99,7 @@ AnimationDispose MoveSpiralAnimation::Animate(const MovableAbstraction& target, 
     return playEveryFrame(target, [this, target, orbit] { return SpiralTween(target, *orbit); });
 }
 
-GetFinalPositionResult MoveSpiralAnimation::GetFinalPosition(Vector3, Vector3, const MovableAbstraction&,
+GetFinalPositionResult MoveSpiralAnimation::GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction&,
                                                              const TargetData&) const {
     return GetFinalPositionResult::NoResultPossible();
 }

@@ -29,7 +29,7 @@ AnimationDispose RotateAnimation::Animate(const MovableAbstraction& target, bool
     return playTracked(tweenProgress(step, _duration).ease(Easing(_ease, 0, 1)), target, targetData);
 }
 
-GetFinalPositionResult RotateAnimation::GetFinalPosition(Vector3, Vector3, const MovableAbstraction&,
+GetFinalPositionResult RotateAnimation::GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction&,
                                                          const TargetData&) const {
     return GetFinalPositionResult::NoResultPossible();
 }
@@ -52,7 +52,7 @@ AnimationDispose ScaleAnimation::Animate(const MovableAbstraction& target, bool 
     return play(tweenValue<Vector2>(get, set, XY(_endScale), _duration).ease(_ease), target);
 }
 
-GetFinalPositionResult ScaleAnimation::GetFinalPosition(Vector3, Vector3, const MovableAbstraction&,
+GetFinalPositionResult ScaleAnimation::GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction&,
                                                         const TargetData&) const {
     return GetFinalPositionResult::NoResultPossible();
 }
@@ -101,7 +101,7 @@ AnimationDispose TweenComponentAnimation::Animate(const MovableAbstraction&, boo
     return {stop, isRunning};
 }
 
-GetFinalPositionResult TweenComponentAnimation::GetFinalPosition(Vector3, Vector3, const MovableAbstraction&,
+GetFinalPositionResult TweenComponentAnimation::GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction&,
                                                                  const TargetData&) const {
     return GetFinalPositionResult::Success(_tweenComponent->endValue());
 }

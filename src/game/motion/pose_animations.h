@@ -18,7 +18,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -36,7 +36,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override { return _duration; }
@@ -55,7 +55,7 @@ public:
 
     AnimationDispose Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
                              const TargetData& targetData) override;
-    GetFinalPositionResult GetFinalPosition(Vector3 snapParentPosition, Vector3 snapOffset,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                             const MovableAbstraction& transform,
                                             const TargetData& targetData) const override;
     float duration() const override;

@@ -138,7 +138,7 @@ Vector2 SnapperHolder::GetSnapOffset(SnapOffset snapOffset, const SortingData& s
 
 GetFinalPositionResult SnapperHolder::predict(const HolderData& holderData, const IAnimation& animation) {
     const TargetData target = holderData.targetData();
-    return animation.GetFinalPosition(holderData.resolvedSnapParent->position(),
+    return animation.GetFinalPosition(SnapParentPlace::Of(*holderData.resolvedSnapParent),
                                       Vector3(GetSnapOffset(holderData, target.sortingData), 0),
                                       holderData.snapperInitTransform(), target);
 }

@@ -328,10 +328,11 @@ void SnapperHolder::animate(Arrival& arrival, bool atOnce) {
             animation->Animate(object.getTransform(), atOnce || ToBool(arrival.applyType), Vector3(offset, 0), target);
     }
     const Vector3 parentPosition = data.resolvedSnapParent->position();
-    const Vector3 finalPosition =
-        animation->GetFinalPosition(parentPosition, Vector3(offset, 0), object.getTransform(), target)
-            .position()
-            .GetOrElse(parentPosition + Vector3(offset, 0));
+    const Vector3 finalPosition = animation
+                                      ->GetFinalPosition(SnapParentPlace::Of(*data.resolvedSnapParent),
+                                                         Vector3(offset, 0), object.getTransform(), target)
+                                      .position()
+                                      .GetOrElse(parentPosition + Vector3(offset, 0));
     arrival.finalPosition = finalPosition;
     if (pending) {
         PlayDefaultSnapSoundIfNotOverriden(data, pending.mapped(), *animation, finalPosition);

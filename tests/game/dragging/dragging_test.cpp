@@ -86,7 +86,7 @@ struct LowHook final : IAnimation {
         float highest = 0;
     };
     AnimationDispose Animate(const MovableAbstraction&, bool, Vector3, const TargetData&) override { return {}; }
-    GetFinalPositionResult GetFinalPosition(Vector3, Vector3, const MovableAbstraction& transform,
+    GetFinalPositionResult GetFinalPosition(SnapParentPlace, Vector3, const MovableAbstraction& transform,
                                             const TargetData&) const override {
         return transform.position2D().y > app().local<Rule>().highest
                    ? GetFinalPositionResult::Failure()

@@ -57,7 +57,7 @@ protected:
         return animation.Animate(item, isImmediately, snapOffset, data);
     }
     GetFinalPositionResult predict(const IAnimation& animation, Vector3 snapOffset = {}) const {
-        return animation.GetFinalPosition({10, 0, 0}, snapOffset, item, data);
+        return animation.GetFinalPosition(SnapParentPlace::Of(rack->transform()), snapOffset, item, data);
     }
 
     Handle<SceneObject> rack;
@@ -101,6 +101,31 @@ TEST_F(MotionTest, EachMoveEndsWhereItPredictsWhetherTimedOrAtOnce) {
             step(atOnce ? 0 : 20);
             EXPECT_TRUE(near(place(), expected));
             EXPECT_FALSE(running.isRunning() || animation.isPlaying());
+        }
+    }
+}
+
+// Under a rack that shows mirrored, as the part of a piece of furniture that the room editor has turned round does,
+// each move that ends its item under the rack ends where it predicts in the location: the prediction added the item's
+// place under the rack and the offset to the rack's position as they stood, which is the mirror image of where the item
+// goes.
+TEST_F(MotionTest, UnderATurnedRoundRackEachMoveEndsWhereItPredicts) {
+    for (const char* json :
+         {R"({"MoveAnimation": {"localPosition": [1, 1]}})", R"({"MoveAnimationV2": {"localPosition": "Marker"}})",
+          R"("MovePositionAtTopAnimation")", R"({"MoveOnlyX": [0, 2]})", R"({"MoveOnlyY": [0, 2]})",
+          R"({"MoveToFitIntoPocketAnimation": {"lineWidth": 2, "pocketDepth": 0.3}})",
+          R"({"MoveToFitOntoLineAnimation": {"lineCenter": [1, 1], "lineWidth": 0.5}})",
+          R"({"AnimationCollection": ["Sequential", [{"MoveAnimation": [0.2, [1, 0]]}]]})",
+          R"({"MoveCurveAnimation": {"endPoint": "End"}})"}) {
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(std::string(json) + (atOnce ? ", at once" : ""));
+            IAnimation& animation = make(json);
+            rack->transform().setLocalScale({-1, 1, 1});
+            const Vector3 offset(0.4f, 0.3f, 0);
+            const Vector2 predicted = XY(*predict(animation, offset).position());
+            run(animation, atOnce, offset);
+            step(atOnce ? 0 : 20);
+            EXPECT_TRUE(near(predicted, XY(item->position()))) << predicted.x << " for " << item->position().x;
         }
     }
 }

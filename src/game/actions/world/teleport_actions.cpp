@@ -64,7 +64,7 @@ struct Teleport {
         if (animation) {
             const TargetData data(*source);
             const Vector3 end =
-                animation->GetFinalPosition(destination, {}, object, data).position().GetOrElse(destination);
+                animation->GetFinalPosition({destination}, {}, object, data).position().GetOrElse(destination);
             const AnimationDispose stop = animation->Animate(object, isImmediate, {}, data);
             const double endTime = clocks().now(Clock::Game) + animation->duration();
             co_await waitWhile([=] {

@@ -17,6 +17,7 @@
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/stacking_rules.h"
 #include "game/triggers/trigger_forwarder.h"
+#include "kit/transforms/placement.h"
 
 namespace dv::game {
 namespace {
@@ -132,8 +133,12 @@ Vector2 SnapperHolder::GetSnapOffset(SnapOffset snapOffset, const SortingData& s
                                      const MovableAbstraction& snapperTransform, const Transform& snappingPoint) {
     const Vector3 fromPointToPivot = snapParent.inverseTransformPoint(snapperTransform.position3D()) -
                                      snapParent.inverseTransformPoint(snappingPoint.position());
-    return Vector2(fromPointToPivot) -
-           restingPoint(snapOffset, sortingData) * Vector2(snapperTransform.GetScaleForXFlipping());
+    // The offset lies in the snap parent's space, where the object faces the way that it shows in the location,
+    // mirrored again where the parent shows mirrored. Its own scale says that only once it hangs under the parent:
+    // asked before, as the holder asks whether it can take it, a thing let go into a turned-round holder was found to
+    // rest on the holder's point by its foot's mirror image.
+    const Vector2 facing = XY(snapperTransform.GetWorldScaleForXFlipping() * GetWorldScaleForXFlipping(snapParent));
+    return Vector2(fromPointToPivot) - restingPoint(snapOffset, sortingData) * facing;
 }
 
 GetFinalPositionResult SnapperHolder::predict(const HolderData& holderData, const IAnimation& animation) {
@@ -145,8 +150,19 @@ GetFinalPositionResult SnapperHolder::predict(const HolderData& holderData, cons
 
 Vector3 SnapperHolder::restingPosition(const HolderData& holderData, const IAnimation& animation) {
     return predict(holderData, animation).position().GetOrInvoke([&] {
-        return holderData.resolvedSnapParent->position() + Vector3(GetSnapOffset(holderData), 0);
+        return SnapParentPlace::Of(*holderData.resolvedSnapParent).at(Vector3(GetSnapOffset(holderData), 0));
     });
+}
+
+// The offset lies in the snap parent's space, and the object's sorting offset in its own: taking either as it stands
+// from a place in the location sorted what hangs in a turned-round holder by a ground point across the holder's point
+// from its own, and by its foot's mirror image.
+Vector2 SnapperHolder::sortingGround(const HolderData& holderData, Vector2 offset, Vector3 finalPosition) {
+    const SnapParentPlace parent = SnapParentPlace::Of(*holderData.resolvedSnapParent);
+    const Vector2 offsetInTheLocation = XY(parent.at(Vector3(offset, 0)) - parent.position);
+    const MovableAbstraction& object = holderData.snapperInitTransform();
+    return XY(finalPosition) - offsetInTheLocation +
+           holderData.snapperObject->localOffsetForSorting() * XY(object.GetWorldScaleForXFlipping());
 }
 
 Handle<IAnimation> SnapperHolder::animationFor(const IResolvedSnapTypePair& pair) const {

@@ -37,6 +37,9 @@ public:
                                  const MovableAbstraction& snapperTransform, const Transform& snappingPoint);
     /// Where that animation would leave the object; else the holder's point with the offset.
     static Vector3 restingPosition(const HolderData& holderData, const IAnimation& animation);
+    /// Where the object is sorted in the location when its animation leaves it at `finalPosition`, `offset` off the
+    /// holder's point: that point, moved by the object's own sorting offset the way that the object faces.
+    static Vector2 sortingGround(const HolderData& holderData, Vector2 offset, Vector3 finalPosition);
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     std::string debugName() const override;

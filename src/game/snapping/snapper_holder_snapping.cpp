@@ -327,18 +327,15 @@ void SnapperHolder::animate(Arrival& arrival, bool atOnce) {
         arrival.stopAnimation =
             animation->Animate(object.getTransform(), atOnce || ToBool(arrival.applyType), Vector3(offset, 0), target);
     }
-    const Vector3 parentPosition = data.resolvedSnapParent->position();
-    const Vector3 finalPosition = animation
-                                      ->GetFinalPosition(SnapParentPlace::Of(*data.resolvedSnapParent),
-                                                         Vector3(offset, 0), object.getTransform(), target)
+    const SnapParentPlace parent = SnapParentPlace::Of(*data.resolvedSnapParent);
+    const Vector3 finalPosition = animation->GetFinalPosition(parent, Vector3(offset, 0), object.getTransform(), target)
                                       .position()
-                                      .GetOrElse(parentPosition + Vector3(offset, 0));
+                                      .GetOrElse(parent.at(Vector3(offset, 0)));
     arrival.finalPosition = finalPosition;
     if (pending) {
         PlayDefaultSnapSoundIfNotOverriden(data, pending.mapped(), *animation, finalPosition);
     }
-    const Vector2 ground = Vector2(finalPosition) - offset +
-                           object.localOffsetForSorting() * Vector2(object.getTransform().GetScaleForXFlipping());
+    const Vector2 ground = sortingGround(data, offset, finalPosition);
     const SortingPosition sorting = SortingPosition::InferParentFromWp(object.transform(), Vector3(ground, 0));
     object.SetLocalSortingPosition(sorting);
     // A thing restored here may be placed before the location has post-loaded it, and its post-load sets its sorting

@@ -25,6 +25,7 @@
 #include "game/triggers/trigger_forwarder.h"
 #include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
+#include "support/game/near.h"
 #include "support/services/services_test.h"
 
 namespace dv::game {
@@ -684,6 +685,81 @@ TEST_F(SnappingTest, AHolderTurnsWhatArrivesAndMovesItBetweenPoints) {
     settle();
     expectAt("cup", 3, 0);
     EXPECT_EQ(takeNotes(), Names{});
+}
+
+// A key whose foot stands off its pivot, snapped into a box that the room editor has turned round, rests with its foot
+// on the box's point, where the box said that it would when it was asked, and is sorted from that point as in a box
+// that is not turned round, also after a restart and when the box is turned round after it was snapped: the offset from
+// the box's point, found in the box's own space, was added to places in the location as it stood, so the box foretold
+// and sorted it a mirror image away.
+TEST_F(SnappingTest, AKeySnappedIntoATurnedRoundBoxIsForetoldAndSortedWhereItRests) {
+    struct Case {
+        std::string box;
+        float pointX;
+        bool turnedFirst;
+    };
+    const Case cases[] = {{"box", 0, true}, {"box_with_a_place", 0.3f, true}, {"box_turned_later", 0.3f, false}};
+    const auto keyOf = [](const Case& c) { return c.box + "_key"; };
+    std::vector<std::pair<std::string, float>> keys;
+    float x = -6;
+    for (const Case& c : cases) {
+        toy(c.box, x,
+            snapper() +
+                holder(c.pointX
+                           ? format(R"("snapAnimation": {{"MoveAnimation": {{"localPosition": [{}, 0]}}}})", c.pointX)
+                           : ""));
+        addTemplate(keyOf(c), R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+            "sortingData": {"size": [0.62, 0.3, 0.1], "centerOffset": [0.26, 0.15, 0], "bottomAreaYSize": 0.2},
+            "properties": {"Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]}}}}})");
+        keys.emplace_back(keyOf(c), x + 2);
+        x += 4;
+    }
+    begin();
+    for (const auto& [name, at] : keys) {
+        spawn(name, {at, GROUND_Y});
+    }
+    // As the room editor's flip button turns it.
+    const auto turn = [this](const std::string& name) { property<IDraggable>(name).ForceFlip(true); };
+    const auto facing = [](const Init& thing) { return Sign(thing.transform().lossyScale().x); };
+    const auto sortedAt = [](const Init& thing) {
+        const SortingPosition at = thing.sortingPosition();
+        return at.maybeParent ? XY(at.maybeParent->transformPoint(Vector3(at.localPos, 0))) : at.localPos;
+    };
+    const auto expectByItsFoot = [&](const Case& c) {
+        SCOPED_TRACE(c.box);
+        const Init& box = object(c.box);
+        const Init& thing = object(keyOf(c));
+        ASSERT_EQ(held(c.box), Names{keyOf(c)});
+        ASSERT_EQ(facing(box), -1);
+        const Vector2 point = XY(box.sceneObject().find("Top")->transform().position()) - Vector2(c.pointX, 0);
+        const Vector2 foot = thing.currentSortingData().WorldPosForBottomAreaCenter(thing.transform());
+        EXPECT_TRUE(test::near(foot, point, 0.01f)) << foot.x << " for " << point.x;
+        const Vector2 sortingOffset = thing.localOffsetForSorting() * Vector2(facing(thing), 1);
+        EXPECT_TRUE(test::near(sortedAt(thing), point + sortingOffset, 0.01f))
+            << sortedAt(thing).x << " for " << point.x;
+    };
+    for (const Case& c : cases) {
+        if (c.turnedFirst) {
+            turn(c.box);
+            const Option<CanSnap> proof =
+                SnappingExts::CanSnapSomethingOnIt(holderOf(c.box), property<Snapper>(keyOf(c)), {.logErrors = false})
+                    .snapCondition.AsCanSnap();
+            ASSERT_TRUE(proof && proof->finalPositionOpt);
+            ASSERT_TRUE(snap(keyOf(c), c.box));
+            settle();
+            EXPECT_NEAR(proof->finalPositionOpt->x, object(keyOf(c)).position2D().x, 0.01f) << c.box;
+        } else {
+            ASSERT_TRUE(snap(keyOf(c), c.box));
+            settle();
+            turn(c.box);
+        }
+        expectByItsFoot(c);
+    }
+    reopen();
+    settle();
+    for (const Case& c : cases) {
+        expectByItsFoot(c);
+    }
 }
 
 TEST_F(SnappingTest, AttachmentsComeLateFitTheObjectAndGoWithIt) {

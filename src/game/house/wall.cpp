@@ -210,8 +210,7 @@ void RoomEditorWall::keepWhatStandsAtItsFoot() {
         // Moved along with its place among the things of the floor, as its holder moves it onto the foot at first.
         thing.getTransform().SetPosition2D(to);
         const Vector2 offset = SnapperHolder::GetSnapOffset(data, data.targetData().sortingData);
-        const Vector2 ground =
-            to - offset + thing.localOffsetForSorting() * Vector2(thing.getTransform().GetScaleForXFlipping());
+        const Vector2 ground = SnapperHolder::sortingGround(data, offset, Vector3(to, 0));
         thing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(thing.transform(), Vector3(ground, 0)));
     }
 }

@@ -619,7 +619,7 @@ TEST_F(KitchenTest, AnAppleLetGoBetweenTheDiningTablesLegsLandsOnTheFloorInSight
     picture("under_the_dining_table");
 
     // A tap opens the loaf into slices, some of which fall off the table; one that stays there is put on the plate:
-    // the one in front, where more than one stays on the same spot, which the finger takes.
+    // the highest, or the one in front of those as high, which the finger takes.
     player.tap(screen(middleOf(object("bread"))));
     player.wait(60);
     Handle<InteractableObjectBaseInit> slice;
@@ -669,6 +669,29 @@ TEST_F(KitchenTest, AnAppleLetGoUnderTheDiningTableIsTakenAgainByAFingerOnIt) {
     EXPECT_EQ(object("dining_table").position2D(), foot) << "The table should stay.";
     player.up(0);
     player.wait(60);
+}
+
+// The loaf on the dining table, tapped, opens into four slices that come down at once: each lies beside the others on
+// the table, where it shows, and none over another on one spot beside the plate.
+TEST_F(KitchenTest, TheLoafTappedOnTheDiningTableOpensIntoSlicesSideBySide) {
+    enter();
+    player.tap(screen(middleOf(object("bread"))));
+    player.wait(90);
+    picture("loaf_opened");
+    std::vector<float> xs;
+    for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
+        const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
+        if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"})) {
+            const Handle<ISurface> surface = init->IsSnappedToSurface();
+            EXPECT_TRUE(surface && &surface->GetInit() == &object("dining_table")) << init->position2D().x;
+            xs.push_back(init->position2D().x);
+        }
+    }
+    ASSERT_EQ(xs.size(), 4u) << "The loaf should have opened into four slices.";
+    std::ranges::sort(xs);
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_GT(xs[i] - xs[i - 1], 0.1f) << "Two slices lie on one spot, at " << xs[i];
+    }
 }
 
 /// The café is on the Clinic's ground floor, to the right.

@@ -128,6 +128,21 @@ bool isOnWhereItLies(const InteractableObjectBaseInit& lying, const engine::Scen
     return culling->IsOffOnlyOutOfView(lying, both);
 }
 
+/// How far a thing that is listed there still has to go before its fall ends. Things let go at one moment, as the
+/// slices that a loaf bursts into, are listed one after another within the frame, and each that comes after is placed
+/// by those before it: seen where they still hung in the air, they left the places where they were to lie free, and
+/// two slices came down on one spot beside the plate, one over the other.
+Vector2 stillToFall(const InteractableObjectBaseInit& lying) {
+    const auto draggable = lying.GetProperty<IDraggable>();
+    const Option<Vector2> end = draggable ? draggable->fallEnd() : None;
+    return end ? *end - XY(draggable->GetTransform().position()) : Vector2();
+}
+
+/// Where the pivot of a thing that is listed there stands once its fall is over.
+Vector2 restingPlaceOf(const InteractableObjectBaseInit& lying) {
+    return lying.position2D() + stillToFall(lying);
+}
+
 /// The stretch behind a bigger thing, furniture or a person, where a smaller thing of `size` would be hidden: up to
 /// where it would show less than `VISIBLE_PART` above the other's top, and out to where it would show less than that
 /// beside it. In the other's own frame, from its pivot. None when the smaller thing is too tall or too wide for that.
@@ -190,7 +205,7 @@ struct CutoutCollector {
     void addFor(const InteractableObjectBaseInit& lying) const {
         const SortingData& footprint = lying.currentSortingData();
         const float x =
-            lying.position2D().x + lying.transform().lossyScale().x * footprint.localCollisionCenterOffset().x;
+            restingPlaceOf(lying).x + lying.transform().lossyScale().x * footprint.localCollisionCenterOffset().x;
         if (!reachesIntoWindow(x, footprint.collisionSize().x)) {
             return;
         }
@@ -361,7 +376,8 @@ struct CutoutCollector {
     }
 
     void add(const InteractableObjectBaseInit& lying, Vector2 patchSize, Vector2 offset) const {
-        results.emplace_back(CutoutEntry{lying.getTransform(), lying.position2D(), patchSize, offset});
+        // Where it is to lie, though it may still be falling there.
+        results.emplace_back(CutoutEntry{lying.getTransform(), restingPlaceOf(lying), patchSize, offset});
     }
 };
 
@@ -424,10 +440,17 @@ MinMaxVector2 boxOf(const InteractableObjectBaseInit& init) {
     return {XY(bounds.min()), XY(bounds.max())};
 }
 
+/// The box of a thing that is listed there, where it stands once its fall is over.
+MinMaxVector2 restingBoxOf(const InteractableObjectBaseInit& lying) {
+    const MinMaxVector2 box = boxOf(lying);
+    const Vector2 by = stillToFall(lying);
+    return {box.min + by, box.max + by};
+}
+
 /// Where a thing touches the ground, by which it is drawn in front of what touches it further back.
 float groundOf(const InteractableObjectBaseInit& init) {
     const SortingPosition sorting = init.sortingPosition();
-    return sorting.isSet ? sorting.worldPos().y : init.position2D().y + init.localOffsetForSorting().y;
+    return sorting.isSet ? sorting.worldPos().y : restingPlaceOf(init).y + init.localOffsetForSorting().y;
 }
 
 /// Where somebody's eyes are drawn, with the glasses that she wears over them, and the height of her mouth, in the
@@ -558,7 +581,7 @@ public:
                 !isOnWhereItLies(*lying, place) || !isDrawnWhenOn(*lying)) {
                 continue;
             }
-            const MinMaxVector2 box = boxOf(*lying);
+            const MinMaxVector2 box = restingBoxOf(*lying);
             if (box.max.x < window.min || box.min.x > window.max) {
                 continue;
             }
@@ -567,11 +590,13 @@ public:
             // there reaches up with it.
             MinMaxVector2 heap = box;
             if (depth == 0 && !isPerson(*lying) && !isFurniture(lying->backing().surfaceCutoutsBehavior())) {
+                // What is piled on it falls with it.
+                const Vector2 by = stillToFall(*lying);
                 RunActionOnThisAndAllSnappedObjectsRecursive(*lying, [&](InteractableObjectBaseInit& piled) {
                     if (&piled != lying.get() && !piled.wasDestroyed() && isOnWhereItLies(piled, place) &&
                         isDrawnWhenOn(piled)) {
                         const MinMaxVector2 on = boxOf(piled);
-                        heap = {glm::min(heap.min, on.min), glm::max(heap.max, on.max)};
+                        heap = {glm::min(heap.min, on.min + by), glm::max(heap.max, on.max + by)};
                     }
                     return VisitResult::Continue;
                 });
@@ -916,7 +941,7 @@ std::function<bool(Vector2)> sightAlongTheRow(const ISurface& surface, const Int
                 !other->sceneObject().isActiveInHierarchy() || !isDrawn(*other)) {
                 continue;
             }
-            lying.push_back(boxOf(*other));
+            lying.push_back(restingBoxOf(*other));
         }
     };
     gather(surface);
@@ -1051,7 +1076,7 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
     for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
         if (lying && lying.get() != &falling && !IsParentOf(&lying->transform(), &falling.transform()) &&
             lying->backing().surfaceCutoutsBehavior() != Behavior::ItemsLikeCarpet) {
-            taken.push_back(footprintAt(*lying, lying->position2D().x));
+            taken.push_back(footprintAt(*lying, restingPlaceOf(*lying).x));
         }
     }
     if (taken.empty()) {
@@ -1193,12 +1218,12 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet) {
             continue;
         }
-        const MinMaxFloat other = footprintAt(*lying, lying->position2D().x);
+        const MinMaxFloat other = footprintAt(*lying, restingPlaceOf(*lying).x);
         const float reach = half + other.Range() / 2 - VISIBLE_PART * std::min(own.Range(), other.Range());
         const float middle = (other.min + other.max) / 2;
         hiding.push_back({middle - reach, middle + reach});
         if (isDrawn(*lying)) {
-            boxes.push_back(boxOf(*lying));
+            boxes.push_back(restingBoxOf(*lying));
         }
     }
     const std::vector<MinMaxVector2> fixed =
@@ -1784,7 +1809,7 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
         }
     }
     // From the back to the front, so that one who stands in front of another is passed as well.
-    std::ranges::sort(people, std::greater{}, [](const auto& person) { return person->position2D().y; });
+    std::ranges::sort(people, std::greater{}, [](const auto& person) { return restingPlaceOf(*person).y; });
     const SortingData& own = falling.currentSortingData();
     const Collider& area = surface.cachedCollider();
     const Vector2 fallOffset = fallOffsetOf(falling);
@@ -1794,7 +1819,7 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
         if (!hidden) {
             continue;
         }
-        const Vector2 feet = person->position2D();
+        const Vector2 feet = restingPlaceOf(*person);
         const float middle = feet.x + person->transform().lossyScale().x * hidden->middle;
         const MinMaxFloat across = footprintAt(falling, at.x);
         // Its footprint, from the top of which it hangs, further back than her feet and reaching into what she hides.

@@ -287,7 +287,9 @@ TEST_F(FoodTest, AFreeBagBurstsOnceIntoWholePieces) {
 
 TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
     // As it stands in the kitchen: the loaf beside a plate, on the dining table's top. No slice falls through the
-    // top to the floor behind the table, and none is kept clear of the loaf that is going, at the table's end.
+    // top to the floor behind the table, and none is kept clear of the loaf that is going, at the table's end. The
+    // slices come down together, and each leaves half of those before it in sight: three fit beside the loaf, and
+    // the last lies beyond the plate.
     open();
     spawn("kitchen/dining_table", {0, -3.1f});
     settle();
@@ -300,15 +302,18 @@ TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
     tap("bread");
     stepSeconds(1);
     std::vector<float> xs;
+    int besideTheLoaf = 0;
     for (const auto& piece : objects("bread_slice")) {
         EXPECT_TRUE(piece->IsSnappedToSurface() == table) << piece->position2D().x << ", " << piece->position2D().y;
-        EXPECT_NEAR(piece->position2D().x, x, 0.5f);
+        EXPECT_LT(std::abs(piece->position2D().x), 1.2f) << "It should not lie at the table's end.";
+        besideTheLoaf += std::abs(piece->position2D().x - x) < 0.5f;
         xs.push_back(piece->position2D().x);
     }
     ASSERT_EQ(xs.size(), 4u);
+    EXPECT_EQ(besideTheLoaf, 3);
     std::ranges::sort(xs);
-    EXPECT_EQ(std::ranges::adjacent_find(xs, [](float a, float b) { return b - a < 0.05f; }), xs.end())
-        << "Two slices lie on one spot.";
+    EXPECT_EQ(std::ranges::adjacent_find(xs, [](float a, float b) { return b - a < 0.2f; }), xs.end())
+        << "Two slices lie mostly over each other.";
 }
 
 TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {

@@ -515,6 +515,34 @@ TEST_F(SurfacesTest, ItRefusesBySizeKindAndSnapType) {
     EXPECT_TRUE(takes(toaster, true));
 }
 
+// Things let go at one moment, as the slices that a loaf bursts into, land one after another within the frame: each
+// comes down beside those before it, where they are to lie, though they still hang in the air. Seen where they hung,
+// the third and the fourth were both moved beside the first two, onto one spot, one over the other.
+TEST_F(SurfacesTest, ThingsLetGoTogetherOverATableLandSideBySide) {
+    addTemplate("crumb", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "sortingData": {"size": [0.3, 0.2, 0.1], "centerOffset": [0, 0.1, 0], "bottomAreaYSize": 0.1}}}})");
+    openWithTable();
+    std::vector<Handle<InteractableObjectBaseInit>> crumbs;
+    for (const float x : {3.f, 3.02f, 2.98f, 3.01f}) {
+        const auto holder = Spawning::Spawn({x, 0, 0}, {"crumb"}, commonArgs());
+        ASSERT_TRUE(holder);
+        crumbs.emplace_back(holder->interactableInit());
+    }
+    for (const auto& crumb : crumbs) {
+        crumb->TryFalling(Spawning::FALL_ANYWAY);
+    }
+    settle();
+    std::vector<float> xs;
+    for (const auto& crumb : crumbs) {
+        EXPECT_TRUE(Contains(table().snappedObjects(), crumb)) << crumb->position2D().x;
+        xs.push_back(crumb->position2D().x);
+    }
+    std::ranges::sort(xs);
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_GT(xs[i] - xs[i - 1], 0.1f) << "Two lie on one spot, at " << xs[i];
+    }
+}
+
 // A neighbour is placed as a small thing is, but she is a person: she may no more stand on a shelf than a child may,
 // which on the workshop's belt had her carried to its end and into the gravity chamber's glass beside it.
 TEST_F(SurfacesTest, ATableThatNoChildMayStandOnTakesNoNeighbourAndOneLetGoOverItStandsOnTheGround) {

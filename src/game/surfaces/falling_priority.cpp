@@ -52,6 +52,9 @@ bool CalculatePrioritizeZForFallingOnSurfaces(const TriggerEvaluation& evaluatio
         !other->hasChildSurfaces()) {
         return false;
     }
+    // Whoever is a character, the neighbours built of sprites as well as the children, is asked whether a surface
+    // takes her: a surface refuses people as it refuses no small thing, and a surface that does not take her is no
+    // place for her to fall onto, however well she covers its piece.
     return std::ranges::any_of(group->GetAllObjects(true), [&](const Handle<InteractableObjectBaseInit>& part) {
         const auto surface = part ? part->GetProperty<Surface>() : nullptr;
         return surface && (!dragged->isCharacter() || surface->CanSnap(*dragged, false, sizeRestrictionFitsCache));

@@ -5425,8 +5425,10 @@ TEST_F(HomeTest, WhatIsLetGoJustAboveTheRoadIntoTheWagonShowsItsUpperHalfAboveTh
     };
     const Vector2 aside = line + Vector2(-1.2f, -2);
     std::vector<std::pair<std::string, Vector2>> things{{"bag", aside}, {"sun_hat", aside + Vector2(0, -0.6f)}};
+    // Each comes down where it lies clear of the other, and where a finger on its middle takes it.
     for (const char* kind : {"laundry/sock", "playroom/ball"}) {
-        const Vector2 at = aside + Vector2(1.1f, -0.6f * static_cast<float>(things.size() - 2));
+        const auto later = static_cast<float>(things.size() - 2);
+        const Vector2 at = aside + Vector2(1.1f + 0.7f * later, -0.6f * later);
         const auto made = Spawning::Spawn(Vector3(at, 0), {kind}, commonArgs(), {.fall = true});
         ASSERT_TRUE(made);
         things.emplace_back(nameOf(made->interactableInit()), at);

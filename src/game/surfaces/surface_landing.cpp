@@ -1185,6 +1185,21 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
     return boxes;
 }
 
+/// How much of a line the stretches cover together.
+float coveredLength(std::vector<MinMaxFloat> stretches) {
+    std::ranges::sort(stretches, {}, &MinMaxFloat::min);
+    float length = 0;
+    float reached = std::numeric_limits<float>::lowest();
+    for (const MinMaxFloat& stretch : stretches) {
+        const float from = std::max(stretch.min, reached);
+        if (stretch.max > from) {
+            length += stretch.max - from;
+            reached = stretch.max;
+        }
+    }
+    return length;
+}
+
 /// On a shelf or a table top whose things stand in a row and may stand over each other, the place nearest to `pivot`
 /// at which a thing that is carried about leaves at least half of the width of each thing lying there in sight beside
 /// it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger still
@@ -1211,6 +1226,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     // The stretches where the middle of its footprint would hide more than half of a thing lying there, or be hidden
     // so by it.
     std::vector<MinMaxFloat> hiding;
+    std::vector<MinMaxFloat> footprints;
     std::vector<MinMaxVector2> boxes;
     for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
         if (!lying || lying.get() == &falling || IsParentOf(&lying->transform(), &falling.transform()) ||
@@ -1222,6 +1238,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         const float reach = half + other.Range() / 2 - VISIBLE_PART * std::min(own.Range(), other.Range());
         const float middle = (other.min + other.max) / 2;
         hiding.push_back({middle - reach, middle + reach});
+        footprints.push_back(other);
         if (isDrawn(*lying)) {
             boxes.push_back(restingBoxOf(*lying));
         }
@@ -1270,8 +1287,35 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             return showsAlongTheRow(box, own) && showsAlongTheRow(own[0], std::span(&box, 1));
         });
     };
+    // Nor does it take, together with those beside it, more than half of what lies between them: slices that came down
+    // on both sides of another, each leaving it half in sight, hid all but a quarter of it between them. What already
+    // shows less than half keeps what shows.
+    const auto leavesEachHalfShowing = [&](float middle) {
+        const MinMaxFloat placed{middle - half, middle + half};
+        for (std::size_t i = 0; i < footprints.size(); ++i) {
+            const MinMaxFloat& lying = footprints[i];
+            const MinMaxFloat taken{std::max(placed.min, lying.min), std::min(placed.max, lying.max)};
+            if (taken.Range() <= OVERLAP_TOLERANCE) {
+                continue;
+            }
+            std::vector<MinMaxFloat> covers;
+            for (std::size_t j = 0; j < footprints.size(); ++j) {
+                const MinMaxFloat cover{std::max(footprints[j].min, lying.min), std::min(footprints[j].max, lying.max)};
+                if (j != i && cover.Range() > 0) {
+                    covers.push_back(cover);
+                }
+            }
+            const float before = coveredLength(covers);
+            covers.push_back(taken);
+            if (coveredLength(covers) > std::max(VISIBLE_PART * lying.Range(), before) + OVERLAP_TOLERANCE) {
+                return false;
+            }
+        }
+        return true;
+    };
     const auto isInSight = [&](float middle) {
         return middle >= lowest - OVERLAP_TOLERANCE && middle <= highest + OVERLAP_TOLERANCE &&
+               leavesEachHalfShowing(middle) &&
                std::ranges::none_of(hiding,
                                     [&](const MinMaxFloat& stretch) {
                                         return middle > stretch.min + OVERLAP_TOLERANCE &&
@@ -1289,6 +1333,11 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     for (const MinMaxFloat& stretch : hiding) {
         consider(stretch.min);
         consider(stretch.max);
+    }
+    // Just beside each, with nothing of it covered.
+    for (const MinMaxFloat& footprint : footprints) {
+        consider(footprint.min - half);
+        consider(footprint.max + half);
     }
     // Just clear of each who stands in front, on either side.
     const float fromMiddle = offset.x + x - wanted;

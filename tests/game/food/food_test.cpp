@@ -288,8 +288,8 @@ TEST_F(FoodTest, AFreeBagBurstsOnceIntoWholePieces) {
 TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
     // As it stands in the kitchen: the loaf beside a plate, on the dining table's top. No slice falls through the
     // top to the floor behind the table, and none is kept clear of the loaf that is going, at the table's end. The
-    // slices come down together, and each leaves half of those before it in sight: three fit beside the loaf, and
-    // the last lies beyond the plate.
+    // slices come down together, and each leaves at least half of each other in sight, also of one that lies between
+    // two of them: those that find no room beside the loaf lie beyond the plate.
     open();
     spawn("kitchen/dining_table", {0, -3.1f});
     settle();
@@ -310,10 +310,18 @@ TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
         xs.push_back(piece->position2D().x);
     }
     ASSERT_EQ(xs.size(), 4u);
-    EXPECT_EQ(besideTheLoaf, 3);
-    std::ranges::sort(xs);
-    EXPECT_EQ(std::ranges::adjacent_find(xs, [](float a, float b) { return b - a < 0.2f; }), xs.end())
-        << "Two slices lie mostly over each other.";
+    EXPECT_GE(besideTheLoaf, 2);
+    // Each slice's stretch of the table, with what the others take of it together.
+    const float width = objects("bread_slice").front()->currentSortingData().bottomArea2DSize().x;
+    for (const float middle : xs) {
+        float covered = 0;
+        for (const float other : xs) {
+            if (other != middle) {
+                covered += std::max(0.f, width - std::abs(other - middle));
+            }
+        }
+        EXPECT_LE(covered, width / 2 + 0.01f) << "The slice at " << middle << " is mostly hidden.";
+    }
 }
 
 TEST_F(FoodTest, ABagBecomesAStackWhereverItIsOpened) {

@@ -516,8 +516,9 @@ TEST_F(SurfacesTest, ItRefusesBySizeKindAndSnapType) {
 }
 
 // Things let go at one moment, as the slices that a loaf bursts into, land one after another within the frame: each
-// comes down beside those before it, where they are to lie, though they still hang in the air. Seen where they hung,
-// the third and the fourth were both moved beside the first two, onto one spot, one over the other.
+// comes down beside those before it, where they are to lie, though they still hang in the air, and leaves half of
+// each in sight, also of one between two of them. Seen where they hung, the third and the fourth were both moved
+// beside the first two, onto one spot, one over the other.
 TEST_F(SurfacesTest, ThingsLetGoTogetherOverATableLandSideBySide) {
     addTemplate("crumb", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
         "sortingData": {"size": [0.3, 0.2, 0.1], "centerOffset": [0, 0.1, 0], "bottomAreaYSize": 0.1}}}})");
@@ -537,9 +538,15 @@ TEST_F(SurfacesTest, ThingsLetGoTogetherOverATableLandSideBySide) {
         EXPECT_TRUE(Contains(table().snappedObjects(), crumb)) << crumb->position2D().x;
         xs.push_back(crumb->position2D().x);
     }
-    std::ranges::sort(xs);
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-        EXPECT_GT(xs[i] - xs[i - 1], 0.1f) << "Two lie on one spot, at " << xs[i];
+    // What the others take together of each one's stretch of the table leaves half of it in sight.
+    for (const float middle : xs) {
+        float covered = 0;
+        for (const float other : xs) {
+            if (other != middle) {
+                covered += std::max(0.f, 0.3f - std::abs(other - middle));
+            }
+        }
+        EXPECT_LE(covered, 0.16f) << "The one at " << middle << " is mostly hidden.";
     }
 }
 

@@ -42,6 +42,8 @@ void AsyncImageInit::LoadRemoteImage(const RemoteContent& remoteContent, Option<
 
 Task<> AsyncImageInit::show(CachedTexture::Result load, CancellationToken token) {
     const Option<SharedTexture> texture = co_await load;
+    // A load that a newer one replaced shows nothing, also when its download ends last: it would otherwise put an
+    // older picture over the one that was asked for after it.
     if (!texture || token.isCancelled()) {
         co_return;
     }

@@ -39,6 +39,8 @@ bool AnyJsonRequest::Run() {
             State = ServerRequestState::Completed;
             return false;
         } catch (const std::exception&) {
+            // A kept answer that cannot be read would be read again on every run, and nothing would ever be asked of
+            // the server again for this version: it is dropped, and the server is asked as though none was kept.
             Log::Exception(std::current_exception());
             preferences().remove(_cacheKey);
             Reset();

@@ -71,6 +71,8 @@ Routine InitRemoteConfig::Fetch() {
         co_yield StepWait::nextFrame();
     } while (!fetch.isDone());
 
+    // A fetch that cannot succeed in this run, also one that the analytics service is not there for, ends it with the
+    // shipped defaults: left open, everything that waits for the remote values would wait for as long as the game runs.
     if (fetch.status() != TaskStatus::Succeeded || !fetch.result()) {
         RemoteConfig::ImplInit::giveUp();
         co_return;

@@ -78,6 +78,16 @@ TEST_F(GameControllerTest, PausingAndQuittingSaveWithoutAnotherFrame) {
     EXPECT_EQ(objects("toy").size(), 2);
 }
 
+TEST_F(GameControllerTest, QuittingRightAfterLeavingDuringASaveKeepsWhatCameAfterIt) {
+    open();
+    controller().TrySave(GameController::SaveReason::RecurringSave).forget();
+    Spawning::Spawn({0, GROUND_Y, 0}, {"test/toy"}, commonArgs());
+    controller().leave();
+    restart();
+    open();
+    EXPECT_EQ(objects("toy").size(), 1);
+}
+
 TEST_F(GameControllerTest, NothingIsSavedWhileTheLocationLoads) {
     GameControllerInit::initializedFtr().Subscribe([](const Handle<GameControllerInit>& location) {
         location->commonArgsFtr().Subscribe([location] {

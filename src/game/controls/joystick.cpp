@@ -46,6 +46,9 @@ void Joystick::PostLoadInit(const PostLoadInitCommonArgs& postLoadInitCommonArgs
          {&_onDragActions, &_onStartDragActions, &_onEndDragActions, &_onNonDefaultDirection, &_onDefaultDirection}) {
         actions->InitializeWithAudio(postLoadInitCommonArgs.audioManager());
     }
+    // The lists of a stick at rest and of one pushed away first run here, for the direction that the save has put
+    // back, and not when the stick wakes: until now they have no location to act in, and a stick restored away from
+    // its rest must show so.
     _direction.Map([](Vector2 direction) { return glm::dot(direction, direction) < 9.9999994e-11f; })
         .Subscribe(AsDisposableTracker(*this),
                    [this](bool isZero) { run(isZero ? _onDefaultDirection : _onNonDefaultDirection); });

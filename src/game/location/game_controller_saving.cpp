@@ -85,6 +85,8 @@ void GameControllerInit::SaveOtherSaveFiles(const PostLoadInitCommonArgs&) const
 }
 
 void GameControllerInit::saveIfDue() {
+    // A location that is being left saves once more on its way out, after any save under way. A recurring save after
+    // that would write the same world again while the scene is taken down.
     const float now = clocks().gameTime();
     if (now > _lastRecurringSaveAt + RECURRING_SAVE_SECONDS && _interactionManager->draggedObjects().count() == 0 &&
         allowRecurringSave && !_args.isLoadingSave.value() && !_isExiting.value()) {

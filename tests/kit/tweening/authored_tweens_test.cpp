@@ -101,7 +101,7 @@ TEST_F(AuthoredTweens, KindsThatShareAValueLeaveEachOthersAxesAlone) {
     EXPECT_EQ(partOf<TextMesh>(root, "Dice").text(), "6!");
 }
 
-TEST_F(AuthoredTweens, EditsShowAndADeadTargetThrows) {
+TEST_F(AuthoredTweens, EditsShowAndADeadTargetIsPassedOver) {
     SceneObject& root =
         makeObject(R"({"FlowTweenManagerV2": [{"LocalPositionX": ["Toy", 0, 1]}], "children": {"Toy": {}}})");
     auto& flow = partOf<FlowTweenManagerV2>(root);
@@ -111,10 +111,38 @@ TEST_F(AuthoredTweens, EditsShowAndADeadTargetThrows) {
     EXPECT_EQ(xOf(root, "Toy"), 8);
 
     root.find("Toy")->destroyNow();
-    EXPECT_THROW(flow.Run(Action::ApplyZeroState), std::exception);
+    EXPECT_NO_THROW(flow.Run(Action::ApplyZeroState));
     flow.recreate();
     EXPECT_EQ(flow.timeline()->duration(), 0);
     EXPECT_TRUE(log.take("Element in animation is invalid. Skipping broken element. Parent="));
+}
+
+TEST_F(AuthoredTweens, AnAnimationPlaysToItsEndWhenObjectsOfItAreDestroyed) {
+    SceneObject& root = makeObject(R"({
+        "ParticleSystem": {"emission": {"playOnEnable": false, "loop": true}},
+        "FlowTweenManagerV2": [
+            {"LocalPositionX": ["Toy", 0, 1]},
+            {"PositionBetweenTargets": {"target": "Ball", "start": "Toy", "end": "."}},
+            {"TweenManager": "Inner"},
+            {"startsAt": 0.5, "EnableRendererCallback": ["Toy", true]},
+            {"startsAt": 0.5, "TweenManagerCallback": ["Inner", "StopAndResetToEnd"]},
+            {"startsAt": 0.5, "ParticleSystemPlay": {"particleSystems": ["Toy", "."]}},
+            {"LocalPositionX": [".", 0, 2]}
+        ],
+        "children": {
+            "Toy": {"SpriteRenderer": {}, "ParticleSystem": {"emission": {"playOnEnable": false}}}, "Ball": {},
+            "Inner": {"FlowTweenManagerV2": [{"LocalPositionX": [".", 0, 3]}]}
+        }})");
+    const TweenManager player = partOf<FlowTweenManagerV2>(root).manager().play();
+    stepSeconds(0.25f);
+    root.find("Toy")->destroyNow();
+    root.find("Inner")->destroyNow();
+    ASSERT_TRUE(stepUntil([&] { return !player.isPlaying(); }));
+    EXPECT_EQ(xOf(root), 2);
+    EXPECT_TRUE(partOf<ParticleSystem>(root).isPlaying());
+    EXPECT_EQ(log.take("Tween stopped"), 0);
+    partOf<FlowTweenManagerV2>(root).Run(Action::StopAndResetToStart);
+    EXPECT_EQ(xOf(root), 0);
 }
 
 TEST_F(AuthoredTweens, ElementsOfNoLengthJumpBetweenTheirEnds) {

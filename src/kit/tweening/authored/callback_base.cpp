@@ -9,7 +9,8 @@ void CallbackBase::describe(TypeBuilder<CallbackBase>& type) {
 }
 
 void CallbackBase::setRelativeTimePassed(const TimeMove& move) {
-    if (move.isReset && !shouldInvokeOnReset()) {
+    // Acting on an object that is gone would stop the whole timeline, and leave what comes after it half-way.
+    if ((move.isReset && !shouldInvokeOnReset()) || !canInvoke()) {
         return;
     }
     if (_invokeOn == InvokeOn::Both || _invokeOn == (move.playingForwards ? InvokeOn::Forward : InvokeOn::Backward)) {

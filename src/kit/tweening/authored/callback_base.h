@@ -22,6 +22,8 @@ public:
 protected:
     /// Whether it also fires when the timeline is reset past it.
     virtual bool shouldInvokeOnReset() const { return true; }
+    /// Whether what it acts on is still there. It may have been destroyed since the timeline was built.
+    virtual bool canInvoke() const { return static_cast<bool>(getTarget()); }
     virtual void invoke() = 0;
 
 private:

@@ -17,9 +17,15 @@ Handle<Object> ParticleSystemBase::getTarget() const {
     return _particleSystems.empty() ? Handle<ParticleSystem>() : _particleSystems.front();
 }
 
+bool ParticleSystemBase::canInvoke() const {
+    return std::ranges::any_of(_particleSystems, [](const auto& system) { return static_cast<bool>(system); });
+}
+
 void ParticleSystemBase::invoke() {
     for (const Handle<ParticleSystem>& system : _particleSystems) {
-        invoke(*system);
+        if (system) {
+            invoke(*system);
+        }
     }
 }
 

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_image.h"
 #include "kit/tweening/authored/callback_base.h"
 
-// The kinds of authored callback. One whose target has gone since its timeline was built throws, unless noted.
+// The kinds of authored callback. One whose target has gone since its timeline was built does nothing.
 
 namespace dv::kit {
 
@@ -24,6 +24,8 @@ public:
     Handle<Object> getTarget() const final;
 
 protected:
+    /// It plays or stops those of its systems that are left.
+    bool canInvoke() const final;
     virtual void invoke(ParticleSystem& system) = 0;
 
     std::vector<Handle<ParticleSystem>> _particleSystems{Handle<ParticleSystem>()};
@@ -61,7 +63,6 @@ private:
     Handle<Sprite> _sprite;
 };
 
-/// It does nothing once its object is gone.
 class EnableSceneObjectCallback final : public CallbackBase {
 public:
     static void describe(TypeBuilder<EnableSceneObjectCallback>& type);
@@ -104,8 +105,7 @@ private:
     bool _state = false;
 };
 
-/// Writes a number from the range, short of its maximum, in place of the template's "{0}". It does nothing once the
-/// text is gone.
+/// Writes a number from the range, short of its maximum, in place of the template's "{0}".
 template <class Text>
 class RandomNumberCallback : public CallbackBase {
 public:

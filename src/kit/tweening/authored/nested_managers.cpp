@@ -53,10 +53,15 @@ bool TweenManager::closesCycle() const {
 }
 
 void TweenManager::applyStateAt(float time) {
-    _target->timeline()->setTimePassed(convertTime(time));
+    if (canApply()) {
+        _target->timeline()->setTimePassed(convertTime(time));
+    }
 }
 
 void TweenManager::setRelativeTimePassed(const TimeMove& move) {
+    if (!canApply()) {
+        return;
+    }
     TimeMove inner = move;
     inner.playingForwards = move.playingForwards != _reversed;
     if (duration() == 0) {

@@ -37,7 +37,7 @@ Value blend(const Value& start, const Value& end, float factor) {
 } // namespace Tweeners
 
 /// An authored element that acts on one object, and whose state depends on nothing but its own time.
-/// Applying it once the target is gone throws.
+/// Once an object that it needs is gone it does nothing, and the rest of its timeline plays on.
 template <class TObject>
 class SerializedTweenerV2Base : public ISerializedTweenTimelineElementBase, public IApplyStateAt {
 public:
@@ -49,6 +49,10 @@ public:
     Handle<Object> getTarget() const final { return _target; }
     IApplyStateAt* asApplyStateAt() final { return this; }
     void setRelativeTimePassed(const TimeMove& move) override { applyStateAt(move.timePassed); }
+
+    /// Whether every object that a step reads or writes is still there. A child may destroy one while the
+    /// animation plays: a step that failed on it would stop the whole timeline, and leave the parts after it half-way.
+    virtual bool canApply() const { return hasTarget(); }
 
 protected:
     Handle<TObject> _target;
@@ -95,10 +99,10 @@ public:
     float duration() const final { return _duration; }
     void trySetDuration(float duration) final { _duration = duration; }
 
+    void applyStateAt(float time) final { applyAtFactor(_duration == 0 ? 1 : _ease(time / _duration)); }
     /// One of no length is at its end, unless it is passed backwards.
-    void applyStateAt(float time) final { set(lerp(_duration == 0 ? 1 : _ease(time / _duration))); }
     void setRelativeTimePassed(const TimeMove& move) final {
-        _duration == 0 && !move.playingForwards ? set(lerp(0)) : applyStateAt(move.timePassed);
+        _duration == 0 && !move.playingForwards ? applyAtFactor(0) : applyStateAt(move.timePassed);
     }
 
     virtual TValue lerp(float percentage) const = 0;
@@ -117,6 +121,12 @@ public:
     }
 
 private:
+    void applyAtFactor(float factor) {
+        if (this->canApply()) {
+            set(lerp(factor));
+        }
+    }
+
     TValueSource _start{};
     TValueSource _end{};
     float _duration = 1;

@@ -14,7 +14,9 @@ void PositionBetweenTargets::set(const Vector3& value) {
 }
 
 void UpdateLayout::applyStateAt(float) {
-    markLayoutForRebuild(*target());
+    if (canApply()) {
+        markLayoutForRebuild(*target());
+    }
 }
 
 } // namespace dv::kit::Tweeners

@@ -39,6 +39,7 @@ public:
     Value get() const final { return property.get(*this->target()); }
     void set(const Value& value) override { property.set(*this->target(), value); }
     Color editorColor() const final { return color; }
+    bool canApply() const final { return this->hasTarget() && this->start() && this->end(); }
 };
 
 class AnchoredPosition final : public OfProperty<ObjectProperties::anchoredPosition, cPosition> {};

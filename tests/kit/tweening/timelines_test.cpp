@@ -41,6 +41,68 @@ TEST(Eases, RunFromZeroToOneAndMirrorEachOther) {
     EXPECT_THROW(toEase(SimpleSerializedEase(13)), std::exception);
 }
 
+// Worked out from each curve's formula, at 0.2, 0.5 and 0.7, to six figures.
+TEST(Eases, FollowTheirCurvesAndEndAtZeroAndOne) {
+    struct Case {
+        std::string_view name;
+        float (*ease)(float);
+        std::array<float, 3> at;
+    };
+    const Case cases[] = {
+        {"linear", Eases::linear, {0.2, 0.5, 0.7}},
+        {"quadIn", Eases::quadIn, {0.04, 0.25, 0.49}},
+        {"quadOut", Eases::quadOut, {0.36, 0.75, 0.91}},
+        {"quadInOut", Eases::quadInOut, {0.08, 0.5, 0.82}},
+        {"cubicIn", Eases::cubicIn, {0.008, 0.125, 0.343}},
+        {"cubicOut", Eases::cubicOut, {0.488, 0.875, 0.973}},
+        {"cubicInOut", Eases::cubicInOut, {0.032, 0.5, 0.892}},
+        {"quartIn", Eases::quartIn, {0.0016, 0.0625, 0.2401}},
+        {"quartOut", Eases::quartOut, {0.5904, 0.9375, 0.9919}},
+        {"quartInOut", Eases::quartInOut, {0.0128, 0.5, 0.9352}},
+        {"quintIn", Eases::quintIn, {0.00032, 0.03125, 0.16807}},
+        {"quintOut", Eases::quintOut, {0.67232, 0.96875, 0.99757}},
+        {"quintInOut", Eases::quintInOut, {0.00512, 0.5, 0.96112}},
+        {"sineIn", Eases::sineIn, {0.0489435, 0.292893, 0.54601}},
+        {"sineOut", Eases::sineOut, {0.309017, 0.707107, 0.891007}},
+        {"sineInOut", Eases::sineInOut, {0.0954915, 0.5, 0.793893}},
+        {"circularIn", Eases::circularIn, {0.0202041, 0.133975, 0.285857}},
+        {"circularOut", Eases::circularOut, {0.6, 0.866025, 0.953939}},
+        {"circularInOut", Eases::circularInOut, {0.0417424, 0.5, 0.9}},
+        {"expoIn", Eases::expoIn, {0.00390625, 0.03125, 0.125}},
+        {"expoOut", Eases::expoOut, {0.75, 0.96875, 0.992188}},
+        {"expoInOut", Eases::expoInOut, {0.0078125, 0.5, 0.96875}},
+        {"elasticIn", Eases::elasticIn, {-0.00316022, -0.0220971, 0.123461}},
+        {"elasticOut", Eases::elasticOut, {1.14695, 1.0221, 1.00122}},
+        {"elasticInOut", Eases::elasticInOut, {0.00743013, 0.5, 1.00966}},
+        {"backIn", Eases::backIn, {-0.109557, -0.375, -0.223312}},
+        {"backOut", Eases::backOut, {0.958228, 1.375, 1.21571}},
+        {"backInOut", Eases::backInOut, {-0.158211, 0.5, 1.17732}},
+        {"bounceIn", Eases::bounceIn, {0.0877562, 0.28125, 0.319375}},
+        {"bounceOut", Eases::bounceOut, {0.3025, 0.71875, 0.91675}},
+        {"bounceInOut", Eases::bounceInOut, {0.1365, 0.5, 0.946}},
+    };
+    for (const Case& curve : cases) {
+        SCOPED_TRACE(curve.name);
+        EXPECT_NEAR(curve.ease(0), 0, 1e-6);
+        EXPECT_NEAR(curve.ease(1), 1, 1e-6);
+        const std::array progress{0.2f, 0.5f, 0.7f};
+        for (std::size_t i = 0; i < progress.size(); ++i) {
+            EXPECT_NEAR(curve.ease(progress[i]), curve.at[i], 1e-5) << progress[i];
+        }
+    }
+    for (float (*exact)(float) : {Eases::expoIn, Eases::expoOut, Eases::expoInOut}) {
+        EXPECT_EQ(exact(0), 0);
+        EXPECT_EQ(exact(1), 1);
+    }
+    // Fewer than two swings make two: up to 1 in the first third, and down to 0, where it stays.
+    for (const int vibrato : {0, 1, 2}) {
+        const Ease punch = Eases::punch(vibrato);
+        for (const auto& [at, expected] : {std::pair(0.f, 0.f), {1 / 6.f, 0.75f}, {1 / 3.f, 1}, {1, 0}, {2, 0}}) {
+            EXPECT_NEAR(punch(at), expected, 1e-5) << vibrato << " at " << at;
+        }
+    }
+}
+
 TEST(Eases, AuthoredOnesTakeTheirSettings) {
     const auto authored = [](std::string_view text) { return SerializedEaseV2::fromJson(Json::parse(text)); };
     const SerializedEaseV2 punch = authored(R"({"Punch": [3, 0.5]})");

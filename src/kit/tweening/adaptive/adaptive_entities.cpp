@@ -110,7 +110,9 @@ bool LocalRotationTA::move(Transform& transform) {
     const float timeBefore = m_TimeLeft;
     bool arrived = true;
     for (int axis = 0; axis < 3; ++axis) {
-        // The axes share the frame: each starts from the same time.
+        // The axes share the frame: each starts from the same time left. Were each to take its frame off what the one
+        // before left, a turn would end in a third of the time it was given, and each axis would cover a different
+        // share of its way in each frame.
         float timeLeft = timeBefore;
         angles[axis] = m_To[axis] - GetAngleDifference(angles[axis], m_To[axis]);
         arrived &= MoveFloat(angles[axis], m_To[axis], timeLeft);

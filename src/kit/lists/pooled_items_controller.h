@@ -92,4 +92,25 @@ void SetupSimpleItemsPoolOf(const RxVal<List>& datasRx, const ITracker& tracker,
     });
 }
 
+/// Two kinds of element, each with the function that picks it out and its template.
+template <class List, class Extractor1, class Extractor2, class TData1, class TData2>
+void SetupSimpleItemsPoolOf2(const RxVal<List>& datasRx, Extractor1 data1Extractor, Extractor2 data2Extractor,
+                             const EntryData<TData1>& template1, const EntryData<TData2>& template2,
+                             const ITracker& tracker) {
+    SetupSimpleItemsPoolOf(datasRx, tracker, Kind{std::move(data1Extractor), template1},
+                           Kind{std::move(data2Extractor), template2});
+}
+
+/// Four kinds, in the same way.
+template <class List, class Extractor1, class Extractor2, class Extractor3, class Extractor4, class TData1,
+          class TData2, class TData3, class TData4>
+void SetupSimpleItemsPoolOf4(const RxVal<List>& datasRx, Extractor1 data1Extractor, Extractor2 data2Extractor,
+                             Extractor3 data3Extractor, Extractor4 data4Extractor, const EntryData<TData1>& template1,
+                             const EntryData<TData2>& template2, const EntryData<TData3>& template3,
+                             const EntryData<TData4>& template4, const ITracker& tracker) {
+    SetupSimpleItemsPoolOf(datasRx, tracker, Kind{std::move(data1Extractor), template1},
+                           Kind{std::move(data2Extractor), template2}, Kind{std::move(data3Extractor), template3},
+                           Kind{std::move(data4Extractor), template4});
+}
+
 } // namespace dv::kit::PooledItemsController

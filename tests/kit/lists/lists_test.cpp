@@ -164,5 +164,54 @@ TEST_F(Lists, AReactiveListIsShownAnewByKind) {
     EXPECT_EQ(names(), "");
 }
 
+struct Big {
+    int n;
+};
+struct Even {
+    int n;
+};
+struct Odd {
+    int n;
+};
+struct Zero {
+    int n;
+};
+
+TEST_F(Lists, AListOfFourKindsShowsEachWithTheFirstTemplateThatTakesIt) {
+    using namespace PooledItemsController;
+    SceneObject& row = test::makeObject(R"({"children": {"Big": {}, "Even": {}, "Odd": {}, "Zero": {}}})");
+    const auto entry = [&]<class Kind>(std::type_identity<Kind>, std::string kind) {
+        return TemplateEntrySameParent<Kind>(Handle(partOf<Transform>(row, kind)),
+                                             [kind](const Kind& data, Transform& view, const ITracker&) {
+                                                 view.sceneObject().setName(kind + std::to_string(data.n));
+                                             });
+    };
+    const auto taking = [](auto kind, auto takes) {
+        return [takes](int n) { return takes(n) ? Some(decltype(kind){n}) : None; };
+    };
+    const RxRef<std::vector<int>> numbers(std::vector{0, 12, 4, 7, -3});
+    const DisposableTracker tracker;
+    SetupSimpleItemsPoolOf4(
+        numbers, taking(Big{}, [](int n) { return n > 10; }), taking(Even{}, [](int n) { return n > 0 && n % 2 == 0; }),
+        taking(Odd{}, [](int n) { return n > 0 && n % 2 == 1; }), taking(Zero{}, [](int n) { return n == 0; }),
+        entry(std::type_identity<Big>(), "Big"), entry(std::type_identity<Even>(), "Even"),
+        entry(std::type_identity<Odd>(), "Odd"), entry(std::type_identity<Zero>(), "Zero"), tracker);
+    step();
+    std::string shown;
+    for (const SceneObject* child : row.children()) {
+        shown += child->isActiveSelf() ? child->name() + " " : "";
+    }
+    // Twelve is even too, but the first kind that takes it shows it.
+    EXPECT_EQ(shown, "Zero0 Big12 Even4 Odd7 ");
+    EXPECT_TRUE(log.take("Unexpected data type: `-3`, should be: `Big` or `Even` or `Odd` or `Zero`"));
+
+    const RxRef<std::vector<int>> pair(std::vector{1, 2});
+    SetupSimpleItemsPoolOf2(
+        pair, taking(Even{}, [](int n) { return n % 2 == 0; }), [](int) { return Option<Odd>(); },
+        entry(std::type_identity<Even>(), "Even"), entry(std::type_identity<Odd>(), "Odd"), tracker);
+    EXPECT_TRUE(log.take("Unexpected data type: `1`, should be: `Even` or `Odd`"));
+    tracker.Dispose();
+}
+
 } // namespace
 } // namespace dv::kit

@@ -47,6 +47,10 @@ const ITimeContext& TimeContextU::realTime() {
     return contextOf<Clock::Real>();
 }
 
+const ITimeContext& TimeContextU::default_() {
+    return playMode();
+}
+
 float Now(TimeScale ts) {
     return static_cast<float>(AsContext(ts).passedSinceStartup().count());
 }

@@ -44,6 +44,8 @@ const ITimeContext& playMode();
 const ITimeContext& unscaledTime();
 const ITimeContext& fixedTime();
 const ITimeContext& realTime();
+/// The context to take when nothing says otherwise: `playMode` itself.
+const ITimeContext& default_();
 
 } // namespace TimeContextU
 

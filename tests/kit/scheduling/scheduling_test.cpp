@@ -315,6 +315,24 @@ TEST_F(Scheduling, ATimerStopsFromInsideItsActionAndAfterADelayOfZero) {
     EXPECT_EQ(timer.state(), RoutineState::Finished);
 }
 
+TEST_F(Scheduling, ATimerTellsItsHandlersOnceWhetherItEndsOrIsDisposed) {
+    EXPECT_EQ(TimeContextU::default_(), TimeContextU::playMode());
+    const auto tell = [this](bool finished) { seen += ToString(finished) + " "; };
+    const IRoutine ended = Every(TimeContextU::default_(), 0.5_s, [this] { return ++count, Option<Duration>(); });
+    ended.OnComplete(tell);
+    const IRoutine disposed = Every(TimeContextU::playMode(), 0.5_s, [this] { return count += 10, Some(0.5_s); });
+    disposed.OnComplete(tell);
+    disposed.Dispose();
+    EXPECT_EQ(take(), "False ");
+    disposed.Dispose();
+    stepSeconds(1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(take(), "True ");
+    EXPECT_EQ(disposed.state(), RoutineState::Stopped);
+    ended.OnComplete(tell);
+    EXPECT_EQ(take(), "True ");
+}
+
 TEST_F(Scheduling, AnIntervalEndsOnOneOnlyIfAskedTo) {
     const auto walk = [](Duration length, bool alwaysFinish) {
         double now = 0;

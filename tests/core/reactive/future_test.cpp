@@ -119,6 +119,98 @@ TEST_F(Futures, ZipGoesByTheKindsOfItsSourcesAndLeaksNothingWhenPending) {
     EXPECT_EQ(*token, 2);
 }
 
+// Each row builds its result from two pending futures, then completes the second and then the first.
+TEST_F(Futures, RacesGatheringsAndZipsSettleAsTheirSourcesComplete) {
+    using Make = std::function<Future<std::string>(const Future<int>&, const Future<int>&)>;
+    const auto shown = [](const auto& result) { return ToString(result); };
+    const auto odd = [](int v) { return v % 2 ? Some(v) : None; };
+    const struct {
+        const char* name;
+        Make make;
+        const char* atOnce;
+        const char* afterSecond;
+        const char* afterBoth;
+    } rows[] = {
+        {"Parallel keeps the list's order", [&](auto a, auto b) { return Parallel(std::vector{a, b}).Map(shown); },
+         "pending", "pending", "[1, 2]"},
+        {"Parallel waits on an unfulfilled source for ever",
+         [&](auto a, auto) { return Parallel(std::vector{a, never}).Map(shown); }, "pending", "pending", "pending"},
+        {"FirstOf takes a complete source at once",
+         [&](auto a, auto) { return FirstOf(std::vector{a, SuccessfulFuture(5)}).Map(shown); }, "5", "5", "5"},
+        {"FirstOf takes the first to arrive", [&](auto a, auto b) { return FirstOf(std::vector{a, b}).Map(shown); },
+         "pending", "2", "2"},
+        {"FirstOfWhere skips what does not pass",
+         [&](auto a, auto b) { return FirstOfWhere(std::vector{a, b}, odd).Map(shown); }, "pending", "pending",
+         "Some(1)"},
+        {"FirstOfWhere gives None once all failed",
+         [&](auto a, auto b) { return FirstOfWhere(std::vector{a, b}, [] { return Option<int>(); }).Map(shown); },
+         "pending", "pending", "None"},
+        {"FirstOfE says who won", [&](auto a, auto b) { return FirstOfE(a, b).Map(shown); }, "pending", "Right(2)",
+         "Right(2)"},
+        {"zip waits for the last", [&](auto a, auto b) { return zip(a, b, std::minus()).Map(shown); }, "pending",
+         "pending", "-1"},
+        {"zip with an unfulfilled source never completes",
+         [&](auto a, auto b) { return zip(a, b, never, [](int, int, int) { return 0; }).Map(shown); }, "pending",
+         "pending", "pending"},
+    };
+    for (const auto& row : rows) {
+        const Promise<int> first, second;
+        const Future<std::string> result = row.make(first.future(), second.future());
+        EXPECT_EQ(text(result), row.atOnce) << row.name;
+        second.Complete(2);
+        EXPECT_EQ(text(result), row.afterSecond) << row.name;
+        first.Complete(1);
+        EXPECT_EQ(text(result), row.afterBoth) << row.name;
+    }
+}
+
+TEST_F(Futures, ZipRunsItsMapperForEachCheckThatFindsEverySource) {
+    int runs = 0;
+    const auto sum = [&runs](auto... v) { return ++runs, (v + ...); };
+    p.Complete(1);
+    const Future<int> done = p.future();
+    const Future<int> two = SuccessfulFuture(2);
+    EXPECT_EQ(zip(two, two, sum).type(), FutureType::Successful);
+    EXPECT_EQ(runs, 1);
+    runs = 0;
+    const Future<int> complete = zip(done, done, sum);
+    EXPECT_EQ(complete.type(), FutureType::ASync);
+    EXPECT_EQ(text(complete) + ToString(runs), "22");
+    runs = 0;
+    EXPECT_EQ(text(zip(done, done, done, done, done, done, done, sum)) + ToString(runs), "77");
+    runs = 0;
+    EXPECT_EQ(zip(done, done, done, done, done, done, never, sum).type(), FutureType::Unfulfilled);
+    const Future<int> twice = zip(q.future(), q.future(), sum);
+    EXPECT_EQ(runs, 0);
+    q.Complete(4);
+    EXPECT_EQ(text(twice) + ToString(runs), "82");
+}
+
+TEST_F(Futures, QueueCountsWhatRunsAndWhatWaits) {
+    std::map<int, Promise<int>> jobs;
+    ASyncNAtATimeQueue<int, int> oneAtATime([&](int id, const Promise<int>& promise) { jobs[id] = promise; });
+    std::vector<Future<int>> results;
+    for (const int id : {1, 2, 3}) {
+        results.push_back(oneAtATime.Enqueue(id));
+    }
+    std::string counts;
+    for (const int id : {1, 2, 3}) {
+        counts += format("{}/{} ", oneAtATime.running(), oneAtATime.queued());
+        jobs[id].Complete(id * 10);
+    }
+    EXPECT_EQ(counts, "1/2 1/1 1/0 ");
+    EXPECT_EQ(oneAtATime.running(), 0U);
+    EXPECT_EQ(text(results[2]), "30");
+
+    ASyncNAtATimeQueue<int, int> instant([](int id) { return SuccessfulFuture(id); });
+    EXPECT_EQ(text(instant.Enqueue(4)), "4");
+    EXPECT_EQ(instant.running(), 0U);
+    ASyncNAtATimeQueue<int, int> closed([this](int) { return seen.push_back("started"), SuccessfulFuture(0); }, 0);
+    EXPECT_EQ(text(closed.Enqueue(5)), "pending");
+    EXPECT_EQ(closed.queued(), 1U);
+    EXPECT_EQ(take(), "");
+}
+
 TEST_F(Futures, FailuresAreValues) {
     const Promise<Outcome> early, late;
     const auto collected = FirstOfSuccessfulCollect(std::vector{late.future(), early.future()});

@@ -80,15 +80,21 @@ Observable<A> DelayWithPredicate(const Observable<A>& observable, float seconds,
 namespace ASync {
 
 /// Runs `asyncAction` on each element when the future of the one before has completed. The value is the latest result.
+/// The sequence is walked as the futures complete, so a lazy or endless one gives its elements only as they are needed;
+/// a container passed by reference is copied, since the walk may outlast it.
 template <std::ranges::input_range Sequence, class F>
 auto InAsyncSeq(Sequence&& sequence, F asyncAction) {
     using A = std::ranges::range_value_t<Sequence>;
     using B = typename dv::detail::ResultOf<F, A>::Result;
+    using Stored =
+        std::conditional_t<std::is_lvalue_reference_v<Sequence> && !std::ranges::view<std::remove_cvref_t<Sequence>>,
+                           std::remove_cvref_t<Sequence>, std::views::all_t<Sequence>>;
     struct Walk {
         /// A loop and not a recursion, since any number of the futures may be complete already.
         static void goOn(const std::shared_ptr<Walk>& walk) {
-            while (walk->next < walk->elements.size()) {
-                const Future<B> step = walk->asyncAction(walk->elements[walk->next++]);
+            while (walk->next != std::ranges::end(walk->elements)) {
+                const Future<B> step = walk->asyncAction(*walk->next);
+                ++walk->next;
                 if (!step.isCompleted()) {
                     step.Subscribe([walk](const B& result) {
                         walk->latest.setValue(Some(result));
@@ -101,12 +107,12 @@ auto InAsyncSeq(Sequence&& sequence, F asyncAction) {
         }
 
         F asyncAction;
-        std::vector<A> elements = {};
-        std::size_t next = 0;
+        Stored elements;
+        std::ranges::iterator_t<Stored> next = {};
         RxRef<Option<B>> latest = {};
     };
-    const std::shared_ptr<Walk> walk(new Walk{std::move(asyncAction)});
-    std::ranges::copy(sequence, std::back_inserter(walk->elements));
+    const std::shared_ptr<Walk> walk(new Walk{std::move(asyncAction), Stored(std::forward<Sequence>(sequence))});
+    walk->next = std::ranges::begin(walk->elements);
     Walk::goOn(walk);
     return walk->latest.AsVal();
 }

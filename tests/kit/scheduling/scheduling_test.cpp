@@ -381,11 +381,24 @@ TEST_F(Scheduling, ADelayedChangeIsDroppedByTheNext) {
 
 TEST_F(Scheduling, InAsyncSeqTakesOneElementAtATime) {
     const Promise<int> gate;
-    const auto latest = ASync::InAsyncSeq(std::views::iota(1, 50'001),
-                                          [&](int n) { return n == 3 ? gate.future() : SuccessfulFuture(n); });
+    int taken = 0;
+    const auto counted = std::views::iota(1, 50'001) | std::views::transform([&](int n) { return ++taken, n; });
+    const auto latest = ASync::InAsyncSeq(counted, [&](int n) {
+        return n == 3 ? gate.future() : n == 40'000 ? Future<int>(unfulfilled) : SuccessfulFuture(n);
+    });
     EXPECT_EQ(latest.value(), Some(2));
+    EXPECT_EQ(taken, 3);
     gate.Complete(0);
-    EXPECT_EQ(latest.value(), Some(50'000));
+    EXPECT_EQ(latest.value(), Some(39'999));
+    EXPECT_EQ(taken, 40'000);
+
+    const Promise<int> held;
+    std::vector<int> list{1, 2};
+    const auto copied = ASync::InAsyncSeq(list, [&](int n) { return n == 1 ? held.future() : SuccessfulFuture(n); });
+    list = {};
+    held.Complete(0);
+    EXPECT_EQ(copied.value(), Some(2));
+    EXPECT_EQ(ASync::InAsyncSeq(std::vector<int>(), [](int n) { return SuccessfulFuture(n); }).value(), None);
 }
 
 TEST_F(Scheduling, AnObjectsTrackerEndsWithItEvenIfItWasNeverActive) {

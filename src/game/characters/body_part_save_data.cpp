@@ -36,10 +36,10 @@ Json toJson(const TextMap& map) {
 
 TextMap readTextMap(const Json& obj, std::string_view key) {
     TextMap map;
-    if (const Json* json = optionalMember(obj, key)) {
-        for (const auto& [name, value] : json->members()) {
-            map.set(name, value.isNull() ? "" : value.asString());
-        }
+    for (auto& [name, text] : readMapOrLose(obj, key, "A character's map", [](const Json& value) {
+             return value.isNull() ? std::string() : value.asString();
+         })) {
+        map.set(name, std::move(text));
     }
     return map;
 }
@@ -77,8 +77,11 @@ ClothingSaveData ClothingSaveData::of(const EquipState& state) {
 }
 
 ClothingSaveData ClothingSaveData::read(const Json& obj) {
+    // A damaged garment or skin number reads as a missing one: the resolution then finds no such garment, and the body
+    // part wears none, as for a garment that the build no longer has.
     const Json* index = optionalMember(obj, "i");
-    return {textOrEmpty(obj, "s"), index ? index->asInt() : 0, readTextMap(obj, "p2")};
+    return {textOrLost(obj, "s", "A garment's"),
+            index ? readOrLose("A garment's \"i\"", 0, [index] { return index->asInt(); }) : 0, readTextMap(obj, "p2")};
 }
 
 Json ClothingSaveData::toJson() const {
@@ -112,8 +115,10 @@ Option<EquipState> ClothingSaveData::Resolve(const std::string& bodyPartTag, con
 }
 
 BodyPartSaveData BodyPartSaveData::read(const Json& obj) {
+    // Each member that cannot be read reads as a missing one, which the resolution repairs as it does a skin, a
+    // palette or a garment that the build no longer has.
     BodyPartSaveData record;
-    record.skin = textOrEmpty(obj, "s");
+    record.skin = textOrLost(obj, "s", "A body part's");
     if (optionalMember(obj, "p2")) {
         record.palettes = readTextMap(obj, "p2");
     }

@@ -10,13 +10,13 @@ namespace dv::game {
 
 namespace {
 
+/// A value that cannot be read is left out, as one that the record lacks: the resolution gives it the character's
+/// default, or a random one, as it does for a variable that a record of an earlier version lacks.
 template <class Read>
 auto readMap(const Json& obj, std::string_view key, Read read) {
     OrderedMap<std::string, std::invoke_result_t<Read, const Json&>> map;
-    if (const Json* json = optionalMember(obj, key)) {
-        for (const auto& [name, value] : json->members()) {
-            map.set(name, std::invoke(read, value));
-        }
+    for (auto& [name, value] : readMapOrLose(obj, key, "A character's map", read)) {
+        map.set(name, std::move(value));
     }
     return map;
 }
@@ -54,7 +54,9 @@ std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json
     record->sharedPalettes = readTextMap(obj, "p2");
     record->bodyParts = readMap(obj, "bp", &BodyPartSaveData::read);
     if (const Json* disease = optionalMember(obj, "d")) {
-        record->maybeDisease = disease->asString();
+        // One that is no text is as one that the build lacks: she has none.
+        record->maybeDisease = readOrLose("A character's disease \"d\"", Option<std::string>(),
+                                          [disease] { return Some(disease->asString()); });
     }
     if (const Json* emotions = optionalMember(obj, "em2")) {
         // A damaged emotion state costs only itself, as one whose voice is gone does: the character comes back as her
@@ -66,7 +68,9 @@ std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json
         }
     }
     if (const Json* baby = optionalMember(obj, "bb")) {
-        record->maybeBaby = readBaby(*baby);
+        // A baby whose record cannot be read is as one whose template the build lacks: she carries none.
+        record->maybeBaby =
+            readOrLose("A character's baby \"bb\"", Option<BabySaveData>(), [baby] { return Some(readBaby(*baby)); });
     }
     return record;
 }

@@ -11,6 +11,7 @@
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/wall_parts.h"
+#include "game/saving/record_json.h"
 #include "game/snapping/snap_references.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/surfaces/surface.h"
@@ -119,8 +120,9 @@ void RoomEditorFloorColliders::SetStateFromSave(const RoomEditorFloorCollidersSa
 }
 
 PropertySaveDataPtr RoomEditorFloorCollidersSaveData::ReadFromJObject(const Json& obj) {
-    const Json* found = obj.find(CAN_USER_INTERACT_KEY);
-    return makeShared<RoomEditorFloorCollidersSaveData>(found && found->asBool());
+    // One that cannot be read reads as a missing one.
+    return makeShared<RoomEditorFloorCollidersSaveData>(
+        memberOrLost(obj, CAN_USER_INTERACT_KEY, "A floor area's", &Json::asBool).GetOrElse(false));
 }
 
 void RoomEditorFloorCollidersSaveData::WriteToJObject(Json& obj) const {

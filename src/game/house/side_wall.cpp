@@ -13,6 +13,7 @@
 #include "game/objects/property_restore.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/wall_parts.h"
+#include "game/saving/record_json.h"
 #include "game/snapping/snap_references.h"
 
 #include <cmath>
@@ -41,10 +42,15 @@ float overlayGreyFor(const RoomEditorWall::IWallPaintSetting& setting) {
         setting);
 }
 
-float readHeight(const Json& obj, const char* key) {
-    const float height = obj.at(key).asFloat();
-    if (!std::isfinite(height) || height < 0 || height > MAX_RECORDED_HEIGHT) {
-        throw JsonError(format("RoomEditorWallSide: a side wall cannot be {} high.", height));
+/// A height that is missing, that is no number or that no wall can have is lost: the side wall keeps its own, rather
+/// than the whole location's file being given up for one number.
+Option<float> readHeight(const Json& obj, const char* key) {
+    const Option<float> height = memberOrLost(obj, key, "A side wall's", &Json::asFloat);
+    if (!height) {
+        Log::Warning(format("RoomEditorWallSide: a side wall's \"{}\" is lost, and it keeps its own height.", key));
+    } else if (!std::isfinite(*height) || *height < 0 || *height > MAX_RECORDED_HEIGHT) {
+        Log::Warning(format("RoomEditorWallSide: a side wall cannot be {} high, and keeps its own height.", *height));
+        return None;
     }
     return height;
 }
@@ -322,28 +328,34 @@ PropertySaveDataPtr RoomEditorWallSide::CreateSaveData() const {
 
 void RoomEditorWallSide::SetStateFromSave(const RoomEditorWallSideSaveData& saveData) {
     // The record's two heights are checked against each other, not against the shape it starts with: a low wall
-    // would be refused its left height against the template's right one.
-    if (saveData.right - saveData.left > HEIGHT_TOLERANCE) {
-        Log::Error(format("smallerSideHeight_right cannot be bigger than biggerSideHeight_left: {}>{}", saveData.right,
-                          saveData.left),
+    // would be refused its left height against the template's right one. A height that was lost is the wall's own.
+    const float left = saveData.left.GetOrElse(biggerSideHeight_left());
+    const float right = saveData.right.GetOrElse(smallerSideHeight_right());
+    if (right - left > HEIGHT_TOLERANCE) {
+        Log::Error(format("smallerSideHeight_right cannot be bigger than biggerSideHeight_left: {}>{}", right, left),
                    hasOwner() ? owner().getTransform().component() : AnyHandle());
     } else {
-        setHeight(saveData.left, smallerSideHeight_right(), true);
-        setHeight(saveData.left, saveData.right, false);
+        setHeight(left, smallerSideHeight_right(), true);
+        setHeight(left, right, false);
     }
     mainWallIsLeft.setValue(saveData.mainWallIsLeft);
     SetWholeFloorDirty();
 }
 
 PropertySaveDataPtr RoomEditorWallSideSaveData::ReadFromJObject(const Json& obj) {
-    const Json* mainWallIsLeft = obj.find(MAIN_WALL_IS_LEFT_KEY);
-    return makeShared<RoomEditorWallSideSaveData>(readHeight(obj, LEFT_KEY), readHeight(obj, RIGHT_KEY),
-                                                  mainWallIsLeft ? mainWallIsLeft->asBool() : false);
+    return makeShared<RoomEditorWallSideSaveData>(
+        readHeight(obj, LEFT_KEY), readHeight(obj, RIGHT_KEY),
+        memberOrLost(obj, MAIN_WALL_IS_LEFT_KEY, "A side wall's", &Json::asBool).GetOrElse(false));
 }
 
 void RoomEditorWallSideSaveData::WriteToJObject(Json& obj) const {
-    obj[LEFT_KEY] = left;
-    obj[RIGHT_KEY] = right;
+    // A height that was lost is left out: the record is written so only as it was read, for a wall that is not built.
+    if (left) {
+        obj[LEFT_KEY] = *left;
+    }
+    if (right) {
+        obj[RIGHT_KEY] = *right;
+    }
     obj[MAIN_WALL_IS_LEFT_KEY] = mainWallIsLeft;
 }
 

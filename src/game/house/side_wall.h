@@ -109,13 +109,15 @@ private:
 /// A side wall's record.
 class RoomEditorWallSideSaveData final : public ISerializedInteractableSaveData {
 public:
-    RoomEditorWallSideSaveData(float left, float right, bool mainWallIsLeft)
+    RoomEditorWallSideSaveData(Option<float> left, Option<float> right, bool mainWallIsLeft)
         : left(left), right(right), mainWallIsLeft(mainWallIsLeft) {}
-    /// Throws without both heights, or for a height that no wall can have.
+    /// A height that is missing, that cannot be read or that no wall can have is lost; any other member that cannot be
+    /// read reads as a missing one.
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
-    const float left;
-    const float right;
+    /// None when it was lost, and the side wall keeps its own.
+    const Option<float> left;
+    const Option<float> right;
     const bool mainWallIsLeft;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorSideWall; }

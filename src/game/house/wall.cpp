@@ -15,6 +15,7 @@
 #include "game/objects/property_restore.h"
 #include "game/room_editor/paintable.h"
 #include "game/room_editor/wall_parts.h"
+#include "game/saving/record_json.h"
 #include "game/snapping/default_snap_types.h"
 #include "game/snapping/size_restriction.h"
 #include "game/snapping/snap_references.h"
@@ -41,11 +42,16 @@ constexpr float FOOT_TOLERANCE = 0.01f;
 /// No floor of a house is this wide or high; a record that says otherwise is broken.
 constexpr float MAX_RECORDED_SIZE = 1000;
 
-float readSize(const Json& obj, const char* key, std::string_view name) {
-    const Json* found = obj.find(key);
-    const float size = found ? found->asFloat() : 0;
-    if (!std::isfinite(size) || size < 0 || size > MAX_RECORDED_SIZE) {
-        throw JsonError(format("RoomEditorWall: a wall cannot be {} {}.", size, name));
+/// 0 when the record has none. A size that no wall can have, or one that is no number, is lost: the wall keeps its
+/// own, rather than the whole location's file being given up for one number.
+Option<float> readSize(const Json& obj, const char* key, std::string_view name) {
+    if (!obj.find(key)) {
+        return 0.f;
+    }
+    const Option<float> size = memberOrLost(obj, key, "A wall's", &Json::asFloat);
+    if (size && (!std::isfinite(*size) || *size < 0 || *size > MAX_RECORDED_SIZE)) {
+        Log::Warning(format("RoomEditorWall: a wall cannot be {} {}, and keeps its own size.", *size, name));
+        return None;
     }
     return size;
 }
@@ -413,8 +419,12 @@ PropertySaveDataPtr RoomEditorWall::CreateSaveData() const {
 }
 
 void RoomEditorWall::SetStateFromSave(const RoomEditorWallSaveData& saveData) {
-    setWidth(saveData.width);
-    setHeight(saveData.height);
+    if (saveData.width) {
+        setWidth(*saveData.width);
+    }
+    if (saveData.height) {
+        setHeight(*saveData.height);
+    }
     baseboardIdx.setValue(saveData.baseboardIdx);
     enabledRx.setValue(saveData.enabled);
     addFloorEdgeRx.setValue(saveData.addFloorEdge);
@@ -424,26 +434,27 @@ void RoomEditorWall::SetStateFromSave(const RoomEditorWallSaveData& saveData) {
 }
 
 PropertySaveDataPtr RoomEditorWallSaveData::ReadFromJObject(const Json& obj) {
-    const float width = readSize(obj, WIDTH_KEY, "wide");
-    const float height = readSize(obj, HEIGHT_KEY, "high");
-    Option<int> baseboard;
-    if (const Json* found = obj.find(BASEBOARD_KEY); found && found->asInt() >= 0) {
-        baseboard = found->asInt();
+    // Each member that cannot be read reads as a missing one, and costs the wall nothing else.
+    constexpr auto PART = "A wall's";
+    Option<int> baseboard = memberOrLost(obj, BASEBOARD_KEY, PART, &Json::asInt);
+    if (baseboard && *baseboard < 0) {
+        baseboard = None;
     }
-    const Json* enabled = obj.find(ENABLED_KEY);
-    const Json* floorEdge = obj.find(FLOOR_EDGE_KEY);
-    Option<int> floorPaint;
-    if (const Json* found = obj.find(FLOOR_PAINT_KEY)) {
-        floorPaint = found->asInt();
-    }
-    return makeShared<RoomEditorWallSaveData>(width, height, baseboard, enabled ? enabled->asBool() : true,
-                                              readWallPaint(obj.find(WALL_PAINT_KEY)), floorPaint,
-                                              floorEdge ? floorEdge->asBool() : false);
+    return makeShared<RoomEditorWallSaveData>(
+        readSize(obj, WIDTH_KEY, "wide"), readSize(obj, HEIGHT_KEY, "high"), baseboard,
+        memberOrLost(obj, ENABLED_KEY, PART, &Json::asBool).GetOrElse(true), readWallPaint(obj.find(WALL_PAINT_KEY)),
+        memberOrLost(obj, FLOOR_PAINT_KEY, PART, &Json::asInt),
+        memberOrLost(obj, FLOOR_EDGE_KEY, PART, &Json::asBool).GetOrElse(false));
 }
 
 void RoomEditorWallSaveData::WriteToJObject(Json& obj) const {
-    obj[WIDTH_KEY] = width;
-    obj[HEIGHT_KEY] = height;
+    // A size that was lost is left out: the record is written so only as it was read, for a wall that is not built.
+    if (width) {
+        obj[WIDTH_KEY] = *width;
+    }
+    if (height) {
+        obj[HEIGHT_KEY] = *height;
+    }
     obj[BASEBOARD_KEY] = baseboardIdx.GetOrElse(-1);
     obj[ENABLED_KEY] = enabled;
     obj[FLOOR_EDGE_KEY] = addFloorEdge;

@@ -170,7 +170,7 @@ private:
 /// A straight wall's record.
 class RoomEditorWallSaveData final : public ISerializedInteractableSaveData {
 public:
-    RoomEditorWallSaveData(float width, float height, Option<int> baseboardIdx, bool enabled,
+    RoomEditorWallSaveData(Option<float> width, Option<float> height, Option<int> baseboardIdx, bool enabled,
                            RoomEditorWall::IWallPaintSetting paintId, Option<int> floorPaintId, bool addFloorEdge)
         : width(width),
           height(height),
@@ -179,11 +179,12 @@ public:
           paintId(paintId),
           floorPaintId(floorPaintId),
           baseboardIdx(baseboardIdx) {}
-    /// Throws for a size that no wall can have.
+    /// A member that cannot be read reads as a missing one, but for a size: one that no wall can have is lost.
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
-    const float width;
-    const float height;
+    /// None when it was lost, and the wall keeps its own.
+    const Option<float> width;
+    const Option<float> height;
     const bool enabled;
     const bool addFloorEdge;
     const RoomEditorWall::IWallPaintSetting paintId;

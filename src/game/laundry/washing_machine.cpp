@@ -115,10 +115,15 @@ SaveDataPtr WashingMachineInit::CreateSaveData() const {
 }
 
 SaveDataPtr WashingMachineSaveData::ReadFromJObject(const Json& obj) {
-    const bool isDoorOpened = obj.at(IS_DOOR_OPENED).asBool();
     IObjectLocation location = IObjectLocation::read(obj.at(LOCATION_KEY));
-    return makeShared<WashingMachineSaveData>(isDoorOpened, std::move(location),
-                                              SnapperHolderSaveData::ReadFromJObject(obj.at(SNAPPER_DATA)));
+    // A damaged door or drum costs only itself: a door that cannot be read is closed, and a drum holds nothing.
+    const Json* door = obj.find(IS_DOOR_OPENED);
+    if (!door || !door->isBool()) {
+        Log::Warning(format("WashingMachine: the door of `{}` cannot be read, and is closed.", location));
+    }
+    const Json* drum = obj.find(SNAPPER_DATA);
+    return makeShared<WashingMachineSaveData>(door && door->isBool() && door->asBool(), std::move(location),
+                                              SnapperHolderSaveData::ReadFromJObject(drum ? *drum : Json::object()));
 }
 
 void WashingMachineSaveData::WriteToJObject(Json& obj) const {

@@ -3,6 +3,7 @@
 #include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/record_json.h"
 
 namespace dv::game {
 
@@ -18,15 +19,9 @@ Json handsToJson(const HandIds& ids) {
     return object;
 }
 
-/// A part of the record that cannot be read costs only that part, and not the rest of the location's save.
-template <class T, class Read>
-T readOrLose(const char* key, T lost, Read read) {
-    try {
-        return read();
-    } catch (const std::exception& error) {
-        Log::Warning(format("A part of a character's \"{}\" cannot be read, and is lost: {}", key, error.what()));
-        return lost;
-    }
+/// What is said of a part of her record that cannot be read.
+std::string partOf(const char* key) {
+    return format("A part of a character's \"{}\"", key);
 }
 
 /// A hand whose id cannot be read holds nothing.
@@ -35,7 +30,7 @@ HandIds handsFromJson(const Json& json, const char* key) {
     for (const CharacterTouchType hand : {CharacterTouchType::LeftHand, CharacterTouchType::RightHand}) {
         if (const Json* member = json.find(enumName(hand)); member && member->isObject()) {
             const Option<IObjectId> id =
-                readOrLose(key, Option<IObjectId>(), [member] { return IObjectId::read(*member); });
+                readOrLose(partOf(key), Option<IObjectId>(), [member] { return IObjectId::read(*member); });
             if (id) {
                 ids.emplace(hand, *id);
             }
@@ -172,7 +167,8 @@ SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
     const Json* isHurt = obj.find(IS_HURT);
     auto record = makeShared<Character::SaveData>(
         BaseSaveData::ReadFromJObject(obj),
-        readOrLose("snp", SnapperHolderSaveData(), [&obj] { return SnapperHolderSaveData::ReadFromJObject(obj); }),
+        readOrLose(partOf("snp"), SnapperHolderSaveData(),
+                   [&obj] { return SnapperHolderSaveData::ReadFromJObject(obj); }),
         std::move(clothes), hands(HANDHELD), hands(GLOVES), isHurt && isHurt->isBool() && isHurt->asBool());
     record->clothesLost = clothesLost;
     return record;

@@ -1484,6 +1484,63 @@ void takeOffShelf(SaveFile& file, std::string_view shelf, const IObjectId& piece
 
 } // namespace
 
+std::vector<std::string> GiveWallsTheirShippedSizesWhereLost(SaveFile& saved, const SaveFile& shipped) {
+    // The sizes of each kind of wall's record, which its record leaves out when a damaged one was lost.
+    static constexpr std::array<std::pair<SerializedPropertyType, std::array<const char*, 2>>, 2> SIZES{{
+        {SerializedPropertyType::RoomEditorWall, {"w", "h"}},
+        {SerializedPropertyType::RoomEditorSideWall, {"l", "r"}},
+    }};
+    // The record of the wall's own property, with the keys of its sizes.
+    using Sizes = std::pair<Json, std::array<const char*, 2>>;
+    const auto sizesOf = [](const SaveDataPtr& record) -> Option<Sizes> {
+        const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+        if (!custom) {
+            return None;
+        }
+        for (const PropertySaveDataPtr& state : custom->propertyStates) {
+            for (const auto& [type, keys] : SIZES) {
+                if (state && state->GetDataType() == type) {
+                    return std::pair(SerializedInteractableConverter::WriteJson(state), keys);
+                }
+            }
+        }
+        return None;
+    };
+    const RecordsById shippedById = recordsById(shipped);
+    std::vector<std::string> given;
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const Option<Sizes> sizes = sizesOf(record);
+        if (!sizes || std::ranges::all_of(sizes->second, [&](const char* key) { return sizes->first.contains(key); })) {
+            continue;
+        }
+        const IObjectId id = record->GetLocation().GetObjectId();
+        const auto found = shippedById.find(id);
+        const Option<Sizes> shippedSizes = found != shippedById.end() ? sizesOf(found->second) : None;
+        if (!shippedSizes || shippedSizes->second != sizes->second) {
+            continue;
+        }
+        bool changed = false;
+        changeProperties(record, [&](Json& property) {
+            const Json* type = property.find("t");
+            if (changed || !type || *type != sizes->first.at("t")) {
+                return false;
+            }
+            for (const char* key : sizes->second) {
+                const Json* size = shippedSizes->first.find(key);
+                if (!property.contains(key) && size && size->isNumber()) {
+                    property[key] = *size;
+                    changed = true;
+                }
+            }
+            return changed;
+        });
+        if (changed) {
+            given.push_back(id.ToString());
+        }
+    }
+    return given;
+}
+
 std::vector<std::string> HangWallGroupsLeftOnSurfaces(SaveFile& saved, const SaveFile& shipped) {
     static constexpr std::array<std::string_view, 3> WALL_GROUPS{"CoatHooks", "TowelRail", "Swing"};
     const auto isWallGroup = [](const SaveDataPtr& record) {
@@ -1658,6 +1715,11 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     isDefault[0] = loaded.isDefault;
     if (!loaded.isDefault && findDefault(address)) {
         const SaveFile shipped = co_await loadDefaultRecords(address, "defGameSceneSaveAsync");
+        if (const auto given = GiveWallsTheirShippedSizesWhereLost(files.mainSave, shipped); !given.empty()) {
+            Log::Warning(format("GamePlaySaving: the walls {} have the sizes that they are shipped with in place of "
+                                "their damaged ones.",
+                                MkStr(given, ", ")));
+        }
         const auto added = AddShippedFloorsMissingFrom(files.mainSave, shipped);
         if (!added.empty()) {
             Log::Info(format("GamePlaySaving: the save has no record of the floors {}; they open as shipped.",

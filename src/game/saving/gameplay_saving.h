@@ -95,6 +95,11 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
 std::vector<std::string> HangOnHoldersAddedSince(SaveFile& saved, const SaveFile& shipped,
                                                  std::string_view sceneAddress);
 
+/// A wall or side wall whose record had a size that no wall can have, or one that was no number, loses it alone and
+/// keeps the size of its template. A wall that the shipped file has takes the shipped size instead, as the room it
+/// stood in opens. Gives the ids of the walls given a shipped size.
+std::vector<std::string> GiveWallsTheirShippedSizesWhereLost(SaveFile& saved, const SaveFile& shipped);
+
 /// The swing, the towel rail and the coat hooks hang on their walls as groups that no floor keeps. A save made while
 /// letting go of one away from every wall could still lay it on a floor, where the location would leave it lying on
 /// nothing, and one made after its wall was taken away in the room editor could have it hanging on nothing. Either

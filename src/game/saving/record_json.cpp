@@ -55,6 +55,45 @@ std::string textOrEmpty(const Json& object, std::string_view key) {
     return member ? member->asString() : "";
 }
 
+std::vector<IObjectId> readIdListOrLose(const Json& object, std::string_view key, std::string_view part) {
+    const Json* text = optionalMember(object, key);
+    if (!text || (text->isString() && text->asString().empty())) {
+        return {};
+    }
+    if (!text->isString()) {
+        Log::Warning(format("{} \"{}\" is no text, and holds nothing.", part, key));
+        return {};
+    }
+    const Json list = readOrLose(format("{} \"{}\"", part, key), Json(), [&] { return Json::parse(text->asString()); });
+    if (list.isNull()) {
+        return {};
+    }
+    if (!list.isArray()) {
+        Log::Warning(format("{} \"{}\" is no list, and holds nothing.", part, key));
+        return {};
+    }
+    std::vector<IObjectId> ids;
+    for (const Json& element : list.elements()) {
+        const Option<IObjectId> id =
+            element.isNull() ? None : readOrLose(format("An id in {} \"{}\"", part, key), Option<IObjectId>(), [&] {
+                return IObjectId::read(element);
+            });
+        if (id) {
+            ids.push_back(*id);
+        }
+    }
+    return ids;
+}
+
+std::string textOrLost(const Json& object, std::string_view key, std::string_view part) {
+    const Json* member = optionalMember(object, key);
+    if (member && !member->isString()) {
+        Log::Warning(format("{} \"{}\" is no text, and is lost.", part, key));
+        return "";
+    }
+    return member ? member->asString() : "";
+}
+
 std::vector<IObjectId> mapObjectIds(std::span<const IObjectId> ids, const ObjectIdMapper& mapper) {
     std::vector<IObjectId> mapped;
     mapped.reserve(ids.size());

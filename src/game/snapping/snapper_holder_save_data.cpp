@@ -158,8 +158,10 @@ bool isInDrawerWithItsThing(const InteractableObjectBaseInit& holder, const Obje
 } // namespace
 
 SnapperHolderSaveData SnapperHolderSaveData::ReadFromJObject(const Json& obj) {
-    const Json ids = Json::parse(obj.at(SNAPPERS_KEY).asString());
-    return ids.isNull() ? SnapperHolderSaveData() : SnapperHolderSaveData(readObjectIds(ids));
+    // A list that cannot be read costs only itself, and an id in it only that id: the holder comes back holding the
+    // rest, and what it held besides comes back where its own record puts it, as a thing that lies loose. The whole
+    // record, and the location's file with it, would be lost else.
+    return SnapperHolderSaveData(readIdListOrLose(obj, SNAPPERS_KEY, "A holder's list"));
 }
 
 void SnapperHolderSaveData::WriteToJObject(Json& obj) const {

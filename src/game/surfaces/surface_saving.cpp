@@ -139,9 +139,9 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
 }
 
 PropertySaveDataPtr SurfaceSaveData::ReadFromJObject(const Json& obj) {
-    const std::string text = textOrEmpty(obj, SURFACE_KEYS);
-    const Json ids = text.empty() ? Json() : Json::parse(text);
-    return makeShared<SurfaceSaveData>(ids.isNull() ? SurfaceSaveData::ObjectIds() : idsOf(readObjectIds(ids)));
+    // A damaged list costs only itself, or an id in it only that id: what lay on the surface besides comes back where
+    // its own record puts it.
+    return makeShared<SurfaceSaveData>(idsOf(readIdListOrLose(obj, SURFACE_KEYS, "A surface's list")));
 }
 
 void SurfaceSaveData::WriteToJObject(Json& obj) const {

@@ -4,6 +4,7 @@
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/data_folder.h"
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -25,6 +26,7 @@
 #include "game/poses/character_runtime.h"
 #include "game/room_editor/floor_preset.h"
 #include "game/room_editor/wall_parts.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
@@ -39,6 +41,7 @@
 #include "support/game/fake_room_editor.h"
 #include "support/game/house_pieces.h"
 #include "support/game/location_test.h"
+#include "support/game/near.h"
 
 #include <cmath>
 #include <numbers>
@@ -433,7 +436,7 @@ TEST_F(HouseTest, AWallIsAtLeastATenthWideAndReadsItsHeightWhicheverWayItGoes) {
     EXPECT_NEAR(wall->rightSideTopTr().position().x, wall->rightSideBottomTr().position().x, 1e-5);
 }
 
-TEST_F(HouseTest, AWallsRecordFillsWhatIsMissingAndRefusesASizeThatNoWallCanHave) {
+TEST_F(HouseTest, AWallsRecordFillsWhatIsMissingAndLosesOnlyASizeThatNoWallCanHave) {
     using Setting = RoomEditorWall::IWallPaintSetting;
     const struct {
         std::string_view json;
@@ -464,13 +467,24 @@ TEST_F(HouseTest, AWallsRecordFillsWhatIsMissingAndRefusesASizeThatNoWallCanHave
     EXPECT_EQ(SerializedInteractableConverter::WriteJson(read(R"({"t": 30, "w": 1, "h": 2})")).write(),
               R"({"t":30,"w":1.0,"h":2.0,"b":-1,"e":true,"ed":false})");
 
-    for (const std::string_view broken : {R"({"t": 30, "w": -1})", R"({"t": 30, "w": 1e30})", R"({"t": 30, "h": -0.5})",
-                                          R"({"t": 31, "l": 1})", R"({"t": 31, "l": 1e30, "r": 1})"}) {
-        EXPECT_THROW(read(broken), std::exception) << broken;
+    // A size that no wall can have, or that is no number, is lost alone, and the wall keeps its own.
+    for (const std::string_view broken : {R"({"t": 30, "w": -1, "h": "high"})", R"({"t": 30, "w": 1e30, "h": [2]})"}) {
+        const auto record = std::dynamic_pointer_cast<const RoomEditorWallSaveData>(read(broken));
+        ASSERT_TRUE(record) << broken;
+        EXPECT_EQ(record->width, None) << broken;
+        EXPECT_EQ(record->height, None) << broken;
+        EXPECT_TRUE(record->enabled) << broken;
     }
     const auto side = std::dynamic_pointer_cast<const RoomEditorWallSideSaveData>(read(R"({"t": 31, "l": 3, "r": 2})"));
     ASSERT_TRUE(side);
     EXPECT_FALSE(side->mainWallIsLeft);
+    for (const std::string_view broken : {R"({"t": 31, "l": 3, "m": 1})", R"({"t": 31, "l": 3, "r": -1})"}) {
+        const auto lost = std::dynamic_pointer_cast<const RoomEditorWallSideSaveData>(read(broken));
+        ASSERT_TRUE(lost) << broken;
+        EXPECT_EQ(lost->left, Some(3.f)) << broken;
+        EXPECT_EQ(lost->right, None) << broken;
+        EXPECT_FALSE(lost->mainWallIsLeft) << broken;
+    }
 }
 
 TEST_F(HouseTest, AFloorRecordFillsWhatIsMissingAndKeepsItsPresetsWhileTheyExist) {
@@ -761,6 +775,191 @@ TEST_F(HouseWithSomebodyTest, SomebodyOnAFloorThatTakesAPresetKeepsWhatSheHoldsA
     EXPECT_EQ(objects("doll").size(), 1u);
     EXPECT_TRUE(object("doll").IsSnappedToSurface());
     keepsAll();
+}
+
+/// Applies `change` to each record in the saved text whose object's id starts with `who`: to the record itself when
+/// `property` is -1, else to each of its properties' records of that kind.
+void damageRecords(Json& saved, std::string_view who, int property, const std::function<void(Json&)>& change) {
+    for (Json& record : saved["saveDatas"].elements()) {
+        const Json* id = record.at("loc").find("id");
+        if (!id || !id->isString() || !id->asString().starts_with(who)) {
+            continue;
+        }
+        if (property < 0) {
+            change(record);
+            continue;
+        }
+        for (Json& state : record["prs"].elements()) {
+            if (state.at("t").asInt() == property) {
+                change(state);
+            }
+        }
+    }
+}
+
+/// Every member of the object that `change` is given, with its key.
+void eachMember(Json& object, const std::function<void(const std::string&, Json&)>& change) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.members()) {
+        keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+        change(key, object[key]);
+    }
+}
+
+// One damaged member of a record costs only itself: the rest of the location opens as it was left, and not as
+// shipped. A member of the wrong kind reads as a missing one, and a list of what a holder or a surface holds that
+// cannot be read holds nothing.
+TEST_F(HouseWithSomebodyTest, ADamagedRecordCostsOnlyItselfAndTheRestOfTheLocationOpensAsItWasLeft) {
+    open(FLOOR);
+    addTemplate("pebble", objectWith("test/trinket", R"("Snapper": {"snapTypes": [
+        {"DefaultSnapperType": "snap/types/Small"}]})"));
+    const auto [left, side, right] = placeCorner();
+    left->setWidth(2.5f);
+    InteractableObjectBaseInit& sofa = place("house/sofa", nullptr, {6, 0});
+    place("house/cushion", sofa.GetProperty<ICustomSnapperHolder>().get(), {6, 0});
+    settle();
+    InteractableObjectBaseInit& doll = spawn("test/doll", {2, GROUND_Y});
+    SpineCharacter& character = *doll.GetProperty<SpineCharacter>();
+    SnappingExts::UnsnapThisFromItsPlace(doll, true, true);
+    object("floor_area").GetProperty<Surface>()->SnapSomethingToIt(doll, true);
+    InteractableObjectBaseInit& rattle = spawn("test/rattle", {4, GROUND_Y});
+    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+        *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(
+                    TovoSpineBodyPartTag("lap").GetBodyPart(character)->snapperHolder()->snapperHolder(),
+                    spawn("pebble", {5, GROUND_Y}), commonArgs(), {.isImmediate = true})
+                    .accepted);
+    settle();
+    const Vector2 dollAt = doll.position2D();
+    close();
+    const std::string sound = savedText();
+    ASSERT_THAT(sound, ::testing::HasSubstr("\"t\":22"));
+
+    using Change = std::function<void(Json&)>;
+    const auto members = [](std::string key, Json value) {
+        return Change([key, value](Json& state) {
+            if (Json* map = state.find(key); map && map->isObject()) {
+                eachMember(*map, [&](const std::string&, Json& member) { member = value; });
+            }
+        });
+    };
+    const auto set = [](std::string key, Json value) {
+        return Change([key, value](Json& state) { state[key] = value; });
+    };
+    const auto eachBodyPart = [](Change change) {
+        return Change(
+            [change](Json& state) { eachMember(state["bp"], [&](const std::string&, Json& part) { change(part); }); });
+    };
+    const struct {
+        std::string what;
+        std::string who;
+        int property;
+        Change change;
+        /// What it costs.
+        bool pebbleInHerLap = true;
+        /// Where she stands, which a wall that keeps its own size moves with the floor area under her.
+        bool sheStaysPut = true;
+        bool cushionOnTheSofa = true;
+        bool cushion = true;
+        float leftWallWidth = 2.5f;
+    } cases[] = {
+        {"her variables", "test/doll", 22,
+         [&](Json& state) {
+             members("f", "loud")(state);
+             members("b", 3)(state);
+             set("e", 7)(state);
+             set("d", 4)(state);
+         }},
+        {"her body parts' looks", "test/doll", 22, eachBodyPart([&](Json& part) {
+             set("s", 5)(part);
+             set("p2", "x")(part);
+             set("c", Json::parse(R"({"s": 1, "i": "two", "p2": []})"))(part);
+         })},
+        {"her baby", "test/doll", 22, set("bb", Json::parse(R"({"template": 3, "instanceId": {"v": []}})"))},
+        {"what lies in her lap", "test/doll", 22, eachBodyPart([&](Json& part) {
+             if (Json* holder = part.find("h")) {
+                 (*holder)["snp"] = 5;
+             }
+         }),
+         false, true},
+        {"one id of what lies in her lap", "test/doll", 22, eachBodyPart([&](Json& part) {
+             if (Json* holder = part.find("h")) {
+                 Json ids = Json::parse(holder->at("snp").asString());
+                 ids.push(Json::parse(R"({"t": 99, "v": "x"})"));
+                 ids.push(7);
+                 (*holder)["snp"] = ids.write();
+             }
+         })},
+        {"the walls' sizes", "house/wall", 30,
+         [&](Json& state) {
+             set("w", "wide")(state);
+             set("h", Json::array({1}))(state);
+             set("b", "x")(state);
+             set("e", 2)(state);
+         },
+         true, false, true, true, 1},
+        {"a side wall's heights", "house/side_wall", 31,
+         [&](Json& state) {
+             set("l", "high")(state);
+             set("r", 1e30)(state);
+             set("m", 1)(state);
+         }},
+        {"a floor area's switch", "house/floor_area", 37, set("i", "yes")},
+        // She comes back loose, where her record puts her, and lands on a floor area again.
+        {"what stands on a floor area", "house/floor_area", 12, set("srf", "{[broken"), true, false},
+        {"what lies on the sofa", "house/sofa", 3, set("snp", "{[broken"), true, true, false},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        Json saved = Json::parse(sound);
+        damageRecords(saved, damage.who, damage.property, damage.change);
+        ASSERT_NE(saved.write(), Json::parse(sound).write()) << "Nothing was damaged.";
+        engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved.write());
+        restart();
+        open();
+        settle();
+        EXPECT_THAT(log.takeErrors(), ::testing::Not(::testing::Contains(::testing::HasSubstr("loading default"))));
+        EXPECT_FALSE(engine::dataFolder().exists(GamePlaySaving::GetPath(SCENE_ADDRESS) + ".damaged"));
+
+        ASSERT_EQ(objects("doll").size(), 1u) << "She is lost.";
+        if (damage.sheStaysPut) {
+            EXPECT_TRUE(near(object("doll").position2D(), dollAt, 0.05f));
+        }
+        const auto held = property<SpineCharacter>("doll").itemsInHands();
+        EXPECT_TRUE(held.size() == 1 && held[0] && &held[0]->GetInit() == &object("rattle")) << "the rattle";
+        ASSERT_EQ(objects("pebble").size(), 1u);
+        EXPECT_EQ(holderObjectOf(object("pebble")) == &object("doll"), damage.pebbleInHerLap);
+        EXPECT_TRUE(object("doll").IsSnappedToSurface());
+        EXPECT_EQ(objects("wall").size(), 2u);
+        EXPECT_EQ(objects("side_wall").size(), 1u);
+        EXPECT_FALSE(floor().currentFloorColliders.empty());
+        float widest = 0;
+        for (const auto& wall : wallsOn(floor())) {
+            widest = std::max(widest, wall->width());
+        }
+        EXPECT_NEAR(widest, damage.leftWallWidth, 1e-4);
+        ASSERT_EQ(objects("sofa").size(), 1u);
+        ASSERT_EQ(objects("cushion").size(), damage.cushion ? 1u : 0u);
+        if (damage.cushion) {
+            EXPECT_EQ(holderObjectOf(object("cushion")) == &object("sofa"), damage.cushionOnTheSofa);
+        }
+
+        // What the next save writes is sound, and opens so again.
+        close();
+        restart();
+        open();
+        settle();
+        EXPECT_THAT(log.takeErrors(), ::testing::IsEmpty());
+        EXPECT_EQ(objects("doll").size(), 1u);
+        EXPECT_EQ(objects("pebble").size(), 1u);
+        close();
+        log.take("cannot be read");
+        log.take("is no");
+        log.take("is lost");
+    }
+    open();
 }
 
 TEST_F(HouseTest, APresetThatNamesAnotherSceneObjectChangesNothing) {

@@ -129,7 +129,7 @@ protected:
     }
 };
 
-/// The same save, with a record of the kitchen's wall whose width no wall can have.
+/// The same save, with a record of the kitchen's wall whose width no wall can have, or is no number.
 class BrokenWallSaveTest : public OldHomeSaveTest, public testing::WithParamInterface<const char*> {
 protected:
     std::string changed(std::string text) const override {
@@ -332,11 +332,14 @@ TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpen
     EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{0.1f, 11.7f, 4.4f, 11.7f, 0.1f}));
 }
 
-TEST_P(BrokenWallSaveTest, IsRefusedWithOneErrorAndHomeOpensAsShipped) {
+// The wall loses its width alone and takes the one it is shipped with, and the rest of Home opens as it was left.
+TEST_P(BrokenWallSaveTest, LosesItsWidthAloneAndHomeOpensAsItWasLeft) {
     showMap();
     visit("HomeGroundFloor");
-    EXPECT_EQ(log.take("Save_home.dat cannot be read"), 1);
-    // The people of the save's other files are older than the voice's pitch.
+    EXPECT_EQ(log.take("Save_home.dat cannot be read"), 0);
+    // Only the player's save says so.
+    EXPECT_EQ(log.take("the save has no record of the floors"), 1);
+    EXPECT_EQ(log.take("have the sizes that they are shipped with in place of their damaged ones"), 1);
     log.take("Float `voice_pitch` not found");
     EXPECT_EQ(wallWidths().at("GroundFloorWalls"), (std::vector<float>{0.1f, 11.7f, 4.4f, 11.7f, 0.1f}));
 }

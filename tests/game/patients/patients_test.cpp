@@ -498,7 +498,8 @@ TEST_F(PatientsTest, ADamagedPatientsFileNeitherStopsTheLocationNorTakesTheRestO
              {format(R"({{"{}": 5}})", VISITOR), "expected an object"},
              {with("initialScene", "5"), "expected a text"},
              {with("data", R"({"t": 9999})"), "SerializedPropertyType: 9999"},
-             {with("data", R"({"t": 22, "bp": 7})"), "expected an object"},
+             // A member of her record of the wrong kind costs only itself, which her resolution then repairs.
+             {with("data", R"({"t": 22, "bp": 7, "f": {"height": "tall"}})"), "Float `height` not found, assigning"},
              {with("relatedObjects", R"({"x": {}})"), "has no instance id"},
              {with("maybeLuggage", R"([{"t": 1}])"), R"(with "loc")"},
              {with("spawnedInTimestamp", "1e300"), "expected a whole number"},

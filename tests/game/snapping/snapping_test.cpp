@@ -563,7 +563,8 @@ TEST_F(SnappingTest, AStackComesBackInPlaceAndInSilence) {
     EXPECT_EQ(held("Rack"), (Names{"early", "late"})) << "One waits for its own record.";
     EXPECT_EQ(test::analyticsEvents("snap").size(), reported);
     EXPECT_TRUE(savedText().find(R"({"t":3,"snp":"[]"})") != std::string::npos);
-    EXPECT_THROW(SnapperHolderSaveData::ReadFromJObject(Json::object()), JsonError);
+    // A record without its list, which is damaged, holds nothing, and costs nothing else.
+    EXPECT_TRUE(SnapperHolderSaveData::ReadFromJObject(Json::object()).snapperSnappers.empty());
 
     // A later version of the game has changed what one of them fits.
     close();

@@ -42,9 +42,16 @@ CustomInteractableSaveData::CustomInteractableSaveData(BaseSaveData baseSaveData
 
 SaveDataPtr CustomInteractableSaveData::ReadFromJObject(const Json& obj) {
     BaseSaveData base = BaseSaveData::ReadFromJObject(obj);
+    // A property's record that cannot be read costs only that property's state, and not the object or the location's
+    // file: the property keeps what it has, as it would without a record.
     PropertyStates states;
-    for (const Json& element : obj.at(PROPERTIES_KEY).elements()) {
-        if (PropertySaveDataPtr state = SerializedInteractableConverter::ReadJson(element)) {
+    const Json* properties = obj.find(PROPERTIES_KEY);
+    if (!properties || !properties->isArray()) {
+        Log::Error(format("The records of the properties of `{}` cannot be read, and are lost.", base.objectLocation));
+        return makeShared<CustomInteractableSaveData>(std::move(base), std::move(states));
+    }
+    for (const Json& element : properties->elements()) {
+        if (PropertySaveDataPtr state = SerializedInteractableConverter::ReadJsonOrLose(element, base.objectLocation)) {
             states.push_back(std::move(state));
         }
     }

@@ -21,6 +21,8 @@ namespace {
 /// The shipped files are written by hand.
 constexpr JsonSyntax DEFAULTS_SYNTAX = JsonSyntax::Authored;
 constexpr auto USING_DEFAULT = "GamePlaySaving: Exception when loading save, loading default.";
+constexpr auto SAVE_FILE_RECORDS_KEY = "saveDatas";
+constexpr auto RECORD_LOCATION_KEY = "loc";
 
 Handle<TextAsset> findDefault(std::string_view key) {
     return assets().loadResource<TextAsset>(GetDefaultPath(key));
@@ -103,7 +105,11 @@ Task<Loaded<File>> loadFile(SaveStore store, std::string key, std::function<Task
 Task<Loaded<SaveFile>> loadRecords(const SaveStore& store, const std::string& key, const char* debugName,
                                    const char* defaultDebugName) {
     return loadFile<SaveFile>(
-        store, key, [=](std::string text) { return SaveFile::ReadFromJsonAsync(std::move(text), debugName); },
+        store, key,
+        [=](std::string text) {
+            return SaveFile::ReadFromJsonAsync(std::move(text), debugName, JsonSyntax::Strict,
+                                               DamagedRecords::AreLeftOut);
+        },
         [=] { return loadDefaultRecords(key, defaultDebugName); });
 }
 
@@ -156,8 +162,15 @@ Task<std::vector<std::pair<std::string, Held>>> heldByEachOtherLocation(SaveStor
             Held held;
             try {
                 if (const Option<std::string> text = store.read(name)) {
-                    for (const SaveDataPtr& record : SaveFile::fromJson(Json::parse(*text)).saveDatas) {
-                        held.add(record->GetLocation().GetObjectId(), false);
+                    // Only whose each record is counts here: one that cannot be read otherwise costs that location
+                    // its object's state alone, as its own load tells, and the object is held there all the same. A
+                    // record that says not whose it is costs that location the whole file, as here.
+                    const Json json = Json::parse(*text);
+                    const Json* records = json.find(SAVE_FILE_RECORDS_KEY);
+                    if (records && records->isArray()) {
+                        for (const Json& record : records->elements()) {
+                            held.add(IObjectLocation::read(record.at(RECORD_LOCATION_KEY)).GetObjectId(), false);
+                        }
                     }
                 }
             } catch (const std::exception& error) {

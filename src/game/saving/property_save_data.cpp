@@ -29,6 +29,21 @@ private:
     Json _obj;
 };
 
+/// The place of a record that could not be read: its property keeps what it has, and the record goes back into the
+/// saves as it stands only while nothing takes its object's record anew, as for an object that is not built.
+class LostPropertySaveData final : public ISerializedInteractableSaveData {
+public:
+    LostPropertySaveData(SerializedPropertyType type, Json obj) : _type(type), _obj(std::move(obj)) {}
+
+    SerializedPropertyType GetDataType() const override { return _type; }
+    void WriteToJObject(Json& obj) const override { obj = _obj; }
+    void restore(const PropertyRestore&) const override {}
+
+private:
+    SerializedPropertyType _type;
+    Json _obj;
+};
+
 bool namesAKind(SerializedPropertyType type) {
     using enum SerializedPropertyType;
     return (type >= TimedInteractable && type <= ObjectConsumerV2) || (type >= Door && type <= ObjectSpawnerDraggable);
@@ -80,6 +95,20 @@ PropertySaveDataPtr SerializedInteractableConverter::ReadJson(const Json& obj) {
         throw UnmatchedCase(type);
     }
     return makeShared<ForeignPropertySaveData>(type, obj);
+}
+
+PropertySaveDataPtr SerializedInteractableConverter::ReadJsonOrLose(const Json& obj, const IObjectLocation& owner) {
+    try {
+        return ReadJson(obj);
+    } catch (const std::exception& error) {
+        const Json* type = obj.find(TYPE_KEY);
+        const bool hasKind =
+            type && type->isInteger() && namesAKind(static_cast<SerializedPropertyType>(type->asInt()));
+        Log::Error(format("A record of a property of `{}` cannot be read, and is lost{}: {}", owner,
+                          hasKind ? "" : " with its kind", error.what()));
+        return hasKind ? makeShared<LostPropertySaveData>(static_cast<SerializedPropertyType>(type->asInt()), obj)
+                       : nullptr;
+    }
 }
 
 } // namespace dv::game

@@ -92,6 +92,10 @@ void add(SerializedPropertyType type, Reader reader);
 Json WriteJson(const PropertySaveDataPtr& record);
 /// Null for the empty record. Throws for a tag that names no kind. A kind that nobody added is kept as it stands.
 PropertySaveDataPtr ReadJson(const Json& obj);
+/// The same, but a record that cannot be read costs only itself, after an error that names `owner`: it is read as a
+/// record of its kind that restores nothing, so that its property keeps what it has and the next records of that kind
+/// still find theirs, and that is written back as it stands. Null also for a record whose kind cannot be read.
+PropertySaveDataPtr ReadJsonOrLose(const Json& obj, const IObjectLocation& owner);
 
 } // namespace SerializedInteractableConverter
 

@@ -13,6 +13,7 @@ namespace dv::game {
 namespace {
 
 constexpr auto RECORDS_KEY = "saveDatas";
+constexpr auto OBJECT_LOCATION_KEY = "loc";
 
 /// Null when the file has no such member.
 const Json* recordArrayOf(const Json& file) {
@@ -20,6 +21,34 @@ const Json* recordArrayOf(const Json& file) {
         file.throwExpected("an object");
     }
     return file.find(RECORDS_KEY);
+}
+
+/// Null for a record that is left out.
+SaveDataPtr readRecord(const Json& element, DamagedRecords damaged) {
+    if (damaged == DamagedRecords::FailTheRead) {
+        return SaveDataConverter::ReadFromJObject(element);
+    }
+    try {
+        return SaveDataConverter::ReadFromJObject(element);
+    } catch (const std::exception& error) {
+        const Json* location = element.find(OBJECT_LOCATION_KEY);
+        Option<IObjectLocation> whose;
+        try {
+            whose = location ? Some(IObjectLocation::read(*location)) : None;
+        } catch (const std::exception&) {
+        }
+        if (!whose) {
+            throw;
+        }
+        Log::Error(
+            format("GamePlaySaving: the record of `{}` cannot be read, and is left out: {}", *whose, error.what()));
+        return nullptr;
+    }
+}
+
+std::vector<SaveDataPtr> withoutLeftOut(std::vector<SaveDataPtr> records) {
+    std::erase(records, nullptr);
+    return records;
 }
 
 Task<SaveFile> readOverFrames(std::string text) {
@@ -40,31 +69,36 @@ Task<SaveFile> readOverFrames(std::string text) {
 
 } // namespace
 
-std::vector<SaveDataPtr> SaveFile::readRecords(const Json& array) {
-    return ToVector(array.elements(), SaveDataConverter::ReadFromJObject);
+std::vector<SaveDataPtr> SaveFile::readRecords(const Json& array, DamagedRecords damaged) {
+    return withoutLeftOut(
+        ToVector(array.elements(), [damaged](const Json& element) { return readRecord(element, damaged); }));
 }
 
-SaveFile SaveFile::fromJson(const Json& json) {
+SaveFile SaveFile::fromJson(const Json& json, DamagedRecords damaged) {
     const Json* array = recordArrayOf(json);
-    return array ? SaveFile{readRecords(*array)} : SaveFile{};
+    return array ? SaveFile{readRecords(*array, damaged)} : SaveFile{};
 }
 
-SaveFile SaveFile::ReadFromJsonSync(const std::string& text, const std::string& debugName, JsonSyntax syntax) {
+SaveFile SaveFile::ReadFromJsonSync(const std::string& text, const std::string& debugName, JsonSyntax syntax,
+                                    DamagedRecords damaged) {
     const LogTimeScope scope(format("json parse `{}`", debugName), true);
-    return fromJson(Json::parse(text, syntax));
+    return fromJson(Json::parse(text, syntax), damaged);
 }
 
-Task<SaveFile> SaveFile::ReadFromJsonAsync(std::string text, std::string debugName, JsonSyntax syntax) {
+Task<SaveFile> SaveFile::ReadFromJsonAsync(std::string text, std::string debugName, JsonSyntax syntax,
+                                           DamagedRecords damaged) {
     if (syntax == JsonSyntax::Strict) {
         SaveFile file = co_await JsonConvert2::ReadArrayBySlicingThenParseInParallelAsync(
-            text, JsonConvert2::StrType::Json, RECORDS_KEY, &SaveDataConverter::ReadFromJObject,
-            [](std::vector<SaveDataPtr> records) { return SaveFile{std::move(records)}; }, debugName);
+            text, JsonConvert2::StrType::Json, RECORDS_KEY,
+            [damaged](const Json& element) { return readRecord(element, damaged); },
+            [](std::vector<SaveDataPtr> records) { return SaveFile{withoutLeftOut(std::move(records))}; }, debugName);
         if (!file.saveDatas.empty()) {
             co_return file;
         }
     }
     // Slicing knows nothing of comments, and takes a member that is no array for one that is missing.
-    co_return co_await runOnWorker([text = std::move(text), syntax] { return fromJson(Json::parse(text, syntax)); });
+    co_return co_await runOnWorker(
+        [text = std::move(text), syntax, damaged] { return fromJson(Json::parse(text, syntax), damaged); });
 }
 
 Future<SaveFile> SaveFile::ReadFromJsonUsingRoutineToReduceStackCount(std::string json) {

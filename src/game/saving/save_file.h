@@ -12,20 +12,33 @@ namespace dv::game {
 
 class TimerControllerSaveFile;
 
+/// What a reader of records does with one that it cannot read.
+enum class DamagedRecords {
+    /// The whole read fails, as for a file of the game's own that must be sound.
+    FailTheRead,
+    /// It alone is left out, after an error, when it says whose record it is: the object comes back as it would
+    /// without a record, and the rest of the file as it was. One that does not say so fails the read: nothing tells
+    /// what it cost, nor that the rest is sound. The player's files are read so.
+    AreLeftOut,
+};
+
 /// A file of object records: {"saveDatas": [...]}. The readers throw for a text that is not one complete object, and
-/// for any record that they cannot read. An object without "saveDatas" has no records.
+/// for a record that they cannot read unless `damaged` says otherwise. An object without "saveDatas" has no records.
 struct SaveFile {
     std::vector<SaveDataPtr> saveDatas;
 
     /// The records of a bare array.
-    static std::vector<SaveDataPtr> readRecords(const Json& array);
-    static SaveFile fromJson(const Json& json);
+    static std::vector<SaveDataPtr> readRecords(const Json& array,
+                                                DamagedRecords damaged = DamagedRecords::FailTheRead);
+    static SaveFile fromJson(const Json& json, DamagedRecords damaged = DamagedRecords::FailTheRead);
 
     static SaveFile ReadFromJsonSync(const std::string& text, const std::string& debugName,
-                                     JsonSyntax syntax = JsonSyntax::Strict);
+                                     JsonSyntax syntax = JsonSyntax::Strict,
+                                     DamagedRecords damaged = DamagedRecords::FailTheRead);
     /// On workers.
     static Task<SaveFile> ReadFromJsonAsync(std::string text, std::string debugName,
-                                            JsonSyntax syntax = JsonSyntax::Strict);
+                                            JsonSyntax syntax = JsonSyntax::Strict,
+                                            DamagedRecords damaged = DamagedRecords::FailTheRead);
     /// On the main thread, a hundred records a frame. After a failure, which is logged, the future stays pending.
     static Future<SaveFile> ReadFromJsonUsingRoutineToReduceStackCount(std::string json);
 

@@ -808,9 +808,10 @@ void eachMember(Json& object, const std::function<void(const std::string&, Json&
     }
 }
 
-// One damaged member of a record costs only itself: the rest of the location opens as it was left, and not as
-// shipped. A member of the wrong kind reads as a missing one, and a list of what a holder or a surface holds that
-// cannot be read holds nothing.
+// One damaged record, or one damaged member of a record, costs only itself: the rest of the location opens as it was
+// left, and not as shipped. A member of the wrong kind reads as a missing one, a list of what a holder or a surface
+// holds that cannot be read holds nothing, a property's record that cannot be read leaves the property as it is, and
+// a record that cannot be read otherwise leaves out only its own object.
 TEST_F(HouseWithSomebodyTest, ADamagedRecordCostsOnlyItselfAndTheRestOfTheLocationOpensAsItWasLeft) {
     open(FLOOR);
     addTemplate("pebble", objectWith("test/trinket", R"("Snapper": {"snapTypes": [
@@ -910,6 +911,10 @@ TEST_F(HouseWithSomebodyTest, ADamagedRecordCostsOnlyItselfAndTheRestOfTheLocati
         // She comes back loose, where her record puts her, and lands on a floor area again.
         {"what stands on a floor area", "house/floor_area", 12, set("srf", "{[broken"), true, false},
         {"what lies on the sofa", "house/sofa", 3, set("snp", "{[broken"), true, true, false},
+        {"the sofa's properties", "house/sofa", -1, set("prs", 5), true, true, false},
+        {"a property of the sofa", "house/sofa", 24, set("f", "yes")},
+        {"the cushion's place", "house/cushion", -1, set("pos", Json::parse(R"({"x": "left", "y": 0})")), true, true,
+         true, false},
     };
     for (const auto& damage : cases) {
         SCOPED_TRACE(damage.what);

@@ -8,6 +8,7 @@
 #include "game/dragging/hand_held.h"
 #include "game/location/game_controller.h"
 #include "game/neighbours/character.h"
+#include "game/objects/custom_interactable.h"
 #include "game/objects/input_manager.h"
 #include "game/objects/layers.h"
 #include "game/objects/touch_result.h"
@@ -193,15 +194,21 @@ TEST_F(ObjectsTest, ForwardersStandForWhatTheirHolderHasAndNameWhatItLacks) {
 }
 
 TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {
-    // Every assigned kind of object and property has its record now; a number that names none is refused.
+    // Every assigned kind of object and property has its record now; a number that names none is refused. A
+    // property's record is refused alone, and the object's record keeps its place.
     const auto read = [](int type, int propertyType) {
         const std::string text =
             format(R"({{"t":{},"loc":{{"t":0,"id":"A"}},"pos":{{"x":0.5,"y":0.5,"z":0.5}},"prs":[{{"t":{},"k":1}}]}})",
                    type, propertyType);
-        std::ignore = SaveDataConverter::ReadFromJObject(Json::parse(text));
+        return SaveDataConverter::ReadFromJObject(Json::parse(text));
     };
     EXPECT_ANY_THROW(read(40, 1));
-    EXPECT_ANY_THROW(read(1, 14));
+    const auto record = std::dynamic_pointer_cast<const CustomInteractableSaveData>(read(1, 14));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->propertyStates.empty());
+    EXPECT_EQ(record->baseSaveData.position.AsRegularPosition(), Some(Vector3(0.5f, 0.5f, 0.5f)));
+    EXPECT_EQ(log.take("cannot be read, and is lost with its kind"), 1);
+    log.take("Exception getting type key");
 }
 
 } // namespace

@@ -3364,6 +3364,49 @@ TEST_F(SlotChildInTheClinicAndTheDrawerTest, SheOpensOnceAndInTheDrawerWithoutAn
     EXPECT_TRUE(thing(BABY).isInCharacterSelection());
 }
 
+/// The same save, with the character editor's file damaged, as a full disk or a kill may leave it.
+class SlotChildInTheDrawerWithADamagedEditorFileTest : public VisitorsTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (!std::exchange(_copied, true)) {
+            test::copySaves(std::filesystem::path(DV_SOURCE_DIR) /
+                                "tests/play/fixtures/clinic_with_a_slot_child_also_in_the_drawer",
+                            options.dataFolder);
+            std::ofstream(options.dataFolder / "Save_CharacterEditorV2.dat", std::ios::trunc) << R"([{"data": rub)";
+        }
+    }
+
+private:
+    bool _copied = false;
+};
+
+// The title's editor cannot tell whether the baby who lies in the Clinic's cot, and in the drawer, is of a slot, and
+// opened and closed it writes that slot as not known, so that the next visit neither takes her for one whom the editor
+// deleted nor destroys her: the Clinic's own save, which has her in the cot, holds for her, and her slot takes her.
+TEST_F(SlotChildInTheDrawerWithADamagedEditorFileTest, TheTitlesEditorOpenedAndClosedLeavesHerInTheClinic) {
+    constexpr auto BABY = "characters/baby%character-editor-0";
+    play("wait 90 \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n wait 240");
+    ASSERT_TRUE(player.reach("Close")) << "the editor's strip of slots";
+    play("tap Close \n wait 240");
+    EXPECT_GE(log.take("Save_CharacterEditorV2.dat cannot be read"), 1);
+    ASSERT_TRUE(player.reach("Play")) << "the title";
+    EXPECT_TRUE(dataFolder().exists("Save_CharacterEditorV2.dat.damaged"));
+    EXPECT_THAT(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""), testing::StartsWith("[{},{},"));
+
+    showMap();
+    visit("ClinicWards");
+    stepSeconds(1);
+    EXPECT_EQ(countInLocation(BABY), 1U);
+    // Found again, her slot is known, and a restart finds her where the file now says.
+    leave();
+    EXPECT_THAT(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""),
+                testing::HasSubstr(R"("locationType":"InScene","placedInSceneAddress":"clinic")"));
+    restart();
+    showMap();
+    visit("ClinicWards");
+    EXPECT_EQ(countInLocation(BABY), 1U);
+}
+
 // Nothing of a location goes on holding her once she is in the drawer: neither the cot that the slot check takes her
 // from, nor a thing that a location's file (of an earlier version) still says holds her, with no record of her.
 TEST_F(SlotChildInTheClinicAndTheDrawerTest, NoThingOfALocationGoesOnHoldingHerInTheDrawer) {

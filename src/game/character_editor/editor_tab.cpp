@@ -64,6 +64,7 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
     _commonArgs = commonArgs;
     const LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
     const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    _unknownSlots = UnknownSlots(file);
     _charsStateRx.emplace(CharactersState::Create(*commonArgs, file, logError));
     const RxRef<CharactersState> charsStateRx = *_charsStateRx;
 
@@ -100,6 +101,9 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
                        std::move(worldCanvasSize),
                        _ced->currentCharactersCountRx};
     charsStateRx.Subscribe(_mainTracker, [state = _stateRx](const CharactersState& value) { state.setValue(value); });
+    // A slot of which the file told nothing, and whose character is not here, may have her in another location: the
+    // file tells of it so again until a character comes into the slot.
+    charsStateRx.Subscribe(_mainTracker, [this](const CharactersState& value) { _unknownSlots.learn(value); });
 }
 
 void CharacterEditorTab::reevaluate() const {
@@ -184,7 +188,9 @@ void CharacterEditorTab::Save() const {
         });
     }
     const std::string sceneAddress = commonArgs.gameSceneSettings().sceneAddress().value;
-    _charsStateRx->value().ToSaveFile(sceneAddress, transporterInits).SaveCharacterEditorSaveFileWithNextSave();
+    CharacterEditorSaveFile file = _charsStateRx->value().ToSaveFile(sceneAddress, transporterInits);
+    _unknownSlots.markIn(file);
+    file.SaveCharacterEditorSaveFileWithNextSave();
 }
 
 } // namespace dv::game

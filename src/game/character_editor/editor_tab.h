@@ -61,6 +61,8 @@ private:
     std::shared_ptr<const CharacterSelectionData> _ced;
     CommonArgs _commonArgs;
     Option<RxRef<CharactersState>> _charsStateRx;
+    /// What the file did not tell of, and the location has not found since.
+    UnknownSlots _unknownSlots;
     RxRef<Option<CharactersState>> _stateRx{None};
     ShowWindowArgs _showWindowArgs;
     bool _reevaluationPending = false;

@@ -46,6 +46,8 @@ struct Launch {
     Owned<AudioManagerForUiOnly> uiAudio;
     Owned<AudioManagerInit> audio;
     RxRef<CharactersState> savedCharsRx;
+    /// What the file did not tell, which the title does not know either: it is written back as not known.
+    UnknownSlots unknownSlots;
     Option<PopupWrapper<Unit>> window;
     DisposableTracker whileVisible;
     bool written = false;
@@ -95,7 +97,7 @@ Task<> cleanUp(std::shared_ptr<Launch> launch) {
 /// A file that cannot be written (a full disk) keeps its last slots.
 void writeSlots(const Launch& launch) {
     try {
-        WriteMenuSlots(launch.savedCharsRx.value());
+        WriteMenuSlots(launch.savedCharsRx.value(), launch.unknownSlots);
     } catch (...) {
         Log::Exception(std::current_exception());
     }
@@ -189,10 +191,19 @@ Task<> show(std::shared_ptr<Launch> launch) {
     launch->templatesCache = makeOwned<TemplatesCache>();
     launch->materials = makeOwned<SpineMaterialsCache>(launch->subTracker);
     const LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
-    launch->savedCharsRx.setValue(CharactersState::Create(CharacterEditorSaveFile::LoadCharacterEditorSaveFile(),
-                                                          *args.bundleCache, logError, *launch->templatesCache));
+    const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    launch->unknownSlots = UnknownSlots(file);
+    launch->savedCharsRx.setValue(CharactersState::Create(file, *args.bundleCache, logError, *launch->templatesCache));
     const RxVal<std::uint32_t> count = RxValStatic(DEFAULT_CHARACTER_SLOTS);
     CharacterEditorTabData::PrepareCharactersStateRx(count, launch->subTracker, launch->savedCharsRx);
+    // A slot of which the file told nothing, and that the title shows empty, is the file's to tell of again; once a
+    // character is made or kept in it here, it is known.
+    launch->savedCharsRx.Subscribe(launch->subTracker,
+                                   [weak = std::weak_ptr<Launch>(launch)](const CharactersState& state) {
+                                       if (const std::shared_ptr<Launch> open = weak.lock()) {
+                                           open->unknownSlots.learn(state);
+                                       }
+                                   });
 
     // The slots are written when the editor closes, and also whenever the game goes to the background or quits while
     // it is open, since then it may never close: the characters saved in it meanwhile would be lost.
@@ -270,8 +281,10 @@ CharactersState WithSlot(const CharactersState& state, int idx, const ICharacter
     return state.WithCharacters(std::move(characters));
 }
 
-void WriteMenuSlots(const CharactersState& state) {
-    state.ToSaveFile(NO_SCENE, {}).SaveCharacterEditorSaveFile();
+void WriteMenuSlots(const CharactersState& state, const UnknownSlots& unknown) {
+    CharacterEditorSaveFile file = state.ToSaveFile(NO_SCENE, {});
+    unknown.markIn(file);
+    file.SaveCharacterEditorSaveFile();
 }
 
 void LaunchCharacterEditorInMenu(const MenuCharacterEditorArgs& args) {

@@ -13,7 +13,8 @@ void LaunchCharacterEditorInMenu(const MenuCharacterEditorArgs& args);
 
 /// The slot list with slot `idx` replaced, grown with empty slots where it is shorter.
 CharactersState WithSlot(const CharactersState& state, int idx, const ICharacterSlotResult& result);
-/// The editor's file from the menu's slot list: one entry for each slot, placed in no location.
-void WriteMenuSlots(const CharactersState& state);
+/// The editor's file from the menu's slot list: one entry for each slot, placed in no location. A slot that is empty
+/// and `unknown` is written as not known, since the title cannot tell whether somebody stands under its ids.
+void WriteMenuSlots(const CharactersState& state, const UnknownSlots& unknown = {});
 
 } // namespace dv::game

@@ -237,7 +237,14 @@ namespace {
 
 std::vector<Option<Json>> slotsOf(const CharacterEditorSaveFile& file) {
     std::vector<Option<Json>> slots;
-    for (const Option<CharacterEditorSaveEntry>& value : file.values) {
+    for (std::size_t idx = 0; idx < file.values.size(); ++idx) {
+        const Option<CharacterEditorSaveEntry>& value = file.values[idx];
+        // A slot that is not known is an object without "data", which the reader takes for a slot that says nothing
+        // of its character: neither for an empty one nor for a damaged file.
+        if (!value && file.unreadable.contains(idx)) {
+            slots.push_back(Json::object());
+            continue;
+        }
         slots.push_back(value.Map([](const CharacterEditorSaveEntry& entry) { return entry.toJson(); }));
     }
     return slots;

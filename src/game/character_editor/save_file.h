@@ -99,7 +99,8 @@ public:
     /// Slot `i` is at index `i`.
     std::vector<Option<CharacterEditorSaveEntry>> values;
     /// The empty slots whose element was there and not null, but said nothing that could be read: they tell nothing
-    /// of where the slot's character is, unlike a null, which says that there is none.
+    /// of where the slot's character is, unlike a null, which says that there is none. Such a slot is written so
+    /// again, as an object without "data", for as long as it is not known.
     std::set<std::size_t> unreadable;
 
     /// No slots when there is no file or it cannot be read; such a file is kept aside at the next write.

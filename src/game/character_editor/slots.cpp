@@ -544,6 +544,29 @@ ICharacterSlotAccordingToThisScene CharactersState::GetSceneState(int idx, const
     return SceneHolds::NotFound{};
 }
 
+UnknownSlots::UnknownSlots(const CharacterEditorSaveFile& file)
+    : _unreadable(file.unreadable), _end(file.values.size()) {}
+
+bool UnknownSlots::contains(std::size_t idx) const {
+    return !_known.contains(idx) && (idx >= _end || _unreadable.contains(idx));
+}
+
+void UnknownSlots::learn(const CharactersState& state) {
+    for (std::size_t idx = 0; idx < state.characters.size(); ++idx) {
+        if (!state.characters[idx].isEmpty() && contains(idx)) {
+            _known.insert(idx);
+        }
+    }
+}
+
+void UnknownSlots::markIn(CharacterEditorSaveFile& file) const {
+    for (std::size_t idx = 0; idx < file.values.size(); ++idx) {
+        if (!file.values[idx] && contains(idx)) {
+            file.unreadable.insert(idx);
+        }
+    }
+}
+
 CharacterEditorSaveFile
 CharactersState::ToSaveFile(const std::string& currentSceneAddress,
                             std::span<const Handle<InteractableObjectBaseInit>> transporterInits) const {

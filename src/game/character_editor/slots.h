@@ -6,6 +6,9 @@
 #include "game/character_editor/save_file.h"
 #include "game/saving/spawning.h"
 
+#include <limits>
+#include <set>
+
 namespace dv::game {
 
 /// What the file says of a slot, relative to the current scene.
@@ -250,6 +253,29 @@ public:
 
     std::string ToString() const;
     bool operator==(const CharactersState&) const = default;
+};
+
+/// The slots of which the editor's file told nothing for certain: its elements that could not be read, and all past
+/// its end, as every slot of a file that could not be read at all. Until a character comes into one of them, the file
+/// is written to say again that it is not known, since whoever stands in a location under its ids may be the slot's:
+/// a slot written empty would have the location destroy her as one whom the editor deleted.
+class UnknownSlots {
+public:
+    /// None, as for a file that is sound and long enough.
+    UnknownSlots() = default;
+    explicit UnknownSlots(const CharacterEditorSaveFile& file);
+
+    bool contains(std::size_t idx) const;
+    /// The slots that hold a character now are known from now on.
+    void learn(const CharactersState& state);
+    /// Marks the empty slots that are still not known, to be written so.
+    void markIn(CharacterEditorSaveFile& file) const;
+
+private:
+    std::set<std::size_t> _unreadable;
+    /// Where the file ended; the first slot past it.
+    std::size_t _end = std::numeric_limits<std::size_t>::max();
+    std::set<std::size_t> _known;
 };
 
 /// The tab of the drawer that holds the characters made in the editor.

@@ -422,5 +422,31 @@ TEST_F(CharacterEditorDrawerTabTest, TheMenuWritesEverySlotAsPlacedNowhere) {
     EXPECT_EQ(file.values[2]->placedInSceneAddress, "");
 }
 
+// The title knows no more of a slot than the file told it: one that the file could not tell of, or that lay past its
+// end, is written back as not known while it stays empty, and read so again, so that nobody who stands in a location
+// under its ids is destroyed; a slot that the file had empty, or that has had a character since, is known.
+TEST_F(CharacterEditorDrawerTabTest, TheMenuWritesTheSlotsThatTheFileDidNotTellOfAsNotKnown) {
+    dataFolder().write("Save_CharacterEditorV2.dat", R"([{"data": 5, "locationType": "InScene"}, null, {}])");
+    const CharacterEditorSaveFile read = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    ASSERT_EQ(read.values.size(), 3u);
+    UnknownSlots unknown(read);
+    // The title shows five slots, and a character is made in the last one that the file did not tell of.
+    CharactersState state{std::vector<ICharacterSlotResult>(5, ICharacterSlotResult::Empty{})};
+    state = WithSlot(state, 2, ICharacterSlotResult::NotSpawned{recordOf(*model->GetProperty<SpineCharacter>(), 4)});
+    unknown.learn(state);
+    state = WithSlot(state, 2, ICharacterSlotResult::Empty{});
+    WriteMenuSlots(state, unknown);
+    EXPECT_EQ(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""), "[{},null,null,{},{}]");
+    const CharacterEditorSaveFile again = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    ASSERT_EQ(again.values.size(), 5u);
+    EXPECT_TRUE(std::ranges::none_of(again.values, [](const auto& value) { return value.isSome(); }));
+    EXPECT_EQ(again.unreadable, (std::set<std::size_t>{0, 3, 4}));
+    EXPECT_TRUE(log.takeErrors().empty()) << "It is no damaged file.";
+
+    // Without what the file did not tell, as inside a location that found everybody, every empty slot is empty.
+    WriteMenuSlots(state);
+    EXPECT_EQ(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""), "[null,null,null,null,null]");
+}
+
 } // namespace
 } // namespace dv::game

@@ -45,10 +45,12 @@ float overlayGreyFor(const RoomEditorWall::IWallPaintSetting& setting) {
 /// A height that is missing, that is no number or that no wall can have is lost: the side wall keeps its own, rather
 /// than the whole location's file being given up for one number.
 Option<float> readHeight(const Json& obj, const char* key) {
+    if (!obj.find(key)) {
+        Log::Warning(format("RoomEditorWallSide: a side wall's \"{}\" is missing, and it keeps its own height.", key));
+        return None;
+    }
     const Option<float> height = memberOrLost(obj, key, "A side wall's", &Json::asFloat);
-    if (!height) {
-        Log::Warning(format("RoomEditorWallSide: a side wall's \"{}\" is lost, and it keeps its own height.", key));
-    } else if (!std::isfinite(*height) || *height < 0 || *height > MAX_RECORDED_HEIGHT) {
+    if (height && (!std::isfinite(*height) || *height < 0 || *height > MAX_RECORDED_HEIGHT)) {
         Log::Warning(format("RoomEditorWallSide: a side wall cannot be {} high, and keeps its own height.", *height));
         return None;
     }

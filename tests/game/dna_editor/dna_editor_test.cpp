@@ -221,7 +221,8 @@ TEST_F(DnaEditorTest, ItsRecordListsItsPlantsAndALoadBringsThemAndTheirLooksBack
         return std::static_pointer_cast<const DnaEditorSaveData>(SaveDataConverter::ReadFromJObject(Json::parse(json)));
     };
     EXPECT_TRUE(read(R"({"t":20,"loc":{"t":0,"id":"Editor"},"snp":"[]"})")->inits.empty());
-    EXPECT_ANY_THROW(read(R"({"t":20,"loc":{"t":0,"id":"Editor"}})")) << "A holder's record is required.";
+    // A record without its holder's list, which is damaged, holds nothing, and costs the editor nothing else.
+    EXPECT_TRUE(read(R"({"t":20,"loc":{"t":0,"id":"Editor"}})")->holderData.snapperSnappers.empty());
 
     relaunch();
     ASSERT_EQ(held().size(), 1);

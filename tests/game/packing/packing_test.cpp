@@ -137,17 +137,19 @@ TEST_F(PackingMachineTest, ItsStatesHearWhatIsCarriedOverItAndItsHolderStillTake
     EXPECT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 1u);
 }
 
-TEST_F(PackingMachineTest, ItsRecordNeedsItsPlaceAndWhatItHolds) {
+// Without its place the record says not whose it is; without what it holds, which is damaged, it holds nothing.
+TEST_F(PackingMachineTest, ItsRecordNeedsItsPlaceAndHoldsNothingWithoutWhatItHolds) {
     openMachine();
     load("narrow", -2);
     ASSERT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 1u);
     const Json record = SaveDataConverter::WriteJson(*machine().CreateSaveData());
     EXPECT_EQ(record.at("t").asInt(), 35);
-    for (const char* key : {"loc", "snp"}) {
-        Json without = record;
-        without.erase(key);
-        EXPECT_ANY_THROW(SaveDataConverter::ReadFromJObject(without)) << key;
-    }
+    Json without = record;
+    without.erase("loc");
+    EXPECT_ANY_THROW(SaveDataConverter::ReadFromJObject(without));
+    without = record;
+    without.erase("snp");
+    EXPECT_EQ(SaveDataConverter::ReadFromJObject(without)->GetReferencedObjectIds().size(), 1u) << "Itself alone.";
     const SaveDataPtr read = SaveDataConverter::ReadFromJObject(record);
     EXPECT_EQ(read->GetReferencedObjectIds().size(), 2u) << "What it holds, and itself.";
 }

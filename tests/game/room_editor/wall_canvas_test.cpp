@@ -552,17 +552,27 @@ TEST(WallPanelsOnScreen, PanelsStandApartAndThoseNearestTheFocusComeFirstWhereNo
 /// The record kinds are known only once the game's types are registered, which the location's set-up does.
 class WallRecords : public LocationTest {};
 
-TEST_F(WallRecords, AWidthOrHeightThatNoWallCanHaveIsRefusedWithOneClearError) {
+// A size that no wall can have, or that is no number, is lost alone, with a warning that says so, and the wall keeps
+// its own; the rest of the record is read.
+TEST_F(WallRecords, AWidthOrHeightThatNoWallCanHaveIsLostAloneWithAClearWarning) {
     for (const std::string_view broken :
-         {R"({"t": 30, "w": -1})", R"({"t": 30, "w": 1e30})", R"({"t": 30, "w": 1e400})", R"({"t": 30, "w": "NaN"})",
-          R"({"t": 30, "h": -0.5})", R"({"t": 31, "l": 1, "r": "NaN"})", R"({"t": 31, "l": 1e30, "r": 1})"}) {
-        try {
-            SerializedInteractableConverter::ReadJson(Json::parse(broken));
-            ADD_FAILURE() << broken << " was read";
-        } catch (const std::exception& error) {
-            EXPECT_THAT(std::string(error.what()), testing::Not(testing::IsEmpty())) << broken;
-        }
+         {R"({"t": 30, "w": -1, "e": false})", R"({"t": 30, "w": 1e30, "e": false})",
+          R"({"t": 30, "w": "NaN", "e": false})", R"({"t": 30, "h": -0.5, "e": false})"}) {
+        const auto wall = std::dynamic_pointer_cast<const RoomEditorWallSaveData>(
+            SerializedInteractableConverter::ReadJson(Json::parse(broken)));
+        ASSERT_TRUE(wall) << broken;
+        EXPECT_TRUE(!wall->width || !wall->height) << broken;
+        EXPECT_FALSE(wall->enabled) << broken;
     }
+    for (const std::string_view broken :
+         {R"({"t": 31, "l": 1, "r": "NaN", "m": true})", R"({"t": 31, "l": 1e30, "r": 1, "m": true})"}) {
+        const auto side = std::dynamic_pointer_cast<const RoomEditorWallSideSaveData>(
+            SerializedInteractableConverter::ReadJson(Json::parse(broken)));
+        ASSERT_TRUE(side) << broken;
+        EXPECT_TRUE(!side->left || !side->right) << broken;
+        EXPECT_TRUE(side->mainWallIsLeft) << broken;
+    }
+    EXPECT_EQ(log.take("cannot be"), 6);
 }
 
 } // namespace

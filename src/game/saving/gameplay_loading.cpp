@@ -157,19 +157,22 @@ Task<std::vector<std::pair<std::string, Held>>> heldByEachOtherLocation(SaveStor
         co_return {};
     }
     co_return co_await runOnWorker([store, names] {
+        const Json::Array noRecords;
         std::vector<std::pair<std::string, Held>> each;
         for (const std::string& name : names) {
             Held held;
             try {
                 if (const Option<std::string> text = store.read(name)) {
-                    // Only whose each record is counts here: one that cannot be read otherwise costs that location
-                    // its object's state alone, as its own load tells, and the object is held there all the same. A
-                    // record that says not whose it is costs that location the whole file, as here.
+                    // A record that cannot be read is left out of that location as it opens, which tells of it
+                    // there, and holds nothing here either; one that says not whose it is costs the whole file, as
+                    // it does there.
                     const Json json = Json::parse(*text);
                     const Json* records = json.find(SAVE_FILE_RECORDS_KEY);
-                    if (records && records->isArray()) {
-                        for (const Json& record : records->elements()) {
-                            held.add(IObjectLocation::read(record.at(RECORD_LOCATION_KEY)).GetObjectId(), false);
+                    for (const Json& record : records && records->isArray() ? records->elements() : noRecords) {
+                        try {
+                            held.add(SaveDataConverter::ReadFromJObject(record)->GetLocation().GetObjectId(), false);
+                        } catch (const std::exception&) {
+                            std::ignore = IObjectLocation::read(record.at(RECORD_LOCATION_KEY));
                         }
                     }
                 }

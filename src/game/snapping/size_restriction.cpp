@@ -2,8 +2,10 @@
 
 #include "core/types/type_builder.h"
 #include "engine/collision/collider.h"
+#include "game/objects/interactable_object.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/snap_types.h"
 
 namespace dv::game {
 namespace {
@@ -18,7 +20,35 @@ std::shared_ptr<const RelatedObjects> relatedObjectsOf(IObjectGroup& group) {
     return related;
 }
 
+/// 32 bits of a handle's hash; 0 for none.
+std::uint32_t hashOf(const AnyHandle& handle) {
+    return handle.isEmpty() ? 0 : static_cast<std::uint32_t>(std::hash<AnyHandle>()(handle));
+}
+
 } // namespace
+
+CalculateNestedObjectsWorldBoundsForSnappingKey
+CalculateNestedObjectsWorldBoundsForSnappingKey::Of(InteractableObjectBaseInit& objectInit,
+                                                    const ISnapperSnapType* snapperType,
+                                                    const InteractableObjectBaseInit* maybeSnapperHolder) {
+    return {objectInit, snapperType, maybeSnapperHolder};
+}
+
+std::uint32_t CalculateNestedObjectsWorldBoundsForSnappingKey::hash() const {
+    // Unsigned, so that it wraps as it multiplies.
+    std::uint32_t h = objectInit.isEmpty() ? 2679353u : (hashOf(objectInit) ^ 6749u) * 397u;
+    h = ((h ^ hashOf(snapperType)) * 397u) ^ hashOf(maybeSnapperHolder);
+    return h;
+}
+
+std::string CalculateNestedObjectsWorldBoundsForSnappingKey::ToString() const {
+    const auto textOf = [](const AnyHandle& handle) {
+        return handle.isEmpty() ? std::string("None") : handle.ToString();
+    };
+    return format("CalculateNestedObjectsWorldBoundsForSnappingKey(objectInit: {}, snapperType: {}, "
+                  "maybeSnapperHolder: {})",
+                  objectInit.ToString(), textOf(snapperType), textOf(maybeSnapperHolder));
+}
 
 NestedWorldBounds ISizeRestrictionFitsCache::Get(InteractableObjectBaseInit& objectInit,
                                                  const ISnapperSnapType* snapperType,
@@ -33,6 +63,18 @@ SizeRestrictionFitsNoCache& SizeRestrictionFitsNoCache::instance() {
 
 std::shared_ptr<const RelatedObjects> SizeRestrictionFitsNoCache::GetSnapperHolderRelatedObjects(IObjectGroup& group) {
     return relatedObjectsOf(group);
+}
+
+NestedWorldBounds SizeRestrictionFitsCache::Get(InteractableObjectBaseInit& objectInit,
+                                                const ISnapperSnapType* snapperType,
+                                                const InteractableObjectBaseInit* maybeSnapperHolder) const {
+    const auto key = CalculateNestedObjectsWorldBoundsForSnappingKey::Of(objectInit, snapperType, maybeSnapperHolder);
+    if (const auto known = _bounds.find(key); known != _bounds.end()) {
+        return known->second;
+    }
+    const NestedWorldBounds bounds = ISizeRestrictionFitsCache::Get(objectInit, snapperType, maybeSnapperHolder);
+    _bounds.emplace(key, bounds);
+    return bounds;
 }
 
 std::shared_ptr<const RelatedObjects> SizeRestrictionFitsCache::GetSnapperHolderRelatedObjects(IObjectGroup& group) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace dv::game {
 
@@ -22,14 +23,34 @@ struct NestedWorldBounds {
     Vector2 rootPos;
 };
 
+/// Which measurement of nested bounds it is: the object, as it would snap as that type onto that holder. Either of the
+/// last two may be empty.
+struct CalculateNestedObjectsWorldBoundsForSnappingKey {
+    Handle<const InteractableObjectBaseInit> objectInit;
+    Handle<const ISnapperSnapType> snapperType;
+    Handle<const InteractableObjectBaseInit> maybeSnapperHolder;
+
+    static CalculateNestedObjectsWorldBoundsForSnappingKey Of(InteractableObjectBaseInit& objectInit,
+                                                              const ISnapperSnapType* snapperType,
+                                                              const InteractableObjectBaseInit* maybeSnapperHolder);
+
+    bool operator==(const CalculateNestedObjectsWorldBoundsForSnappingKey&) const = default;
+    std::uint32_t hash() const;
+    std::string ToString() const;
+
+    struct Hash {
+        std::size_t operator()(const CalculateNestedObjectsWorldBoundsForSnappingKey& key) const { return key.hash(); }
+    };
+};
+
 /// Answers the two costly questions of a can-snap decision.
 class ISizeRestrictionFitsCache {
 public:
     virtual ~ISizeRestrictionFitsCache() = default;
 
     /// The bounds of the object while it snaps as that type to that holder. Either may be null.
-    NestedWorldBounds Get(InteractableObjectBaseInit& objectInit, const ISnapperSnapType* snapperType,
-                          const InteractableObjectBaseInit* maybeSnapperHolder) const;
+    virtual NestedWorldBounds Get(InteractableObjectBaseInit& objectInit, const ISnapperSnapType* snapperType,
+                                  const InteractableObjectBaseInit* maybeSnapperHolder) const;
     virtual std::shared_ptr<const RelatedObjects> GetSnapperHolderRelatedObjects(IObjectGroup& group) = 0;
 };
 
@@ -41,14 +62,23 @@ public:
     std::shared_ptr<const RelatedObjects> GetSnapperHolderRelatedObjects(IObjectGroup& group) override;
 };
 
-/// For one pass over all the pairs of a drag, in which nothing snaps or unsnaps.
+/// For one pass over all the pairs of a drag, in which nothing snaps, unsnaps or moves: each answer is worked out once.
 class SizeRestrictionFitsCache final : public ISizeRestrictionFitsCache {
 public:
+    NestedWorldBounds Get(InteractableObjectBaseInit& objectInit, const ISnapperSnapType* snapperType,
+                          const InteractableObjectBaseInit* maybeSnapperHolder) const override;
     std::shared_ptr<const RelatedObjects> GetSnapperHolderRelatedObjects(IObjectGroup& group) override;
-    void Clear() { _relatedObjects.clear(); }
+    void Clear() {
+        _relatedObjects.clear();
+        _bounds.clear();
+    }
 
 private:
     std::map<Handle<IObjectGroup>, std::shared_ptr<const RelatedObjects>> _relatedObjects;
+    /// Kept as the answers are asked for, through a const cache as any other.
+    mutable std::unordered_map<CalculateNestedObjectsWorldBoundsForSnappingKey, NestedWorldBounds,
+                               CalculateNestedObjectsWorldBoundsForSnappingKey::Hash>
+        _bounds;
 };
 
 enum class SizeRestrictionType { SmallerThanTheBox = 0, BiggerThanTheBox = 1 };

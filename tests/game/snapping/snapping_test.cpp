@@ -409,6 +409,55 @@ TEST_F(SnappingTest, SizeLimitsCountWhatIsCarried) {
     EXPECT_EQ(ask("plate", "Box"), CanSnapCase::Ok);
 }
 
+// A drag asks every holder under it, and a holder once through each of its colliders, in rounds in which nothing moves:
+// a round measures each thing once for each way that it would snap, and the next round measures it anew.
+TEST_F(SnappingTest, ARoundMeasuresEachThingOnceForEachWayThatItWouldSnap) {
+    fixed("Box", 0, holder(R"("sizeRestriction": {"sizeRestrictionAxes": "X"})"));
+    toy("load", -3);
+    toy("other", -6);
+    begin();
+    using Key = CalculateNestedObjectsWorldBoundsForSnappingKey;
+    const ISnapperSnapType* type = property<Snapper>("load").GetDefaultSnapTypes_RuntimeCached().begin()->second.get();
+    const Key key = Key::Of(object("load"), type, &object("Box"));
+    const struct {
+        Key other;
+        bool same;
+    } keys[] = {{Key::Of(object("load"), type, &object("Box")), true},
+                {Key::Of(object("other"), type, &object("Box")), false},
+                {Key::Of(object("load"), nullptr, &object("Box")), false},
+                {Key::Of(object("load"), type, nullptr), false}};
+    for (const auto& row : keys) {
+        EXPECT_EQ(key == row.other, row.same) << row.other.ToString();
+        EXPECT_EQ(key.hash() == row.other.hash(), row.same) << row.other.ToString();
+    }
+    const std::string text = Key::Of(object("load"), nullptr, nullptr).ToString();
+    EXPECT_TRUE(text.starts_with("CalculateNestedObjectsWorldBoundsForSnappingKey(objectInit: ")) << text;
+    EXPECT_TRUE(text.ends_with(", snapperType: None, maybeSnapperHolder: None)")) << text;
+
+    SizeRestrictionFitsCache round;
+    const auto width = [&](const ISizeRestrictionFitsCache& cache, const Init* onto) {
+        const NestedWorldBounds bounds = cache.Get(object("load"), type, onto);
+        return bounds.maxWorldX - bounds.minWorldX;
+    };
+    const auto pair = SnapTypes::TryInteractSnapTypes(holderOf("Box"), property<Snapper>("load"));
+    ASSERT_TRUE(pair);
+    const auto askThrough = [&](ISizeRestrictionFitsCache& cache) {
+        return holderOf("Box").CanSnapSomethingOnIt(object("load"), *pair, cache, true).which();
+    };
+    resize("load", 1);
+    EXPECT_NEAR(width(round, &object("Box")), 1, 1e-4f);
+    EXPECT_EQ(askThrough(round), CanSnapCase::Ok);
+    resize("load", 2.2f);
+    EXPECT_NEAR(width(round, &object("Box")), 1, 1e-4f);
+    EXPECT_EQ(askThrough(round), CanSnapCase::Ok);
+    EXPECT_NEAR(width(round, nullptr), 2.2f, 1e-4f);
+    EXPECT_NEAR(width(SizeRestrictionFitsNoCache::instance(), &object("Box")), 2.2f, 1e-4f);
+    EXPECT_EQ(askThrough(SizeRestrictionFitsNoCache::instance()), CanSnapCase::SizeRestriction);
+    round.Clear();
+    EXPECT_NEAR(width(round, &object("Box")), 2.2f, 1e-4f);
+    EXPECT_EQ(askThrough(round), CanSnapCase::SizeRestriction);
+}
+
 // A pile on a shelf takes only what stays below the shelf over it. A holder that could not itself be piled, as a
 // basket that brings up food on its top, takes it there all the same, as it could take nothing at all once it stands
 // as high as its shelf.

@@ -67,6 +67,8 @@ public:
 
     void PostLoadInit(const PostLoadInitCommonArgs& commonArgs) override;
     std::shared_ptr<const ISerializedInteractableSaveData> CreateSaveData() const override;
+    /// Analytics tell one garment from the other copies of its template, as they do characters.
+    bool namesObjectByInstance() const override { return true; }
     /// An item whose garment no longer exists is logged, and shrinks away once it is post-loaded.
     void SetStateFromSave(const SaveData& saveData, const PostLoadInitCommonArgs& commonArgs);
     Option<std::string> kindToWaitFor() const override { return "clothing item"; }

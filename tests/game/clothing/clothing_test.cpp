@@ -600,6 +600,18 @@ TEST_F(ClothingTest, APileStaysFoldedIsSavedAndFallsApartWhenItsBottomIsWorn) {
     EXPECT_TRUE(item("visor").GetInit().IsSnappedToSurface());
 }
 
+TEST_F(ClothingTest, AnalyticsTellTwoGarmentsOfOneTemplateApart) {
+    open();
+    const auto& one = spawn("test/doll/garment", {2, GROUND_Y});
+    const auto& two = spawn("test/doll/garment", {3, GROUND_Y});
+    const auto idOf = [](const game::InteractableObjectBaseInit& init) {
+        return init.objectId().as<game::SpawnableObjectId>()->instanceId.v;
+    };
+    EXPECT_EQ(one.GetObjectName(), "test/doll/garment,Id:" + idOf(one));
+    EXPECT_EQ(two.GetObjectName(), "test/doll/garment,Id:" + idOf(two));
+    EXPECT_NE(one.GetObjectName(), two.GetObjectName());
+}
+
 TEST_F(ClothingTest, TheRecordNamesTheGarmentAndSurvivesWhatIsGone) {
     open();
     Item& cap = lay("cap", 0);

@@ -113,17 +113,17 @@ Option<TouchResult> InteractableObjectBaseInit::TryHandleClickInternal(const Tou
     if (!HasProperty<IAnswersTouchesOnAnyCollider>() && !onRoot) {
         return None;
     }
+    // The check of a tap as the finger lifts tells nobody: told twice, a tutorial would take one tap for two.
+    if (onRoot && touch.doSideEffects) {
+        tellTutorialsOfTouch();
+    }
     if (const auto* editor =
             dynamic_cast<const ISceneClickAnswers*>(initParameters().roomEditorStateForThisLocation.get())) {
         if (auto answer = editor->AnswerSceneClick(*this, touch.forwarder, onRoot)) {
             return answer;
         }
     }
-    Option<TouchResult> result = GetTouchResult(touch, false, false);
-    if (result) {
-        tellTutorialsOfTouch();
-    }
-    return result;
+    return GetTouchResult(touch, false, false);
 }
 
 Option<TouchResult>
@@ -140,7 +140,9 @@ InteractableObjectBaseInit::TryHandleClickablePartsOrSpecificDraggablePart(const
         if (part == parts.end()) {
             continue;
         }
-        tellTutorialsOfTouch();
+        if (touch.doSideEffects) {
+            tellTutorialsOfTouch();
+        }
         if (!part->canReceiveClicks) {
             return TouchResult::Consumed{this};
         }

@@ -5,7 +5,10 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/objects/input_manager.h"
+#include "game/objects/touch_result.h"
 #include "game/saving/spawning.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "game/tutorials/manager.h"
 #include "kit/tweening/flow_tween_manager.h"
 #include "support/game/location_test.h"
@@ -143,6 +146,24 @@ constexpr auto REMEMBERED = R"(
   }
 })";
 
+/// Wait for a tap on the lamp: it completes the tutorial.
+constexpr auto UNTIL_TAPPED = R"(
+"GameController": {"tutorials": ["Guide"]},
+"children": {"Guide": {"TutorialBehavior": {
+  "tutorialIdentifier": "guide",
+  "states": [
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ItemStateExists": {"itemFilter": {"objectIds": [{"address": "lamp"}]}, "copyLocationTo": "Object1"}},
+      {"NotClickedOnItem": {"condition": {"ClickedOnItem": {"itemFilter": {"objectIds": [{"address": "lamp"}]}}}}}
+    ]},
+    {"conditions": [
+      {"CheckLocation": {"location": {"case": "InGame"}}},
+      {"ClickedOnItem": {"itemFilter": {"objectIds": [{"address": "lamp"}]}}}
+    ], "finishThisTutorial": true}
+  ]
+}}})";
+
 class TutorialsInGameTest : public test::LocationTest {
 protected:
     void SetUp() override {
@@ -248,6 +269,32 @@ TEST_F(TutorialsInGameTest, DestroyingTheObjectItWaitsForCompletesTheTutorialOnc
     EXPECT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
     stepSeconds(0.6f);
     EXPECT_EQ(activeIndex(), None);
+}
+
+TEST_F(TutorialsInGameTest, OnlyATouchAndNotTheCheckOfItsTapAtTheLiftTellsOfIt) {
+    addTemplate("lamp", R"({"extends": "test/thing", "InteractableObjectHolder": {"addressType": "SpawnableObjectId",
+                                            "interactableObject": {"properties": {"Clickable": {}}}}})");
+    locationMembers = UNTIL_TAPPED;
+    open();
+    const auto spawned = Spawning::Spawn(Vector3(0, GROUND_Y, 0), {"lamp"}, commonArgs(), {.fall = false});
+    ASSERT_TRUE(spawned);
+    InteractableObjectBaseInit& lamp = spawned->interactableInit();
+    stepSeconds(0.6f);
+    ASSERT_EQ(activeIndex(), Some(0));
+
+    const auto input =
+        makeOwned<InputManager>(commonArgs().cameraController().MainCamera(), IVal<bool>(), IVal<bool>());
+    const auto probe = [&](bool doSideEffects) {
+        return lamp.TryHandleClickInternal(
+            {{}, commonArgs(), {}, lamp.sceneObject().requireComponent<TriggerForwarder>(), 0, *input, doSideEffects});
+    };
+    ASSERT_TRUE(probe(false));
+    EXPECT_EQ(activeIndex(), Some(0)) << "A check at the lift changes nothing";
+    EXPECT_TRUE(test::analyticsEvents("Tutorial_complete").empty());
+
+    ASSERT_TRUE(probe(true));
+    EXPECT_EQ(activeIndex(), None);
+    EXPECT_EQ(test::analyticsEvents("Tutorial_complete").size(), 1U);
 }
 
 TEST_F(TutorialsInGameTest, AHelperGrowsOnTheMarkedPartAndShrinksAwayWhenTheStepEnds) {

@@ -65,6 +65,8 @@ StackStep stepUpFrom(InteractableObjectBaseInit& init) {
         }
     }
     if (ObjectGroup* members = group->asObjectGroup()) {
+        // The step from a member lists what it finds once, as any step does: listed twice, a thing on a piece of a
+        // group would sway twice as much as the rest of the stack.
         for (const InitHandle& member : members->GetAllObjects()) {
             if (const StackStep step = stepUpFrom(*member); step.next) {
                 return step;

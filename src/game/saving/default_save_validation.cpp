@@ -7,6 +7,7 @@
 #include "game/characters/character_save_data.h"
 #include "game/objects/custom_interactable.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/property_save_data.h"
 #include "game/saving/save_file.h"
 
 namespace dv::game {
@@ -44,6 +45,7 @@ public:
         for (std::size_t index = 0; index < records.size(); ++index) {
             checkRecord(*records[index], format("saveDatas[{}]", index));
         }
+        checkPropertyRecords(json);
     }
 
     std::vector<engine::ContentFinding> findings;
@@ -58,6 +60,25 @@ private:
         for (std::size_t index = 0; custom && index < custom->propertyStates.size(); ++index) {
             if (const auto* character = dynamic_cast<const CharacterSaveData*>(custom->propertyStates[index].get())) {
                 checkBabies(*character, format("{}.prs[{}]", field, index));
+            }
+        }
+    }
+
+    /// A property record that cannot be read costs a player only that record, and so does not keep the file from being
+    /// read: a default must have none.
+    void checkPropertyRecords(const Json& json) {
+        const Json* records = json.find("saveDatas");
+        for (std::size_t index = 0; records && records->isArray() && index < records->size(); ++index) {
+            const Json& record = records->elements()[index];
+            const Json* properties = record.isObject() ? record.find("prs") : nullptr;
+            for (std::size_t at = 0; properties && properties->isArray() && at < properties->size(); ++at) {
+                try {
+                    std::ignore = SerializedInteractableConverter::ReadJson(properties->elements()[at]);
+                } catch (const std::exception& error) {
+                    report(format("saveDatas[{}].prs[{}]", index, at),
+                           format("a property record cannot be read: {}", error.what()),
+                           ErrorCategory::Critical_SaveError);
+                }
             }
         }
     }

@@ -220,6 +220,22 @@ TEST_F(SaveFilesTest, ValidationNamesAnInstanceIdThatTwoTemplatesShareAmongTheDe
                                "Attic.json: saveDatas[0].loc"));
 }
 
+TEST_F(SaveFilesTest, ValidationNamesAPropertyRecordOfADefaultThatCannotBeRead) {
+    assets().addFile("resources/DefaultSaveFiles/Damaged.json",
+                     R"({"saveDatas": [{"t":1,"loc":{"t":0,"id":"Lamp"},"pos":{"x":0,"y":0},"prs":[{"t":6,"tgl":true}]},
+                                       {"t":1,"loc":{"t":0,"id":"Panel"},"pos":{"x":0,"y":0},
+                                        "prs":[{"t":6,"tgl":true},{"t":6,"tgl":"on"},{"t":14}]}]})");
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : ValidateDefaultSaveFiles()) {
+        found.push_back(finding.ToString());
+    }
+    ASSERT_EQ(found.size(), 2U) << MkStr(found, "\n");
+    EXPECT_THAT(found[0], HasSubstr("resources/DefaultSaveFiles/Damaged.json: saveDatas[1].prs[1]: a property record "
+                                    "cannot be read: "));
+    EXPECT_THAT(found[1], HasSubstr("saveDatas[1].prs[2]: a property record cannot be read: "));
+    EXPECT_EQ(log.take("cannot be read and is"), 2);
+}
+
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {
     EXPECT_EQ(load(), shipped);
     EXPECT_EQ(

@@ -733,6 +733,24 @@ TEST_F(HouseTest, APileThatAPresetTakesOffAndTheBinTakesMeanwhileShrinksAwayWith
 class HouseWithSomebodyTest : public HouseTest {
 protected:
     HouseWithSomebodyTest() { clothesSettingsAddress = "test/doll/settings/clothes"; }
+
+    /// A doll standing on the floor's own area, which goes with the floor, with a rattle in her right hand and a
+    /// pebble in her lap.
+    InteractableObjectBaseInit& dollWithARattleAndAPebbleInHerLap() {
+        InteractableObjectBaseInit& doll = spawn("test/doll", {2, GROUND_Y});
+        SpineCharacter& character = *doll.GetProperty<SpineCharacter>();
+        SnappingExts::UnsnapThisFromItsPlace(doll, true, true);
+        object("floor_area").GetProperty<Surface>()->SnapSomethingToIt(doll, true);
+        InteractableObjectBaseInit& rattle = spawn("test/rattle", {4, GROUND_Y});
+        character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
+            *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
+        EXPECT_TRUE(SnappingExts::TrySnappingSomethingOnIt(
+                        TovoSpineBodyPartTag("lap").GetBodyPart(character)->snapperHolder()->snapperHolder(),
+                        spawn("pebble", {5, GROUND_Y}), commonArgs(), {.isImmediate = true})
+                        .accepted);
+        settle();
+        return doll;
+    }
 };
 
 // Somebody on a floor that takes a preset falls onto the new floor with what she holds and what lies in her lap, and so
@@ -743,20 +761,7 @@ TEST_F(HouseWithSomebodyTest, SomebodyOnAFloorThatTakesAPresetKeepsWhatSheHoldsA
         {"DefaultSnapperType": "snap/types/Small"}]})"));
     const std::vector<SaveDataPtr> preset = floor().GetSaveDatasForThisFloorOnly(commonArgs());
     settle();
-    InteractableObjectBaseInit& doll = spawn("test/doll", {2, GROUND_Y});
-    SpineCharacter& character = *doll.GetProperty<SpineCharacter>();
-    // She stands on the floor's own area, which goes with the floor.
-    SnappingExts::UnsnapThisFromItsPlace(doll, true, true);
-    object("floor_area").GetProperty<Surface>()->SnapSomethingToIt(doll, true);
-    InteractableObjectBaseInit& rattle = spawn("test/rattle", {4, GROUND_Y});
-    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
-        *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
-    InteractableObjectBaseInit& pebble = spawn("pebble", {5, GROUND_Y});
-    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(
-                    TovoSpineBodyPartTag("lap").GetBodyPart(character)->snapperHolder()->snapperHolder(), pebble,
-                    commonArgs(), {.isImmediate = true})
-                    .accepted);
-    settle();
+    InteractableObjectBaseInit& doll = dollWithARattleAndAPebbleInHerLap();
     const auto keepsAll = [&] {
         const auto held = property<SpineCharacter>("doll").itemsInHands();
         EXPECT_TRUE(held.size() == 1 && held[0] && &held[0]->GetInit() == &object("rattle"));
@@ -821,18 +826,7 @@ TEST_F(HouseWithSomebodyTest, ADamagedRecordCostsOnlyItselfAndTheRestOfTheLocati
     InteractableObjectBaseInit& sofa = place("house/sofa", nullptr, {6, 0});
     place("house/cushion", sofa.GetProperty<ICustomSnapperHolder>().get(), {6, 0});
     settle();
-    InteractableObjectBaseInit& doll = spawn("test/doll", {2, GROUND_Y});
-    SpineCharacter& character = *doll.GetProperty<SpineCharacter>();
-    SnappingExts::UnsnapThisFromItsPlace(doll, true, true);
-    object("floor_area").GetProperty<Surface>()->SnapSomethingToIt(doll, true);
-    InteractableObjectBaseInit& rattle = spawn("test/rattle", {4, GROUND_Y});
-    character.emotions()->DefaultHoldInHand_FromResolveInteractionsOrTriggersOnly(
-        *rattle.GetProperty<IHandHeld>(), HoldingHandTypeSpine_2::CloserHand_Right, character.handHeldSnapType());
-    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(
-                    TovoSpineBodyPartTag("lap").GetBodyPart(character)->snapperHolder()->snapperHolder(),
-                    spawn("pebble", {5, GROUND_Y}), commonArgs(), {.isImmediate = true})
-                    .accepted);
-    settle();
+    InteractableObjectBaseInit& doll = dollWithARattleAndAPebbleInHerLap();
     const Vector2 dollAt = doll.position2D();
     close();
     const std::string sound = savedText();

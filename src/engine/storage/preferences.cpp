@@ -37,19 +37,24 @@ void Preferences::load() {
     }
 }
 
-int Preferences::getInt(std::string_view key, int fallback) const {
+Option<int> Preferences::findInt(std::string_view key) const {
     const Json* value = _values.find(key);
-    return value && value->isInteger() && std::in_range<int>(value->asInt64()) ? value->asInt() : fallback;
+    return value && value->isInteger() && std::in_range<int>(value->asInt64()) ? Some(value->asInt()) : None;
 }
 
-float Preferences::getFloat(std::string_view key, float fallback) const {
+Option<float> Preferences::findFloat(std::string_view key) const {
     const Json* value = _values.find(key);
-    return value && value->kind() == Json::Kind::Real ? value->asFloat() : fallback;
+    return value && value->kind() == Json::Kind::Real ? Some(value->asFloat()) : None;
 }
 
-std::string Preferences::getString(std::string_view key, std::string fallback) const {
+Option<std::string> Preferences::findString(std::string_view key) const {
     const Json* value = _values.find(key);
-    return value && value->isString() ? value->asString() : std::move(fallback);
+    return value && value->isString() ? Some(value->asString()) : None;
+}
+
+Option<std::string> Preferences::storedText(std::string_view key) const {
+    const Json* value = _values.find(key);
+    return value ? Some(value->write()) : None;
 }
 
 void Preferences::set(std::string_view key, Json value) {

@@ -34,9 +34,15 @@ public:
     Preferences(const Preferences&) = delete;
     ~Preferences();
 
-    int getInt(std::string_view key, int fallback = 0) const;
-    float getFloat(std::string_view key, float fallback = 0) const;
-    std::string getString(std::string_view key, std::string fallback = {}) const;
+    int getInt(std::string_view key, int fallback = 0) const { return findInt(key).GetOrElse(fallback); }
+    float getFloat(std::string_view key, float fallback = 0) const { return findFloat(key).GetOrElse(fallback); }
+    std::string getString(std::string_view key, std::string fallback = {}) const {
+        return findString(key).GetOrElse(std::move(fallback));
+    }
+    // None for a missing key, and for a value of another kind.
+    Option<int> findInt(std::string_view key) const;
+    Option<float> findFloat(std::string_view key) const;
+    Option<std::string> findString(std::string_view key) const;
     void setInt(std::string_view key, int value) { set(key, value); }
     void setFloat(std::string_view key, float value) { set(key, value); }
     void setString(std::string_view key, std::string value) { set(key, std::move(value)); }
@@ -48,6 +54,8 @@ public:
     void SetBool(std::string_view key, bool value) { setInt(key, value ? 1 : 0); }
 
     bool has(std::string_view key) const { return _values.contains(key); }
+    /// What the key holds, as JSON text, whatever its kind; None for a missing key.
+    Option<std::string> storedText(std::string_view key) const;
     void remove(std::string_view key);
     void clear();
 

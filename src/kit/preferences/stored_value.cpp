@@ -6,16 +6,18 @@ namespace dv::kit {
 
 template <class StoreT>
 Option<StoreT> PrefStorage<StoreT>::Get(const std::string& key) {
-    if (!preferences().has(key)) {
-        return None;
-    }
     if constexpr (std::is_same_v<StoreT, int>) {
-        return preferences().getInt(key);
+        return preferences().findInt(key);
     } else if constexpr (std::is_same_v<StoreT, float>) {
-        return preferences().getFloat(key);
+        return preferences().findFloat(key);
     } else {
-        return preferences().getString(key);
+        return preferences().findString(key);
     }
+}
+
+template <class StoreT>
+Option<std::string> PrefStorage<StoreT>::storedText(const std::string& key) {
+    return preferences().storedText(key);
 }
 
 template <class StoreT>

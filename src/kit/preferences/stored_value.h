@@ -8,7 +8,10 @@ namespace dv::kit {
 /// One slot type of the application's preferences: int, float or text.
 template <class StoreT>
 struct PrefStorage {
+    /// None for a missing key, and for one that holds another kind of value, such as a text where an int belongs.
     static Option<StoreT> Get(const std::string& key);
+    /// What the key holds, of whatever kind, as JSON text; None for a missing key.
+    static Option<std::string> storedText(const std::string& key);
     /// Saves the whole store at once, so this is no place for what changes every frame.
     static void Set(const std::string& key, const StoreT& value);
 };
@@ -78,17 +81,21 @@ private:
 
     template <class StoreT>
     static A read(const std::string& key, const A& defaultValue, const ISerializer<A, StoreT>& rw) {
+        const auto unreadable = [&](const std::string& storedText) {
+            Log::Error(dv::format(
+                "Error parsing: key={}, result={}. Falling back to default value={}. SourceT={}, StoreT={}", key,
+                storedText, dv::ToString(defaultValue), shortTypeName(typeid(A)), shortTypeName(typeid(StoreT))));
+            return defaultValue;
+        };
         const Option<StoreT> stored = PrefStorage<StoreT>::Get(key);
         if (!stored) {
-            return defaultValue;
+            // A value of another kind would read as the store's fallback, a 0 or an empty text, which would pass
+            // for what was kept: a flag would come back unset and a counter from nothing. It is as unreadable as
+            // a text that does not parse.
+            const Option<std::string> otherKind = PrefStorage<StoreT>::storedText(key);
+            return otherKind ? unreadable(*otherKind) : defaultValue;
         }
-        return rw.Read(*stored).GetOrInvoke([&] {
-            Log::Error(
-                dv::format("Error parsing: key={}, result={}. Falling back to default value={}. SourceT={}, StoreT={}",
-                           key, dv::ToString(*stored), dv::ToString(defaultValue), shortTypeName(typeid(A)),
-                           shortTypeName(typeid(StoreT))));
-            return defaultValue;
-        });
+        return rw.Read(*stored).GetOrInvoke([&] { return unreadable(dv::ToString(*stored)); });
     }
 
     Slot _slot;

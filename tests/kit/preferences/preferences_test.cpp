@@ -1,5 +1,6 @@
 #include "core/reactive/tracker.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/preferences.h"
 #include "kit/preferences/pref_val.h"
 #include "support/engine/app_test.h"
 
@@ -87,6 +88,32 @@ TEST_F(Preferences, NonsenseReadsAsTheDefaultAndStays) {
     const StoredValue floors = PrefVal::CustomStringSetWithFail<int>("floors", {}, ToString<int>, ParseInt);
     EXPECT_THAT(floors.Get(), ElementsAre(1, 3));
     EXPECT_EQ(log.take("Error parsing string set value: key=floors, str=attic. Skipping it."), 1);
+}
+
+TEST_F(Preferences, AValueOfAnotherKindReadsAsTheDefaultAndStays) {
+    engine::preferences().setString("sessions", "many");
+    engine::preferences().setFloat("seen", 1);
+    engine::preferences().setInt("volume", 3);
+    const std::pair<int, std::string> cases[] = {
+        {PrefVal::UInt("sessions", 4).Get(), R"(key=sessions, result="many". Falling back to default value=4.)"},
+        {PrefVal::Bool("seen", true).Get(), "key=seen, result=1.0. Falling back to default value=True."},
+        {static_cast<int>(PrefVal::Float("volume", 0.5f).Get() * 10),
+         "key=volume, result=3. Falling back to default value=0.5."},
+        {PrefVal::String("volume", "x").Get() == "x", "key=volume, result=3. Falling back to default value=x."},
+    };
+    for (const auto& [read, line] : cases) {
+        EXPECT_EQ(log.take(line), 1) << line;
+    }
+    EXPECT_THAT(ToVector(cases, [](const auto& item) { return item.first; }), ElementsAre(4, 1, 5, 1));
+
+    // Nothing is written over it until a value differs from the default.
+    PrefVal::UInt("sessions", 4).Set(4);
+    EXPECT_EQ(log.take("key=sessions, result=\"many\""), 1);
+    EXPECT_EQ(Texts::Get("sessions"), Some(std::string("many")));
+    EXPECT_EQ(Ints::Get("sessions"), None);
+    PrefVal::UInt("sessions", 4).Set(5);
+    EXPECT_EQ(log.take("key=sessions, result=\"many\""), 1);
+    EXPECT_EQ(PrefVal::UInt("sessions", 4).Get(), 5);
 }
 
 TEST_F(Preferences, SubscribersHearOfChangesOnceTheyAreStored) {

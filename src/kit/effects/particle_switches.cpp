@@ -21,8 +21,28 @@ bool IsEnabledRenderer(const ParticleSystem& particle) {
     return particle.sceneObject().requireComponent<ParticleRenderer>().isEnabled();
 }
 
+void EmitionRateOverTime(ParticleSystem& particle, float value) {
+    particle.emission().perSecond = value;
+}
+
 void SetStartColor(ParticleSystem& particle, Color color) {
     particle.start().color = ColorRange::of(color);
+}
+
+void SetStartColorMin(ParticleSystem& particle, Color color) {
+    particle.start().color.minColor = color;
+}
+
+void SetStartColorMax(ParticleSystem& particle, Color color) {
+    particle.start().color.color = color;
+}
+
+Color GetStartColor(const ParticleSystem& particle) {
+    return particle.start().color.color;
+}
+
+void SetStartSize(ParticleSystem& particle, float min, float max) {
+    particle.start().size = {min, max};
 }
 
 } // namespace dv::kit

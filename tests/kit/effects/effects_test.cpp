@@ -28,6 +28,23 @@ TEST_F(Effects, EmissionSwitchesReachActiveChildren) {
     EXPECT_TRUE(sparks.emission().enabled);
 }
 
+TEST_F(Effects, StartSettingsChangeOnlyWhatTheyName) {
+    ParticleSystem& glitter = spawn<ParticleSystem>();
+    glitter.start().color = ColorRange::between(Color::black(), Color::white());
+    SetStartColorMin(glitter, Color(1, 0, 0));
+    SetStartColorMax(glitter, Color(0, 0, 1));
+    EXPECT_EQ(glitter.start().color, ColorRange::between(Color(1, 0, 0), Color(0, 0, 1)));
+    EXPECT_EQ(GetStartColor(glitter), Color(0, 0, 1));
+    SetStartColor(glitter, Color(0, 1, 0));
+    EXPECT_EQ(glitter.start().color.mode, ColorRange::Mode::Color);
+    EXPECT_EQ(GetStartColor(glitter), Color(0, 1, 0));
+
+    SetStartSize(glitter, 0.1f, 0.3f);
+    EmitionRateOverTime(glitter, 12);
+    EXPECT_EQ(glitter.start().size, (MinMaxFloat{0.1f, 0.3f}));
+    EXPECT_EQ(glitter.emission().perSecond, 12);
+}
+
 TEST_F(Effects, BoundsTakeInOnlyWhatIsWorthFraming) {
     const Owned<Mesh> square = makeOwned<Mesh>();
     square->setPositions(std::vector<Vector3>{{-1, -1, 0}, {1, 1, 0}});

@@ -76,11 +76,46 @@ TEST(Segments, ClosestPointsAndCrossings) {
     EXPECT_FALSE(PointInTriangle({2, 2}, {0, 0}, {0, 2}, {2, 0}));
 }
 
+TEST(Segments, DegenerateAndParallelOnesHaveTheirOwnAnswers) {
+    const auto point = PointDistanceToSegmentSqr({1, 1}, {1, 1}, {4, 5});
+    EXPECT_EQ(std::tuple(point.Position, point.Distance, point.Proc), std::tuple(Vector2(1, 1), 25.f, 0.f));
+    const auto before = PointDistanceToSegment({0, 0}, {2, 0}, {-3, 4});
+    EXPECT_EQ(std::tuple(before.Position, before.Distance, before.Proc), std::tuple(Vector2(0, 0), 5.f, -1.5f));
+
+    const std::tuple<std::array<Vector2, 4>, Option<Vector2>> crossings[] = {
+        {{{{0, 0}, {2, 2}, {0, 2}, {2, 0}}}, Vector2(1, 1)},
+        {{{{0, 0}, {1, 0}, {1, 0}, {1, 1}}}, Vector2(1, 0)}, // meeting at their ends
+        {{{{0, 0}, {2, 0}, {0, 1}, {2, 1}}}, None},          // parallel
+        {{{{0, 0}, {2, 0}, {1, 0}, {3, 0}}}, None},          // collinear and overlapping
+        {{{{1, 1}, {1, 1}, {0, 0}, {2, 2}}}, None},          // a point on the other
+        {{{{0, 0}, {1, 0}, {2, -1}, {2, 1}}}, None},         // would cross further on
+    };
+    for (const auto& [ends, crossing] : crossings) {
+        EXPECT_EQ(SegmentToSegmentIntersection(ends[0], ends[1], ends[2], ends[3]), crossing) << ToString(ends);
+    }
+
+    // A corner given twice makes an edge without length, which separates nothing.
+    const Points doubled{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    EXPECT_TRUE(DoPolygonsOverlap(doubled, square({0.9f, 0}, 1)));
+    EXPECT_FALSE(DoPolygonsOverlap(doubled, square({1.1f, 0}, 1)));
+    EXPECT_EQ(IsPointInsidePolygonWithMargin({0.4f, 0.4f}, doubled, 0), IsPointInsidePolygon({0.4f, 0.4f}, doubled));
+    EXPECT_FALSE(IsPointInsidePolygonWithMargin({0.4f, 0.4f}, doubled, 0.2f));
+    EXPECT_TRUE(IsPointInsidePolygonWithMargin({0.4f, 0.4f}, doubled, 0.05f));
+
+    EXPECT_EQ(Normalized(Vector2(1e-6f, 0)), Vector2(0, 0));
+    EXPECT_EQ(LimitVector(Vector2(3, 4), 10), Vector2(3, 4));
+    EXPECT_EQ(LimitVector(Vector2(3, 4), 1), Vector2(0.6f, 0.8f));
+    EXPECT_EQ(LimitVector(Vector2(0, 0), 0), Vector2(0, 0));
+}
+
 TEST(Angles, WrapAndTurn) {
     for (const auto& [angle, valid] : {std::pair{-30.f, 330.f}, {360, 360}, {-360, 360}, {725, 5}}) {
         EXPECT_EQ(ValidateAngle(angle), valid);
     }
     EXPECT_EQ(ValidateAngle180(190), -170);
+    EXPECT_EQ(ValidateAngle180(360), 0);
+    EXPECT_EQ(ValidateAngle180(-180), 180);
+    EXPECT_EQ(GetAngleDifference(180, 0), -180);
     EXPECT_EQ(GetAngleDifference(350, 10), 20);
     EXPECT_EQ(GetAngleDifference(10, 350), -20);
     EXPECT_EQ(GetAngleDifference(0, 180), 180);
@@ -92,6 +127,8 @@ TEST(Float3, RoundsHalvesToEven) {
     EXPECT_EQ(float3(Vector3(1.23456f, 0, -2)).ToString(), "float3(1.235, 0, -2)");
     EXPECT_EQ(float3::Truncate(2.5, 0), 2);
     EXPECT_EQ(float3::Truncate(3.5, 0), 4);
+    EXPECT_EQ(float3::Truncate(-2.5, 0), -2);
+    EXPECT_EQ(Vector3(float3(1.5f, 0.25f, -3)), Vector3(1.5f, 0.25f, -3));
 }
 
 TEST(Triangulation, ClipsTheFirstEar) {

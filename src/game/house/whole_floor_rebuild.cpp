@@ -1278,7 +1278,15 @@ void RoomEditorWholeFloorRebuild::WireRooms() {
         for (const Handle<InteractableObjectBaseInit>& object : snappedObjects(_floor)) {
             const float x = worldPos(*object).x;
             const auto wall = object->GetProperty<RoomEditorWall>();
-            if (x < l.third.x || x > r.third.x || !wall) {
+            if (!wall) {
+                continue;
+            }
+            // The walls where the room ends stand on its edges, and so in this room and in the one beside it. Their
+            // places and the edges are reckoned apart, and differ in the last digits as the walls are stretched and
+            // reloaded, so they are known by who they are: by place alone such a wall would fall in one room now and
+            // in the other after a reload, and take its darkness with it.
+            const bool bounds = wall == l.wall || wall == r.wall;
+            if (!bounds && (x < l.third.x || x > r.third.x)) {
                 continue;
             }
             if (!wall->enabledRx.value()) {

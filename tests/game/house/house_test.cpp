@@ -1406,6 +1406,47 @@ TEST_F(HouseTest, ASideWallAddedBeforeAThinWallLeavesTheThinWallsSeparatorToTheR
         data.groups[groups[0]].maybeWallGroupIdx->contains(static_cast<int>(thinAt - data.wallsSorted.begin())));
 }
 
+// A wall that bounds two rooms stands in both: switched off, it leaves both without lights or darkness, whatever the
+// last digits of its place, which the editor's stretching and a reload change. Such a wall in the attic was counted
+// in one room before the leave and in the other after it, and a darkness came from nowhere on the next visit.
+TEST_F(HouseTest, AWallSwitchedOffBetweenTwoRoomsLeavesBothWithoutDarknessWhereverItStands) {
+    open(FLOOR);
+    floor().floorStartX.setValue(-14);
+    const auto [left, firstSide, middle] = placeCorner();
+    const auto secondSide = place("house/side_wall", nullptr, {40, 0}).GetProperty<RoomEditorWallSide>();
+    secondSide->setSmallerSideHeight_right(1);
+    const auto right = place("house/wall", nullptr, {50, 0}).GetProperty<RoomEditorWall>();
+    right->setHeight(1);
+    for (const auto& wall : {left, middle, right}) {
+        wall->addFloorEdgeRx.setValue(true);
+    }
+    settle();
+    ASSERT_EQ(floor().currentDarknessOverlays.size(), 2u);
+
+    // As the switch on the wall's panel does; the editor's closing asks for the rebuild.
+    middle->enabledRx.setValue(false);
+    // Pivots and widths that put the middle wall a hair to either side of where its rooms meet.
+    for (const float pivot : {-14.f, -13.3f, -12.7f, -8.15f}) {
+        for (const float width : {9.806285f, 7.3f, 5.55f, 3.1f}) {
+            SCOPED_TRACE(format("pivot {}, width {}", pivot, width));
+            floor().floorStartX.setValue(pivot);
+            left->setWidth(width);
+            middle->setWidth(width + 0.7f);
+            settle();
+            ASSERT_FALSE(floor().isDirty);
+            EXPECT_TRUE(floor().currentDarknessOverlays.empty());
+        }
+    }
+    relaunch();
+    EXPECT_TRUE(floor().currentDarknessOverlays.empty());
+    const Handle<RoomEditorWall> again = wallsOn(floor()).at(1);
+    ASSERT_FALSE(again->enabledRx.value());
+    again->enabledRx.setValue(true);
+    floor().SetDirty();
+    settle();
+    EXPECT_EQ(floor().currentDarknessOverlays.size(), 2u);
+}
+
 TEST_F(HouseTest, AnElevatorOpeningOnAWallLendsItsLiftToTheFloorWhileItIsThere) {
     addTemplate("house/opening",
                 objectWith("test/toy", R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "kinds/Regular"}]})"));

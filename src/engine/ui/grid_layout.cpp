@@ -97,6 +97,8 @@ void GridLayout::arrangeChildren(Axis axis) {
         const int line = index / perLine;
         const int cells = (line == lastLine ? lastBlock : block)[axis];
         const int counted = axis == along ? index % perLine : line;
+        // A short last line that starts from the right or the bottom counts back from its own end, not from that of
+        // the full lines: counted from theirs, its cells would lie beyond its own block, out past the grid's edge.
         const int cell = isReversed ? cells - 1 - counted : counted;
         const float start =
             startOffset(axis, lengthOf(axis, cells)) + static_cast<float>(cell) * (_cellSize[axis] + _spacing[axis]);

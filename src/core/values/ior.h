@@ -5,6 +5,7 @@
 #include "core/values/option.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace dv {
 
@@ -21,6 +22,12 @@ public:
     static void describe(TypeBuilder<Ior>& type) {
         type.field("_left", &Ior::_left);
         type.field("_right", &Ior::_right);
+        type.afterLoad([](const Ior& ior) {
+            // With both sides null it would be neither, and every reading of it would fail far from the file.
+            if (!ior._left && !ior._right) {
+                throw std::invalid_argument("an inclusive or needs a left, a right or both, and has neither");
+            }
+        });
     }
 
     static Ior Left(A left) { return Ior(std::move(left), None); }

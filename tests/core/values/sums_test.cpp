@@ -7,6 +7,7 @@
 namespace dv {
 namespace {
 
+using testing::HasSubstr;
 using testing::ThrowsMessage;
 using Numbers = Either<int, int>;
 
@@ -53,6 +54,10 @@ TEST(Ior, TellsWhichSidesItHas) {
     EXPECT_EQ(Routes().ToString(), "Left(0)");
     EXPECT_EQ(fromJson<Routes>(Json::parse(R"({"left": 1, "right": 2})")).ToString(), "Both(1, 2)");
     EXPECT_FALSE(Routes::From(None, None));
+    for (const char* neither : {R"({"left": null})", R"({"left": null, "right": null})"}) {
+        EXPECT_THAT([&] { fromJson<Routes>(Json::parse(neither)); },
+                    ThrowsMessage<JsonError>(HasSubstr("needs a left, a right or both, and has neither")));
+    }
     EXPECT_EQ(Routes::From(None, 2)->which(), IorCase::Right);
     EXPECT_EQ(Routes::Both(1, 2).MapRight(twice).ToString(), "Both(1, 4)");
     EXPECT_EQ(Routes::Right(2).MapLeft(twice).ToString(), "Right(2)");

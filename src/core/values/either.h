@@ -11,11 +11,10 @@ namespace dv {
 
 /// Exactly one of two things. A default one is a right holding `R{}`.
 ///
-///     Either<Vector3, Handle<Transform>> target = position;      // converts
-///     from either side Either<int, int>::Left(7); // or name the side if
-///     (const Vector3* point = target.ifLeft()) ...            // look without
-///     copying target.Fold([](Vector3 p) { return p; }, [](auto t) { return
-///     t->position(); });
+///     Either<Vector3, Handle<Transform>> target = position;     // converts from either side
+///     Either<int, int>::Left(7);                                // or names the side
+///     if (const Vector3* point = target.ifLeft()) ...           // looks without copying
+///     target.Fold([](Vector3 p) { return p; }, [](auto t) { return t->position(); });
 template <class L, class R>
 class Either {
     using Sides = std::variant<L, R>;

@@ -17,7 +17,9 @@ private:
     /// Reaches every drag handler of every ancestor, nearest first.
     void InvokeEventInParent(void (DragHandler::*handle)(const PointerEvent&), const PointerEvent& event) const;
 
-    /// The fingers whose drags go to the ancestors.
+    /// The fingers whose drags go to the ancestors, from their begin to their end. It is kept for each finger, since
+    /// with one flag for the view a second finger that began to scroll the list would take the first finger's drag
+    /// away from the page it had begun to move.
     std::set<int> _routeToParent;
 };
 

@@ -36,6 +36,27 @@ TEST_F(Layout, ADragGoesToThePageOrTheListByItsFirstDirection) {
     }
 }
 
+TEST_F(Layout, EachFingerOnTheListKeepsItsOwnWay) {
+    SceneObject& page = makeOnCanvas(R"({
+        "UiRect": {"size": 200}, "ScrollView": {"content": "Pages", "vertical": false, "inertia": false},
+        "children": {"Pages": {"UiRect": {"size": [900, 200]}, "children": {"List": {
+            "UiRect": {"size": 200}, "TouchArea": {},
+            "ScrollRectExtension": {"content": "Rows", "horizontal": false, "inertia": false},
+            "children": {"Rows": {"UiRect": {"size": [200, 900]}}}}}}}})");
+    const Vector2 sideways(120, 50);
+    const Vector2 upwards(60, 60);
+    player.down(0, sideways);
+    player.move(0, sideways + Vector2(-30, 9));
+    player.down(1, upwards);
+    player.move(1, upwards + Vector2(9, 30));
+    player.move(0, sideways + Vector2(-70, 9));
+    player.move(1, upwards + Vector2(9, 70));
+    player.up(0);
+    player.up(1);
+    EXPECT_EQ(partOf<UiRect>(page, "Pages").anchoredPosition().x, -40);
+    EXPECT_EQ(partOf<UiRect>(page, "Pages/List/Rows").anchoredPosition().y, 40);
+}
+
 TEST_F(Layout, ACentredGridCentresItsLastRowFromEitherSide) {
     const auto lefts = [&](std::string_view corner) {
         SceneObject& grid = makeOnCanvas(format(R"({{"UiRect": {{"anchor": "BottomLeft", "size": 500}},

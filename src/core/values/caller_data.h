@@ -2,7 +2,6 @@
 
 #include "core/values/hash.h"
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -15,8 +14,12 @@ struct CallerData {
     std::string_view filePath;
     int lineNumber = 0;
 
-    static constexpr CallerData CreateAtThisLine(std::source_location where = std::source_location::current()) {
-        return {where.function_name(), where.file_name(), static_cast<int>(where.line())};
+    /// Left out, the three are those of the call: the calling function's own name, without its class, parameters or
+    /// return type, its source file and its line.
+    static constexpr CallerData CreateAtThisLine(std::string_view callerMemberName = __builtin_FUNCTION(),
+                                                 std::string_view callerFilePath = __builtin_FILE(),
+                                                 int callerLineNumber = __builtin_LINE()) {
+        return {callerMemberName, callerFilePath, callerLineNumber};
     }
 
     /// The path's last part, or "[null]" for a call site that was never filled

@@ -56,6 +56,10 @@ TEST(CallerData, NamesTheFileOnAnySystem) {
     EXPECT_EQ((CallerData{"Refresh", "/a/b/", 12}).fileName(), "");
     EXPECT_EQ(CallerData().fileName(), "[null]");
     EXPECT_EQ(CallerData::CreateAtThisLine().lineNumber, __LINE__);
+    const CallerData here = CallerData::CreateAtThisLine();
+    EXPECT_EQ(here.memberName, "TestBody");
+    EXPECT_EQ(here.fileName(), "small_types_test.cpp");
+    EXPECT_EQ(CallerData::CreateAtThisLine("Refresh", "/x/Player", 12).AsShortString(), "Refresh @ Player:12");
 }
 
 TEST(Hashes, NoticeValuesButNotTheirOrder) {

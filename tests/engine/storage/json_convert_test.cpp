@@ -1,4 +1,5 @@
 #include "engine/storage/json_convert.h"
+#include "engine/storage/json_slices.h"
 
 #include "engine/storage/data_folder.h"
 #include "support/engine/app_test.h"
@@ -96,6 +97,27 @@ TEST_F(JsonConvertTest, OnlyTheFirstTopLevelPropertyCounts) {
     EXPECT_EQ(log.lines(LogT::Warning).at(0),
               "---[json-parallel-slice:mainSave] property 'saveDatas' not found - returning empty. len=2");
     EXPECT_EQ(events, 0);
+}
+
+TEST(JsonSlices, RecordsAreCutOutHoweverTheyAreSpacedOrSeparated) {
+    const auto recordsOf = [](std::string_view json) {
+        std::vector<std::string> records;
+        const Option<std::size_t> start = findArrayContent(json, "saveDatas");
+        for (const JsonSlice& slice :
+             start ? SliceJsonObjectArrayElementRanges(json, *start) : std::vector<JsonSlice>()) {
+            records.emplace_back(json.substr(slice.start, slice.length));
+        }
+        return records;
+    };
+    const std::vector<std::string> both{R"({"a": 1})", R"({"s": "{[,\"}"})"};
+    for (const std::string_view text :
+         {R"({"saveDatas": [{"a": 1}, {"s": "{[,\"}"}]})", R"({"saveDatas":[{"a": 1}{"s": "{[,\"}"}]})",
+          R"({"saveDatas": [,,{"a": 1},,, {"s": "{[,\"}"},]})",
+          "{\n  \"saveDatas\": [\n    {\"a\": 1},\n    {\"s\": \"{[,\\\"}\"}\n  ]\n}",
+          "{\r\n\t\"saveDatas\" :\r\n[{\"a\": 1},\r\n{\"s\": \"{[,\\\"}\"}\r\n]\r\n}",
+          R"({"saveDatas": [{"a": 1}, {"s": "{[,\"}"}, {"b": {"c": 2})"}) {
+        EXPECT_EQ(recordsOf(text), both) << text;
+    }
 }
 
 TEST_F(JsonConvertTest, ASaveThatIsCutOffAnywhereFails) {

@@ -77,6 +77,30 @@ TEST_F(Layout, ACentredGridCentresItsLastRowFromEitherSide) {
     EXPECT_THAT(lefts("TopRight"), ElementsAre(365, 255, 145, 35, 255, 145));
 }
 
+TEST_F(Layout, ACentredGridFilledByColumnsCentresItsLastColumnFromTopOrBottom) {
+    const auto corners = [&](std::string_view corner) {
+        SceneObject& grid = makeOnCanvas(format(R"({{"UiRect": {{"anchor": "BottomLeft", "size": 500}},
+            "GridLayoutCentered": {{"cellSize": 100, "spacing": 10, "constraint": "Rows", "count": 3, "flow": "Columns",
+                                    "alignment": "Center", "startCorner": "{}"}}}})",
+                                                corner));
+        for (int cell = 0; cell < 4; ++cell) {
+            UiRect::of(grid.createChild("Cell"));
+        }
+        step();
+        std::vector<Vector2> found;
+        for (SceneObject* cell : grid.children()) {
+            const Rect rect = worldRect(UiRect::of(*cell));
+            found.emplace_back(rect.x, rect.y);
+        }
+        grid.destroyNow();
+        return found;
+    };
+    EXPECT_THAT(corners("TopLeft"),
+                ElementsAre(Vector2(145, 310), Vector2(145, 200), Vector2(145, 90), Vector2(255, 200)));
+    EXPECT_THAT(corners("BottomLeft"),
+                ElementsAre(Vector2(145, 90), Vector2(145, 200), Vector2(145, 310), Vector2(255, 200)));
+}
+
 TEST_F(Layout, AClampedViewStaysBetweenItsEdgesOrStopsScrolling) {
     const auto make = [&](int width) -> ScrollView& {
         return partOf<ScrollView>(makeOnCanvas(format(R"({{"UiRect": {{"size": 1000}},

@@ -32,6 +32,8 @@ struct ObservableSubscription {
     /// False while it waits for the end of the pass in which it joined, and after it has left.
     bool active = false;
     bool haveUnsubscribed = false;
+    /// Whether a pass has reached it, which can happen while it joins and so before it is given the current value.
+    bool heard = false;
 };
 
 namespace {
@@ -136,7 +138,12 @@ Subscription ObservableNode::subscribe(const ITracker& tracker, Callback onEvent
     if (!record->haveUnsubscribed && hasSource() && !_connection) {
         connect();
     }
-    if (const void* current = emit && !record->haveUnsubscribed ? valueForNewSubscriber() : nullptr) {
+    // A source that gives its own current value on connecting, as a reactive value does, makes the connection deliver a
+    // change of this value to the newcomer already, and the value it then holds is the one it was just told of. Telling
+    // it once more would repeat a value that did not change.
+    const bool toldWhileConnecting = record->heard;
+    if (const void* current =
+            emit && !record->haveUnsubscribed && !toldWhileConnecting ? valueForNewSubscriber() : nullptr) {
         record->deliver(BoxedValue(_type, current).get());
     }
     return subscription;
@@ -189,6 +196,7 @@ void ObservableNode::notify(const void* value, bool& brokenSubsDetected) {
             brokenSubsDetected = true;
             continue;
         }
+        record.heard = true;
         try {
             record.deliver(value);
         } catch (...) {

@@ -225,6 +225,25 @@ TEST_F(Values, MadeFromEventsFollowThemByTheirMode) {
     EXPECT_EQ(take(), "7 8");
 }
 
+TEST_F(Values, MadeFromAValueTellTheFirstSubscriberItsValueOnce) {
+    const RxRef<Option<int>> optional(Some(4));
+    const std::vector<std::pair<RxVal<int>, const char*>> cases = {
+        {ToRxVal(a.AsObservable(), {}, 0), "1 2"},
+        {ToRxVal(a.AsObservable(), {}, 1), "1 2"},
+        {ToRxVal(a.AsObservable(), {}, 0, [](int v, int sum) { return v + sum; }), "1 3"},
+        {CollectLastValue(optional.AsObservable(), {}, 0), "4 5"},
+    };
+    for (const auto& [made, expected] : cases) {
+        watch(made);
+        a.setValue(2);
+        optional.setValue(Some(5));
+        EXPECT_EQ(take(), expected);
+        tracker.Dispose();
+        a.setValue(1);
+        optional.setValue(Some(4));
+    }
+}
+
 TEST_F(Values, ZipWithObservableFoldsEventsIntoAValue) {
     const Subject2<int> events;
     watch(ZipWithObservable<int>(a, events, {}, [](int data, Option<int> event, Option<int> previous) {

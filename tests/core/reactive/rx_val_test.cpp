@@ -1,3 +1,4 @@
+#include "core/reactive/changes.h"
 #include "core/reactive/ref.h"
 #include "core/reactive/to_rx_val.h"
 #include "core/reactive/zip.h"
@@ -29,6 +30,45 @@ TEST_F(Values, GiveTheCurrentValueAndThenOnlyRealChanges) {
     EXPECT_EQ(take(), "5");
     EXPECT_THROW(a.Subscribe(tracker, [] { throw std::runtime_error("first call"); }), std::runtime_error);
     EXPECT_EQ(a.subscriberCount(), 2);
+}
+
+TEST_F(Values, WhoIsToldAtOnceAndWhoOnlyOfWhatComesLater) {
+    const Subject2<int> events;
+    const DisposableTracker keeper;
+    using Subscribe = std::function<void(std::function<void(int)>)>;
+    const auto told = [this](auto source) -> Subscribe {
+        return [this, source](std::function<void(int)> onEvent) { source.Subscribe(tracker, onEvent); };
+    };
+    const auto notAtOnce = [this](const RxVal<int>& source) -> Subscribe {
+        return [this, source](std::function<void(int)> onEvent) { source.SubscribeWithoutEmit(tracker, onEvent); };
+    };
+    const auto same = [](int v) { return v; };
+    const std::vector<std::tuple<const char*, Subscribe, const char*>> cases = {
+        {"a settable value", told(a), "a1 b1 a2 b2"},
+        {"a settable value, not at once", notAtOnce(a), "a2 b2"},
+        {"a mapped value", told(a.Map(same)), "a1 b1 a2 b2"},
+        {"a mapped value, not at once", notAtOnce(a.Map(same)), "a2 b2"},
+        {"a zip", told(Zip(a, RxValStatic(10), std::plus())), "a11 b11 a12 b12"},
+        {"a constant", told(RxValStatic(1)), "a1 b1"},
+        {"an event", told(events), "a2 b2"},
+        {"a value's changes as events", told(a.ToEventSource(same)), "a1 a2 b2"},
+        {"the changed values of a value", told(ChangedValues(a.AsObservable())), "a1 a2 b2"},
+        {"the last change of a value", told(ToRxVal(a.AsObservable(), {}, 0)), "a1 b1 a2 b2"},
+        {"the last event", told(ToRxVal(events, {}, 0)), "a0 b0 a2 b2"},
+        {"a value that heard the events before", told(ToRxVal(events, keeper, 0)), "a2 b2"},
+    };
+    for (const auto& [source, subscribe, expected] : cases) {
+        for (const std::string who : {"a", "b"}) {
+            subscribe([this, who](int v) { seen.push_back(who + ToString(v)); });
+        }
+        a.setValue(2);
+        a.setValue(2);
+        events.Push(2);
+        EXPECT_EQ(take(), expected) << source;
+        tracker.Dispose();
+        a.setValue(1);
+    }
+    keeper.Dispose();
 }
 
 TEST_F(Values, EqualityTreatsNanAsItselfAndCollectionsByIdentity) {

@@ -112,9 +112,13 @@ public:
 
 private:
     bool isConstant() const override { return _kind == Kind::Constant; }
+    // Also for one who is not told at once: the connection listens only for later changes, so a value that were not
+    // brought up to date first would hold what it had before its sources last changed until they changed again.
     void prepareForSubscriber() override { pull(); }
     const void* valueForNewSubscriber() override { return value(); }
     bool accept(const void* value) override { return _kind != Kind::Derived || store(value); }
+    // Changes made during a pass reach the subscribers in the order they were made, so that the last they hear of is
+    // the value now held; taken from the back, three or more would end on an older one.
     bool queueKeepsOrder() const override { return true; }
 
     void pull();

@@ -2,6 +2,7 @@
 #include "core/reactive/ref.h"
 #include "core/reactive/to_rx_val.h"
 #include "core/reactive/zip.h"
+#include "core/reactive/zip_events.h"
 #include "reactive_fixture.h"
 
 #if __has_feature(address_sanitizer)
@@ -243,6 +244,38 @@ TEST_F(Values, ZipSubscribeUsesStoredValuesAndKeepsOuterArguments) {
     a.setValue(3);
     EXPECT_EQ(take(), "11x 21x 22y 22x");
     EXPECT_FALSE(zip.Unsubscribe());
+}
+
+TEST_F(Values, AFunctionThatThrowsFailsTheReaderOrStopsHearingOneSource) {
+    const auto failOnTwo = [this](int x, int y) {
+        if (x == 2 && calls++ == 0) {
+            throw std::runtime_error("two");
+        }
+        return x + y;
+    };
+    const RxVal<int> mapped = a.Map([&](int x) { return failOnTwo(x, 0); });
+    a.setValue(2);
+    EXPECT_THROW(mapped.value(), std::runtime_error);
+    EXPECT_EQ(mapped.value(), 1);
+    a.setValue(3);
+    EXPECT_EQ(mapped.value(), 3);
+
+    // Delivered, the failure costs only the subscription to the source that delivered: the others go on, and read or
+    // keep what that source gave last.
+    const Subject2<int> events;
+    a.setValue(1);
+    calls = 0;
+    watch(Zip(a, b, failOnTwo));
+    watch(ZipObservable(events, b, failOnTwo));
+    a.setValue(2);
+    a.setValue(3);
+    b.setValue(20);
+    calls = 0;
+    events.Push(2);
+    events.Push(5);
+    b.setValue(30);
+    EXPECT_EQ(take(), "11 23 33 32");
+    EXPECT_EQ(log.take("Exception on event, unsubscribing! two"), 2);
 }
 
 TEST_F(Values, MadeFromEventsFollowThemByTheirMode) {

@@ -5079,6 +5079,52 @@ TEST_F(HomeTest, TopsLetGoOverAHangingDressGoBackOntoTheirPileAndNotOntoTheDress
     EXPECT_LT(partOf("w_stripes", "Grip").y, thing("BigWardrobe/Middle").position2D().y);
 }
 
+// A dress let go where it hung, off the hanger it came from, hangs on it again beside the shirt, and not on the tops
+// piled behind the rail, which would stand it up over the rail and behind the shirt on the next hanger.
+TEST_F(HomeTest, ADressLetGoWhereItHungHangsThereAgainAndNotOnThePileBehindTheRail) {
+    showMap();
+    visit("HomeFirstFloor");
+    lookAt(thing("BigWardrobe").position2D().x);
+    tap(thing("BigWardrobe").position2D() + Vector2(0, 1.95f));
+    ASSERT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+    const Vector2 hung = middleOf("w_flower_dress");
+    const Vector2 bar(thing("BigWardrobe/Middle").GetProperty<ClothingHanger>()->snapPoint());
+    const auto box = [](std::string_view name) {
+        const Init& garment = thing(name);
+        return Bounds::fromSize(
+            Vector3(garment.currentSortingData().WorldPosForCollisionCenter2D(garment.transform()), 0),
+            Vector3(garment.currentSortingData().collisionSize2D(), 0));
+    };
+    const float shownAtFirst = shownOf(box("w_flower_dress"), box("w_checked_shirt"));
+
+    // Pulled off, let go on the floor beside the wardrobe, then carried back and let go where it hung, or higher
+    // and to either side, over its hanger.
+    for (const Vector2& by : {Vector2(0, 0), Vector2(0, 0.2f), Vector2(0.15f, 0.3f), Vector2(-0.15f, 0.1f)}) {
+        SCOPED_TRACE(format("{},{}", by.x, by.y));
+        const Vector2 from = bar + Vector2(0, -0.3f);
+        player.down(0, screen(from));
+        step(10);
+        for (int i = 1; i <= 60; ++i) {
+            player.move(0, screen(from + Vector2(0, -1.2f) * (static_cast<float>(i) / 60)));
+        }
+        step(30);
+        ASSERT_EQ(placeOf("w_flower_dress"), "nothing");
+        for (int i = 1; i <= 100; ++i) {
+            player.move(0, screen(from + Vector2(0, -1.2f) + Vector2(-2.5f, -3.2f) * (static_cast<float>(i) / 100)));
+        }
+        step(30);
+        player.up(0);
+        stepSeconds(1.5f);
+        ASSERT_NE(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+
+        carry("w_flower_dress", hung + by);
+        stepSeconds(2);
+        EXPECT_EQ(placeOf("w_flower_dress"), "BigWardrobe/Middle");
+        EXPECT_NEAR(thing("w_flower_dress").positionAtTop().y, bar.y, 0.01f) << "Hangs from the bar.";
+        EXPECT_GE(shownOf(box("w_flower_dress"), box("w_checked_shirt")), shownAtFirst - 0.01f);
+    }
+}
+
 TEST_F(HomeTest, TheWardrobesHangersSlideTakeAFingerAgainAndADressComesOffAndGoesBackOnToBeFoundThereAfterARestart) {
     showMap();
     visit("HomeFirstFloor");
@@ -5669,4 +5715,5 @@ TEST_F(PeopleTest, HairHiddenUnderTheBlanketOfABedLiftsNobody) {
 }
 
 } // namespace
+
 } // namespace dv::game

@@ -237,6 +237,16 @@ bool ClothingHangers::followFinger(const Handle<ClothingHanger>& hanger) {
     return true;
 }
 
+Option<Bounds> ClothingHangers::railBounds() const {
+    const RackPoints* points = rail();
+    if (!points || !points->startPoint || !points->endPoint) {
+        return None;
+    }
+    Bounds bounds = Bounds::fromSize(points->startPoint->position(), Vector3(0));
+    bounds.enclose(points->endPoint->position());
+    return bounds;
+}
+
 void ClothingHangers::UpdatePositions() {
     if (const RackPoints* points = rail()) {
         UpdateMultiplePositions(*points);

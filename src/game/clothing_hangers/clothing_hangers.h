@@ -69,6 +69,8 @@ public:
     float OffsetFromStart(Vector3 p) const;
 
     std::span<const Handle<ClothingHanger>> hangers() const { return _hangers; }
+    /// The world box of the rail between its two points, none for a single point.
+    Option<Bounds> railBounds() const;
     float hangerSize() const { return _hangerSize; }
 
 private:

@@ -1,6 +1,8 @@
 #include "game/snapping/stacking_rules.h"
 
 #include "engine/collision/collider.h"
+#include "engine/scene/scene_object.h"
+#include "game/clothing_hangers/clothing_hangers.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
@@ -68,9 +70,25 @@ void liftFrom(InteractableObjectBaseInit& item, InteractableObjectBaseInit& curr
     }
 }
 
+/// The piece of a pile that a holder is: the holder's own object, or, for a part that holds the next piece, as a
+/// garment's, the thing that the part belongs to.
+const InteractableObjectBaseInit& pieceOf(const InteractableObjectBaseInit& holder) {
+    if (!holder.objectId().as<NestedObjectId>() || holder.GetProperty<ICustomSnapper>()) {
+        return holder;
+    }
+    for (const engine::SceneObject* up = holder.sceneObject().parent(); up; up = up->parent()) {
+        const auto* above = up->component<InteractableObjectHolder>();
+        if (const Handle<InteractableObjectBaseInit> thing =
+                above && above->hasInteractableObject() ? above->interactableObject().init() : nullptr) {
+            return *thing;
+        }
+    }
+    return holder;
+}
+
 /// The surface at the foot of the stack that the object is part of, or null when it stands on none.
 Handle<ISurface> surfaceUnder(const InteractableObjectBaseInit& stackTop) {
-    const InteractableObjectBaseInit* current = &stackTop;
+    const InteractableObjectBaseInit* current = &pieceOf(stackTop);
     for (int depth = 0; depth < MAX_LIFTING_DEPTH; ++depth) {
         if (const Handle<ISurface> surface = current->IsSnappedToSurface()) {
             return surface;
@@ -79,12 +97,14 @@ Handle<ISurface> surfaceUnder(const InteractableObjectBaseInit& stackTop) {
         if (!below) {
             return nullptr;
         }
-        current = below.get();
+        current = &pieceOf(*below);
     }
     return nullptr;
 }
 
-/// The lowest point of the surfaces of the same furniture that are over this one, none when there is none.
+/// The lowest point of the surfaces of the same furniture that are over this one, and of its clothes rail when that
+/// runs over it: what is piled below a rail stays below it, behind the clothes that hang there, rather than standing up
+/// over the rail behind them. None when there is none.
 Option<float> ceilingOver(const ISurface& floor) {
     const Handle<IObjectGroup>& furniture = floor.GetInit().objectGroupData();
     ObjectGroup* group = furniture ? furniture->asObjectGroup() : nullptr;
@@ -105,6 +125,13 @@ Option<float> ceilingOver(const ISurface& floor) {
             ceiling = over.min().y;
         }
     }
+    if (const auto rack = group->GetInit().GetProperty<ClothingHangers>()) {
+        if (const Option<Bounds> rail = rack->railBounds();
+            rail && rail->min().y > own.max().y && rail->min().x < own.max().x && rail->max().x > own.min().x &&
+            (!ceiling || rail->min().y < *ceiling)) {
+            ceiling = rail->min().y;
+        }
+    }
     return ceiling;
 }
 
@@ -119,7 +146,7 @@ bool FitsBelowTheSurfaceAbove(const InteractableObjectBaseInit& stackTop, Intera
     // Only a pile is kept below the shelf over it. A holder that is no piece of a pile, as the groceries that bring up
     // their food on their top, holds what it brings there: it fills a shelf's height by itself, and would otherwise
     // bring up nothing at all.
-    if (!stackTop.GetProperty<ICustomSnapper>()) {
+    if (!pieceOf(stackTop).GetProperty<ICustomSnapper>()) {
         return true;
     }
     const Handle<ISurface> floor = surfaceUnder(stackTop);

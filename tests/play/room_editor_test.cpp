@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -4780,6 +4781,36 @@ TEST_P(HomesWallThingsPlayTest, APaintSpreadingOverAWallStaysBehindItsWainscotRa
     step(60);
     EXPECT_EQ(paintOf(*wall), "banded_wall");
     EXPECT_FALSE(walls.find("Paper/PaintEffect"));
+
+    // Held over the banded wall again, the lines around the spreading paint's bands show in front of it, and the lower
+    // band's, whose sides run down the wall's ends to its foot, behind the wainscot, the rail and the skirting that
+    // they cross, as the lines of the paint under it do.
+    player.down(0, from);
+    step(5);
+    for (int frame = 1; frame <= 40; ++frame) {
+        player.move(0, glm::mix(from, over, frame / 40.f));
+    }
+    step(90);
+    ASSERT_TRUE(walls.find("Paper/PaintEffect")) << "the paint does not spread over the wall";
+    const Renderer& again = walls.find("Paper/PaintEffect")->requireComponent<Renderer>();
+    int bands = 0;
+    for (const SceneObject* child : walls.find("Paper")->children()) {
+        const engine::LineRenderer* line = child->component<engine::LineRenderer>();
+        if (!line || !line->isActiveAndEnabled() || line->startColor().a == 0) {
+            continue;
+        }
+        ++bands;
+        EXPECT_TRUE(order(again).isBehind(order(*line))) << child->name();
+        for (const char* part : {"Wainscot", "Rail", "Skirting", "SkirtingTop"}) {
+            const Renderer& cover = walls.find(part)->requireComponent<Renderer>();
+            if (line->bounds().rect().overlaps(cover.bounds().rect())) {
+                EXPECT_TRUE(order(*line).isBehind(order(cover))) << child->name() << " over the " << part;
+            }
+        }
+    }
+    EXPECT_EQ(bands, 2) << "the lines of the spreading paint's two bands";
+    player.up(0);
+    step(60);
     tapNamed("Exit", 60);
     leave();
 }

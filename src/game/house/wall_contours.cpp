@@ -23,6 +23,11 @@ using Segment = PaintableUsingSpinePaletteAsset::CustomContourSegment;
 using AssetEntry = PaintableUsingSpinePaletteAsset::Entry;
 
 constexpr Color MAGENTA{1, 0, 1, 1};
+/// How much nearer than the lines of the paint under it the lines of a spreading paint lie. The spread lies 0.002 in
+/// front of the lower band's lines of the paint under it, and the wainscot, the rail and the skirting 0.0005 in front
+/// of the spread, over the foot of those lines: the spread's lines go between the two, in front of the spread and
+/// still behind them.
+constexpr float SPREAD_BANDS_IN_FRONT = -0.00225f;
 constexpr PropertyId COLOR_OVERLAY = "_ColorOverlay";
 constexpr PropertyId COLOR_OVERLAY_TRANSPARENT = "_ColorOverlayTransparent";
 
@@ -145,7 +150,8 @@ private:
         running.SubscribeWithSubTracker(tracker, [this, frame, chosenAsset, chosenIndex, chosenEntry](
                                                      const Option<RunningBands>& bands, const ITracker& valueTracker) {
             if (bands) {
-                SetupOverlay(frame, -0.03f, *bands->asset, valueTracker, bands->paletteIndex, *bands->entry);
+                SetupOverlay(frame, SPREAD_BANDS_IN_FRONT, *bands->asset, valueTracker, bands->paletteIndex,
+                             *bands->entry);
             } else if (chosenAsset) {
                 SetupOverlay(frame, 0, *chosenAsset, valueTracker, chosenIndex, *chosenEntry);
             }

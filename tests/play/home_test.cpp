@@ -1567,6 +1567,35 @@ TEST_F(ClinicTest, ABookLetGoOverTheDesksBellLeavesItInSightToBeRung) {
     }
 }
 
+// The café's awning spans the whole counter, just above the menu board that hangs under it and clear over the till
+// and the cocoa machine. It hung up under the ceiling over the pastry case, as a strip of stripes with nothing below.
+TEST_F(ClinicTest, TheCafesAwningSpansTheCounterJustAboveItsMenuBoard) {
+    open("ClinicGroundFloor", 9.5f);
+    engine::SceneObject& counter = thing("CafeCounter").sceneObject();
+    // All that a part draws.
+    const auto drawn = [](const engine::SceneObject& part) {
+        Option<Rect> all;
+        for (const engine::Renderer* renderer : part.componentsInChildren<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                const Rect box = renderer->bounds().rect();
+                all = all ? Rect::fromMinMax(glm::min(all->min(), box.min()), glm::max(all->max(), box.max())) : box;
+            }
+        }
+        return all.GetOrElse(Rect());
+    };
+    const Rect body = counter.requireComponent<engine::Renderer>().bounds().rect();
+    const Rect awning = drawn(*counter.find("Awning"));
+    const Rect menu = drawn(*counter.find("Menu"));
+    EXPECT_LE(awning.xMin(), body.xMin());
+    EXPECT_GE(awning.xMax(), body.xMax());
+    EXPECT_LE(awning.width, body.width + 0.3f) << "No wider than the counter, but for a little at either end.";
+    EXPECT_GE(awning.yMin(), menu.yMax());
+    EXPECT_LE(awning.yMin() - menu.yMax(), 0.2f) << "The menu hangs just under it.";
+    for (const char* machine : {"Till", "CocoaMachine"}) {
+        EXPECT_GT(awning.yMin(), drawn(*counter.find(machine)).yMax()) << machine;
+    }
+}
+
 TEST_F(ClinicTest, TheWaterCoolerFillsACup) {
     const auto drinks = [] { return thing("cup_sky").GetProperty<LiquidContainer>()->state().liquids; };
     open("ClinicGroundFloor", -7.6f);

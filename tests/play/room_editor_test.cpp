@@ -4807,6 +4807,16 @@ TEST_P(HomesWallThingsPlayTest, APaintSpreadingOverAWallStaysBehindItsWainscotRa
                 EXPECT_TRUE(order(*line).isBehind(order(cover))) << child->name() << " over the " << part;
             }
         }
+        // And behind the window in the wall, which they crossed as well.
+        for (const Renderer* pane : engine::app().scenes().components<Renderer>()) {
+            const SceneObject* up = &pane->sceneObject();
+            while (up && up->name().find("Window") == std::string::npos) {
+                up = up->parent();
+            }
+            if (up && pane->isActiveAndEnabled() && line->bounds().rect().overlaps(pane->bounds().rect())) {
+                EXPECT_TRUE(order(*line).isBehind(order(*pane))) << child->name() << " over " << up->name();
+            }
+        }
     }
     EXPECT_EQ(bands, 2) << "the lines of the spreading paint's two bands";
     player.up(0);

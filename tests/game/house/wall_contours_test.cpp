@@ -177,7 +177,8 @@ TEST_F(WallContoursTest, TheBandsOfASpreadingPaintShowOnceItsRadiusExceedsThree)
     ASSERT_EQ(bands.size(), 3);
     EXPECT_EQ(bands[1]->startColor(), Color::fromHex(0xfffaf0));
     EXPECT_THAT(heightsOf(*bands[1]), testing::ElementsAre(0, 0, 1.48f, 1.48f, 0));
-    EXPECT_NEAR(bands[1]->points().front().z, chosenDepth - 0.03f, 1e-5f);
+    // A hair nearer than the chosen paint's, in front of the spread and behind the wall's wainscot, rail and skirting.
+    EXPECT_NEAR(bands[1]->points().front().z, chosenDepth - 0.00225f, 1e-5f);
 
     // The spread is over: the chosen paint's bands again.
     _effect->currentlyRunningEntries.setValue({});

@@ -20,6 +20,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/drinks_machines/liquid_machine.h"
@@ -1460,6 +1461,74 @@ TEST_F(MachinesTest, TheBeltCarriesABlockToItsEndAndStillRunsAfterARestart) {
     step(2);
     EXPECT_EQ(treadRuns(), 0);
 }
+
+// Where the view is while the belt runs, seen from the belt, from its right end with the back of the belt out of sight,
+// and from far to the right with the whole belt out of sight.
+class BeltBesideTheChamberTest : public MachinesTest, public testing::WithParamInterface<float> {};
+
+// The belt's left end lies beside the gravity chamber's glass: what it pushes back until it reaches into the glass is
+// taken in and floats there, as the area takes in whatever reaches into it, and so it is wherever the view is. The
+// culling had what lay out of sight switched off, the area never met it, and it was saved lying on the belt, where the
+// next launch found it reaching into the glass and took it in.
+TEST_P(BeltBesideTheChamberTest, WhatTheBeltPushesIntoTheGlassFloatsThereWhereverTheViewIsAndAfterARestart) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    lookAt(-6.5f, 20);
+    stepSeconds(1);
+    player.tap(screen(partOf("ConveyorBelt", "Switch")));
+    step(2);
+    const float viewAt = GetParam();
+    lookAt(viewAt, 20, 8);
+    ASSERT_NEAR(cameraX(), viewAt, 0.5f);
+
+    // Five tokens on the running belt, the last of them as far back as the four before it leave it room for: 0.93 left
+    // of the belt's middle, whence its edge reaches into the glass.
+    Init& top = thing("ConveyorBelt/Top");
+    const std::vector<std::string> tokens = {"math_token_one", "math_token_two", "math_token_three", "math_token_four",
+                                             "math_token_five"};
+    const std::vector<float> from = {0.8f, 0.4f, 0.f, -0.4f, -0.75f};
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Init& token = thing(tokens[i]);
+        top.GetProperty<ISurface>()->SnapSomethingToIt(token, true);
+        token.transform().setLocalPosition(Vector3(from[i], 0, token.transform().localPosition().z));
+        commonArgs().cullingManager().UpdateObject(token, true, true);
+    }
+    step(2);
+    ASSERT_EQ(lyingOn("math_token_five"), "ConveyorBelt/Top");
+    ASSERT_EQ(thing("math_token_five").sceneObject().isActiveInHierarchy(), viewAt < 0)
+        << "In sight only from the belt.";
+    stepSeconds(3);
+
+    const auto expectAsLeft = [&](std::string_view when) {
+        SCOPED_TRACE(std::string(when));
+        const std::vector<float> packed = {0.83f, 0.39f, -0.05f, -0.49f};
+        const float middle = thing("ConveyorBelt/Top").position2D().x;
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            EXPECT_EQ(lyingOn(tokens[i]), "ConveyorBelt/Top") << tokens[i];
+            EXPECT_NEAR(thing(tokens[i]).position2D().x, middle + packed[i], 0.02f) << tokens[i];
+        }
+        const Init& last = thing("math_token_five");
+        const Option<ItemPositionRuntime> place = last.maybeSpecialLocationRx().value();
+        EXPECT_TRUE(place && place->AsGravityChamberId()) << "It lies on " << lyingOn("math_token_five") << " at "
+                                                          << last.position2D().x << ", " << last.position2D().y;
+        EXPECT_EQ(lyingOn("math_token_five"), "nothing");
+    };
+    expectAsLeft("as the belt left them");
+    leave();
+
+    restart();
+    showMap();
+    visit("WorkshopGroundFloor");
+    stepSeconds(0.5f);
+    expectAsLeft("after a restart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, BeltBesideTheChamberTest, testing::Values(-6.5f, 4.5f, 9.f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return info.param < 0   ? "FromTheBelt"
+                                    : info.param < 6 ? "BackOutOfSight"
+                                                     : "BeltOutOfSight";
+                         });
 
 // A block let go on the belt's legs, below the belt itself, falls to the floor at the belt's foot, and lies there in
 // sight: the gravity chamber's stick beside the tank stands lower, in front, and hides nothing of it.

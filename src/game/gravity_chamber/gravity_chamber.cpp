@@ -238,6 +238,9 @@ void GravityChamberInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
                         self->judgeWhatLanded();
                     }
                     if (self) {
+                        self->takeInWhatReachesInUnseen();
+                    }
+                    if (self) {
                         self->UpdateEntries();
                     }
                 });
@@ -489,6 +492,44 @@ void GravityChamberInit::judgeWhatLanded() {
     // Switching it on would take the stack along, which is not the chamber's to wake: it is taken in as the area takes
     // it in, and leaves the stack for the glass.
     for (const Handle<InteractableObjectBaseInit>& init : reached) {
+        if (init && !init->wasDestroyed() && !init->hasSpecialLocation()) {
+            takeIn(init);
+        }
+    }
+}
+
+void GravityChamberInit::takeInWhatReachesInUnseen() {
+    // In sight the area meets what rests as well as what moves, whatever moves it: a thing that a running belt pushes
+    // along until it reaches into the glass is taken in there. Out of sight the culling has it switched off, out of the
+    // collision world, and often the belt with it, so the area never met it: it lay reaching into the glass, was saved
+    // on the belt, and a load, whose first frames have every collider on, took it in and floated it. What lies so is
+    // taken in here, where it lies, as the area would take it in: the view decides nothing of where it ends.
+    if (!_commonArgs || !_commonArgs->resolver) {
+        return;
+    }
+    // On a floor that is hidden the area meets nothing, and what lies on that floor is judged as it lies there.
+    const SceneObject* floor = hiddenFloor();
+    if (!sceneObject().isActiveInHierarchy() && !floor) {
+        return;
+    }
+    std::vector<Handle<InteractableObjectBaseInit>> reaching;
+    for (const auto& [init, holder] : _commonArgs->resolver->initToHolder()) {
+        // What is on meets the area by itself.
+        if (!init || init.get() == this || init->wasDestroyed() || init->sceneObject().isActiveInHierarchy() ||
+            init->hasSpecialLocation() || objs.contains(init)) {
+            continue;
+        }
+        // What is held or falls is judged by the drag or the landing that ends it.
+        const Handle<IDraggable> draggable = init->GetProperty<IDraggable>();
+        if (!draggable || draggable->IsDragged() || draggable->isFalling()) {
+            continue;
+        }
+        if (_commonArgs->cullingManager().IsOffOnlyOutOfView(*init, floor) && meetsArea(*init)) {
+            reaching.push_back(init);
+        }
+    }
+    // Taking one in unsnaps what it carries, which may be among the others.
+    for (const Handle<InteractableObjectBaseInit>& init : reaching) {
         if (init && !init->wasDestroyed() && !init->hasSpecialLocation()) {
             takeIn(init);
         }

@@ -148,6 +148,9 @@ private:
     void watchUntilLanded(InteractableObjectBaseInit& init, bool stacked = false);
     /// Every frame: judges what has landed among what is watched, and what is on its way onto a stack.
     void judgeWhatLanded();
+    /// Every frame: takes in what lies switched off out of sight where the area would meet it in sight, as what a
+    /// running belt has carried into the glass beside it.
+    void takeInWhatReachesInUnseen();
     /// The floor that it is hidden with, none while it is shown or switched off for another reason.
     const SceneObject* hiddenFloor() const;
     /// Lets it float here, as the area does when it meets it.

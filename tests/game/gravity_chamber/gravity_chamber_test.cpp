@@ -387,7 +387,8 @@ TEST_F(GravityChamberTest, WhatFallsFromHighUpIntoItOutOfSightFloatsThereOnceItL
 
 // What lands in it unseen while something else than the view keeps it switched off, as a toy put away by the location,
 // is no more in the world than it would be in sight, where the area would not meet it: it lies where it lands, and
-// stays with the culling, and floats once it is let out and the area meets it, out of sight as on a hidden floor.
+// stays with the culling. Let out, it lies reaching into the area, which would meet it in sight, and so it floats at
+// once, out of sight as on a hidden floor, as a load would float it, and still floats once it is seen.
 TEST_F(GravityChamberTest, WhatLandsInItUnseenWhileKeptOffForAnotherReasonFloatsOnlyOnceLetOut) {
     openChamber();
     struct Case {
@@ -412,11 +413,12 @@ TEST_F(GravityChamberTest, WhatLandsInItUnseenWhileKeptOffForAnotherReasonFloats
         EXPECT_TRUE(commonArgs().cullingManager().ContainsObject(toy)) << "The culling still has it.";
 
         toy.SetDisableObjectTag("put away", false);
+        EXPECT_FALSE(toy.sceneObject().isActiveInHierarchy()) << "Unseen, letting it out leaves it off.";
         step(5);
-        EXPECT_FALSE(toy.sceneObject().isActiveInHierarchy()) << "Unseen, it stays off.";
+        EXPECT_TRUE(floats(toy)) << "It is taken in where it lies, at " << ToString(toy.position2D());
         c.comeBack();
         step(10);
-        EXPECT_TRUE(floats(toy)) << "The area has met it, at " << ToString(toy.position2D());
+        EXPECT_TRUE(floats(toy)) << "It floats still, at " << ToString(toy.position2D());
         EXPECT_EQ(log.takeErrors(), std::vector<std::string>());
         Spawning::Destroy(toy, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy, 0);
         step(5);

@@ -233,7 +233,7 @@ TEST_F(SaveFilesTest, ValidationNamesAPropertyRecordOfADefaultThatCannotBeRead) 
     EXPECT_THAT(found[0], HasSubstr("resources/DefaultSaveFiles/Damaged.json: saveDatas[1].prs[1]: a property record "
                                     "cannot be read: "));
     EXPECT_THAT(found[1], HasSubstr("saveDatas[1].prs[2]: a property record cannot be read: "));
-    EXPECT_EQ(log.take("cannot be read and is"), 2);
+    EXPECT_EQ(log.take("cannot be read, and is lost"), 2);
 }
 
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {

@@ -1,6 +1,7 @@
 #include "game/patients/patients_save_file.h"
 
 #include "core/collections/sequences.h"
+#include "core/text/strings.h"
 #include "core/values/unmatched_case.h"
 #include "engine/loop/workers.h"
 #include "engine/storage/json_convert.h"
@@ -40,6 +41,49 @@ SaveFile withParsedIds(const OrderedMap<std::string, SaveEntry>& entries) {
     SaveFile file;
     for (const auto& [id, entry] : entries) {
         file.values.set(SpawnableObjectId(id), entry);
+    }
+    return file;
+}
+
+/// One entry as the player's file is read: what of it could not be read is lost, and told of once its id is known.
+struct EntryOrLost {
+    /// None for an element that is no entry.
+    Option<SaveEntry> entry;
+    std::vector<std::string> lost;
+
+    static EntryOrLost fromJson(const Json& json) {
+        EntryOrLost read;
+        if (!json.isObject()) {
+            read.lost.push_back(format("expected an object, not {}", json.write()));
+        } else {
+            read.entry = SaveEntry::fromJsonOrLose(json, read.lost);
+        }
+        return read;
+    }
+};
+
+SaveFile withoutWhatIsLost(const OrderedMap<std::string, EntryOrLost>& entries) {
+    Log::Debug(LOADED);
+    SaveFile file;
+    for (const auto& [id, read] : entries) {
+        Option<SpawnableObjectId> parsed;
+        try {
+            parsed = SpawnableObjectId(id);
+        } catch (const std::exception& error) {
+            Log::Warning(
+                format("GamePlaySaving-Patients: the entry `{}` cannot be read, and is lost: {}", id, error.what()));
+            continue;
+        }
+        if (!read.entry) {
+            Log::Warning(format("GamePlaySaving-Patients: the entry of `{}` cannot be read, and is lost: {}", id,
+                                MkStr(read.lost, "; ")));
+        } else if (!read.lost.empty()) {
+            Log::Warning(format("GamePlaySaving-Patients: of the entry of `{}`, what cannot be read is lost alone: {}",
+                                id, MkStr(read.lost, "; ")));
+        }
+        if (read.entry) {
+            file.values.set(*parsed, *read.entry);
+        }
     }
     return file;
 }
@@ -104,6 +148,58 @@ SaveEntry SaveEntry::fromJson(const Json& json) {
     }
     if (const Json* luggage = optionalMember(json, LUGGAGE_KEY)) {
         entry.maybeLuggage = game::SaveFile::readRecords(*luggage);
+    }
+    return entry;
+}
+
+SaveEntry SaveEntry::fromJsonOrLose(const Json& json, std::vector<std::string>& lost) {
+    requireObject(json);
+    // Each member that cannot be read is told of, and leaves its field as a missing member would.
+    const auto orLose = [&](std::string_view key, auto read) {
+        const Json* member = optionalMember(json, key);
+        if (!member) {
+            return false;
+        }
+        try {
+            read(*member);
+            return false;
+        } catch (const std::exception& error) {
+            lost.push_back(format("\"{}\" ({})", key, error.what()));
+            return true;
+        }
+    };
+    SaveEntry entry;
+    orLose(INITIAL_SCENE_KEY, [&](const Json& text) { entry.initialScene = text.asString(); });
+    entry.whereaboutsLost = orLose(CURRENT_SCENE_KEY, [&](const Json& text) { entry.currentScene = text.asString(); });
+    orLose(DATA_KEY, [&](const Json& data) { entry.data = SerializedInteractableConverter::ReadJson(data); });
+    orLose(TIMESTAMP_KEY, [&](const Json& timestamp) { entry.spawnedInTimestamp = timestamp.asInt64(); });
+    orLose(ORDER_KEY, [&](const Json& order) { entry.order = order.asInt(); });
+    if (orLose(RELATED_OBJECTS_KEY, [&](const Json& related) { requireObject(related); })) {
+        entry.whereaboutsLost = true;
+    } else if (const Json* relatedObjects = optionalMember(json, RELATED_OBJECTS_KEY)) {
+        entry.relatedObjects.emplace();
+        for (const auto& [id, related] : relatedObjects->members()) {
+            try {
+                requireObject(related);
+                entry.relatedObjects->set(SpawnableObjectId(id).v, {optionalText(related, CURRENT_SCENE_KEY)});
+            } catch (const std::exception& error) {
+                lost.push_back(format("where \"{}\" has `{}` ({})", RELATED_OBJECTS_KEY, id, error.what()));
+                entry.whereaboutsLost = true;
+            }
+        }
+    }
+    if (!orLose(LUGGAGE_KEY, [&](const Json& luggage) { std::ignore = luggage.elements(); })) {
+        if (const Json* luggage = optionalMember(json, LUGGAGE_KEY)) {
+            // A thing of hers that cannot be read stays behind; the rest of her luggage comes along.
+            entry.maybeLuggage.emplace();
+            for (const Json& record : luggage->elements()) {
+                try {
+                    entry.maybeLuggage->push_back(SaveDataConverter::ReadFromJObject(record));
+                } catch (const std::exception& error) {
+                    lost.push_back(format("a thing of \"{}\" ({})", LUGGAGE_KEY, error.what()));
+                }
+            }
+        }
     }
     return entry;
 }
@@ -186,7 +282,15 @@ std::string SaveEntry::ToString() const {
                   order, text(RELATED_OBJECTS_KEY), text(LUGGAGE_KEY));
 }
 
-SaveFile SaveFile::fromJson(const Json& json) {
+SaveFile SaveFile::fromJson(const Json& json, DamagedParts damaged) {
+    if (damaged == DamagedParts::AreLost) {
+        requireObject(json);
+        OrderedMap<std::string, EntryOrLost> entries;
+        for (const auto& [id, entry] : json.members()) {
+            entries.set(id, EntryOrLost::fromJson(entry));
+        }
+        return withoutWhatIsLost(entries);
+    }
     OrderedMap<std::string, SaveEntry> entries;
     for (const auto& [id, entry] : json.members()) {
         entries.set(id, SaveEntry::fromJson(entry));
@@ -194,12 +298,17 @@ SaveFile SaveFile::fromJson(const Json& json) {
     return withParsedIds(entries);
 }
 
-Task<SaveFile> SaveFile::fromTextAsync(std::string text, JsonSyntax syntax) {
+Task<SaveFile> SaveFile::fromTextAsync(std::string text, JsonSyntax syntax, DamagedParts damaged) {
+    if (syntax == JsonSyntax::Strict && damaged == DamagedParts::AreLost) {
+        return JsonConvert2::ReadDictionaryInParallelAsync<SaveFile, EntryOrLost>(
+            std::move(text), JsonConvert2::StrType::Json, &withoutWhatIsLost, "patients");
+    }
     if (syntax == JsonSyntax::Strict) {
         return JsonConvert2::ReadDictionaryInParallelAsync<SaveFile, SaveEntry>(
             std::move(text), JsonConvert2::StrType::Json, &withParsedIds, "patients");
     }
-    return runOnWorker([text = std::move(text), syntax] { return fromJson(Json::parse(text, syntax)); });
+    return runOnWorker(
+        [text = std::move(text), syntax, damaged] { return fromJson(Json::parse(text, syntax), damaged); });
 }
 
 Option<SaveFile> SaveFile::ReadFromJsonSync(const std::string& text, JsonSyntax syntax) {

@@ -12,6 +12,15 @@
 
 namespace dv::game::Patients {
 
+/// What a reader of the file does with a part of it that it cannot read.
+enum class DamagedParts {
+    /// The whole read fails, as for the shipped file, which must be sound.
+    FailTheRead,
+    /// It alone is lost, after a warning: a member of an entry, a thing of a visitor's luggage, or an entry that is
+    /// no entry at all. The player's file is read so.
+    AreLost,
+};
+
 /// Where the file has a character or one of its things, as seen from one location.
 struct Whereabouts {
     enum class Kind { NotSpawnedIn, InThisScene, InOtherScene, InTransporter, InCharacterSelection };
@@ -77,6 +86,9 @@ struct SaveEntry {
     /// By the text of their ids.
     Option<OrderedMap<std::string, RelatedToCharacterObjectSaveEntry>> relatedObjects;
     Option<std::vector<SaveDataPtr>> maybeLuggage;
+    /// Not written. Where the file had her, or a thing of hers, could not be read: the load places her, or it, where
+    /// the saves hold them, as it does every visitor when the shipped file stands in.
+    bool whereaboutsLost = false;
 
     using PlaceOf = std::function<Option<std::string>(const ICharacterRelatedObjectAccordingToPatientsSaveFile&)>;
 
@@ -84,6 +96,8 @@ struct SaveEntry {
     static SaveEntry of(const ICharacterEntryAccordingToPatientsSaveFile& character, Option<std::string> locationString,
                         const PlaceOf& determineRelatedObjectLocation);
     static SaveEntry fromJson(const Json& json);
+    /// The same, except that a member that cannot be read is lost alone, and `lost` is told what it was and why.
+    static SaveEntry fromJsonOrLose(const Json& json, std::vector<std::string>& lost);
     Json toJson() const;
 
     ICharacterEntryAccordingToPatientsSaveFile Resolve(const SpawnableObjectId& id,
@@ -106,10 +120,11 @@ struct SaveFile {
     /// By the id that the character has wherever it is.
     OrderedMap<SpawnableObjectId, SaveEntry> values;
 
-    /// Throws for what is not such a file.
-    static SaveFile fromJson(const Json& json);
+    /// Throws for what is not such a file, and as `damaged` says for a part of it that cannot be read.
+    static SaveFile fromJson(const Json& json, DamagedParts damaged = DamagedParts::FailTheRead);
     /// The same, on workers.
-    static Task<SaveFile> fromTextAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);
+    static Task<SaveFile> fromTextAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict,
+                                        DamagedParts damaged = DamagedParts::FailTheRead);
     /// These two log that, and give None.
     static Option<SaveFile> ReadFromJsonSync(const std::string& text, JsonSyntax syntax = JsonSyntax::Strict);
     static Task<Option<SaveFile>> ReadFromJsonAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);

@@ -1125,11 +1125,13 @@ std::string locationOfFile(const std::string& name) {
 /// files that hold one visitor or one thing of hers, the first of these has it: the drawer's, the wagon's, this
 /// location's, then the other locations' in the order of their names; the next save writes her there, and a location
 /// that has another copy gives it up when it opens, as with any file. A visitor whom no file holds stays as shipped.
-/// Gives what was placed, as "who: where".
+/// Gives what was placed, as "who: where". Unless `everyone`, only the visitors of whom the player's own patients file
+/// says where she or a thing of hers is in a way that cannot be read are placed so; one whom no file holds is nowhere.
 std::vector<std::string> PlaceVisitorsWhereTheSavesHoldThem(Patients::SaveFile& patients, const SaveFiles& files,
                                                             std::array<bool, RECORD_FILES.size()> isDefault,
                                                             const std::string& address,
-                                                            const std::vector<std::pair<std::string, Held>>& others) {
+                                                            const std::vector<std::pair<std::string, Held>>& others,
+                                                            bool everyone) {
     using Patients::SaveEntry;
     std::array<Held, RECORD_FILES.size()> own;
     for (std::size_t file = 0; file < RECORD_FILES.size(); ++file) {
@@ -1156,6 +1158,9 @@ std::vector<std::string> PlaceVisitorsWhereTheSavesHoldThem(Patients::SaveFile& 
     const std::int64_t now = (kit::DateTime(clocks().utcNow()) - kit::FIRST_MOMENT).count();
     std::vector<std::string> placed;
     for (auto& [id, entry] : patients.values) {
+        if (!everyone && !entry.whereaboutsLost) {
+            continue;
+        }
         // As one brought in now: those never brought in come before her in the queue.
         if (const Option<std::string> place = placeOf(id)) {
             entry.currentScene = place;
@@ -1788,15 +1793,23 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     }
     co_await nextFrame();
     Loaded<Patients::SaveFile> patients = co_await loadFile<Patients::SaveFile>(
-        store, PATIENTS, [](std::string text) { return Patients::SaveFile::fromTextAsync(std::move(text)); },
+        store, PATIENTS,
+        [](std::string text) {
+            return Patients::SaveFile::fromTextAsync(std::move(text), JsonSyntax::Strict,
+                                                     Patients::DamagedParts::AreLost);
+        },
         LoadDefaultPatientsSaveAsync);
     files.patients = std::move(patients.file);
-    if (patients.isDefault && !files.patients.values.empty()) {
+    const bool whereaboutsLost =
+        std::ranges::any_of(files.patients.values, [](const auto& entry) { return entry.second.whereaboutsLost; });
+    if ((patients.isDefault && !files.patients.values.empty()) || (!patients.isDefault && whereaboutsLost)) {
         const auto others = co_await heldByEachOtherLocation(store, GetPath(address));
-        if (const auto placed = PlaceVisitorsWhereTheSavesHoldThem(files.patients, files, isDefault, address, others);
+        if (const auto placed = PlaceVisitorsWhereTheSavesHoldThem(files.patients, files, isDefault, address, others,
+                                                                   patients.isDefault);
             !placed.empty()) {
-            Log::Info(format("GamePlaySaving: the shipped patients file stands in for the player's; the visitors and "
-                             "their things stay where the saves hold them: {}.",
+            Log::Info(format("GamePlaySaving: {}; the visitors and their things stay where the saves hold them: {}.",
+                             patients.isDefault ? "the shipped patients file stands in for the player's"
+                                                : "the patients file cannot say where some visitors are",
                              MkStr(placed, ", ")));
         }
     }

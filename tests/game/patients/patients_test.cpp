@@ -527,7 +527,9 @@ TEST_F(PatientsTest, ADamagedPatientsFileNeitherStopsTheLocationNorTakesTheRestO
             EXPECT_EQ(countOf(VISITOR) + countOf(OTHER), 1U);
             destroy(*brought);
         }
-        EXPECT_THAT(log.takeErrors(), Contains(HasSubstr(c.error)));
+        // A part of the file that cannot be read is told of as a warning, and the whole file as an error.
+        EXPECT_GT(log.take(c.error), 0);
+        log.takeErrors();
         close();
     }
 }
@@ -658,6 +660,77 @@ TEST_F(PatientsFileTest, AfterThePatientsFileIsLostEachVisitorStaysWhereTheSaves
             }
         }
         settle();
+    }
+}
+
+// A part of the player's patients file that cannot be read costs only itself, with a warning: the file is not kept
+// aside, and what the rest of it says of every visitor, as her place in the queue, is kept. A lost place of hers or
+// of a thing of hers is taken from the saves that hold them, as when the shipped file stands in.
+TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
+    using Change = std::function<void(Json & file, Json & her)>;
+    struct Case {
+        const char* what;
+        Change change;
+        /// What it costs: her bag, which is hers only by her luggage, and the place in the queue where the file has
+        /// her.
+        bool luggageKept = true;
+        int order = 7;
+    };
+    const auto set = [](std::string key, Json value) {
+        return Change([key, value](Json&, Json& her) { her[key] = value; });
+    };
+    const auto thing = [](Json value) {
+        return Change([value](Json&, Json& her) { her["maybeLuggage"].push(value); });
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a thing of her luggage", thing(Json::parse(format(R"({{"t": 1, "loc": {{"t": 1, "id": "{}"}},
+                 "pos": {{"x": "left", "y": 0}}}})",
+                                                                 BAG)))},
+             {"a thing of her luggage that says not whose it is", thing(5)},
+             {"her whole luggage", set("maybeLuggage", "bag"), false},
+             {"where her bag is", [](Json&, Json& her) { her["relatedObjects"][BAG] = 5; }},
+             {"where her things are", set("relatedObjects", "x")},
+             {"where she is", set("currentScene", 5)},
+             {"when she came", set("spawnedInTimestamp", "now")},
+             {"her place in the queue", set("order", "first"), true, 0},
+             {"an entry that is none", [](Json& file, Json&) { file["test/doll%nobody"] = 5; }},
+             {"an entry that names nobody", [](Json& file, Json& her) { file["nobody"] = her; }},
+             // Last, since she then belongs nowhere and comes no more.
+             {"where she belongs", set("initialScene", Json::array())},
+         }) {
+        SCOPED_TRACE(c.what);
+        bringAndSave();
+        Json file = Json::parse(text(PATIENTS_FILE));
+        Json& her = file[VISITOR];
+        her["order"] = 7;
+        c.change(file, her);
+        relaunchWith(file.write());
+        EXPECT_FALSE(engine::dataFolder().exists(std::string(PATIENTS_FILE) + ".damaged"));
+        EXPECT_THAT(log.lines(LogT::Warning), Contains(HasSubstr("cannot be read")));
+        log.take("cannot be read");
+        log.takeErrors();
+        const std::size_t bags = c.luggageKept ? 1U : 0U;
+        EXPECT_EQ(countOf(VISITOR), 1U);
+        EXPECT_EQ(countOf(BAG), bags);
+        const auto& state = commonArgs().patientsInit->savedCharsRx().value().patients;
+        ASSERT_TRUE(state.find(SpawnableObjectId(VISITOR)));
+        EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->kind, Entry::Kind::InObjectResolver);
+        EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->order, c.order);
+        EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->maybeLuggage.size(), bags);
+        EXPECT_EQ(placedBySave().first, SCENE_ADDRESS);
+        // What the next save writes is sound.
+        relaunch();
+        EXPECT_EQ(countOf(VISITOR), 1U);
+        EXPECT_EQ(countOf(BAG), bags);
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        for (const char* id : {VISITOR, BAG}) {
+            if (byId(id)) {
+                destroy(*byId(id));
+            }
+        }
+        settle();
+        // The next case starts from the shipped file again.
+        relaunchWith("");
     }
 }
 

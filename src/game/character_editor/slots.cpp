@@ -545,10 +545,16 @@ ICharacterSlotAccordingToThisScene CharactersState::GetSceneState(int idx, const
 }
 
 UnknownSlots::UnknownSlots(const CharacterEditorSaveFile& file)
-    : _unreadable(file.unreadable), _end(file.values.size()) {}
+    : _unreadable(file.unreadable), _end(file.values.size()) {
+    for (std::size_t idx = 0; idx < file.values.size(); ++idx) {
+        if (file.values[idx]) {
+            _read.emplace(idx, *file.values[idx]);
+        }
+    }
+}
 
 bool UnknownSlots::contains(std::size_t idx) const {
-    return !_known.contains(idx) && (idx >= _end || _unreadable.contains(idx));
+    return !_known.contains(idx) && (idx >= _end || _unreadable.contains(idx) || _read.contains(idx));
 }
 
 void UnknownSlots::learn(const CharactersState& state) {
@@ -561,7 +567,14 @@ void UnknownSlots::learn(const CharactersState& state) {
 
 void UnknownSlots::markIn(CharacterEditorSaveFile& file) const {
     for (std::size_t idx = 0; idx < file.values.size(); ++idx) {
-        if (!file.values[idx] && contains(idx)) {
+        if (file.values[idx] || !contains(idx)) {
+            continue;
+        }
+        // A slot whose entry was read is empty only when it could not be resolved: one that could is known from the
+        // first state on, and empties only as the editor deletes her.
+        if (const auto read = _read.find(idx); read != _read.end()) {
+            file.values[idx] = read->second;
+        } else {
             file.unreadable.insert(idx);
         }
     }

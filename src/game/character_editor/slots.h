@@ -7,6 +7,7 @@
 #include "game/saving/spawning.h"
 
 #include <limits>
+#include <map>
 #include <set>
 
 namespace dv::game {
@@ -258,7 +259,9 @@ public:
 /// The slots of which the editor's file told nothing for certain: its elements that could not be read, and all past
 /// its end, as every slot of a file that could not be read at all. Until a character comes into one of them, the file
 /// is written to say again that it is not known, since whoever stands in a location under its ids may be the slot's:
-/// a slot written empty would have the location destroy her as one whom the editor deleted.
+/// a slot written empty would have the location destroy her as one whom the editor deleted. A slot whose entry could
+/// be read but not resolved, as one whose template this build lacks, is shown empty too; it is written back as it was
+/// read until a character comes into it, so that she is there again once her template is.
 class UnknownSlots {
 public:
     /// None, as for a file that is sound and long enough.
@@ -273,6 +276,8 @@ public:
 
 private:
     std::set<std::size_t> _unreadable;
+    /// The entries as the file had them, by their slots.
+    std::map<std::size_t, CharacterEditorSaveEntry> _read;
     /// Where the file ended; the first slot past it.
     std::size_t _end = std::numeric_limits<std::size_t>::max();
     std::set<std::size_t> _known;

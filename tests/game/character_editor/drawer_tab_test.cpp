@@ -407,6 +407,23 @@ TEST_F(CharacterEditorDrawerTabTest, ACharacterStandingHereOutlastsADamagedFileO
     }
 }
 
+// A location keeps the slot of a character whose template this build lacks as the file had it, and so she lies in the
+// drawer again in a build that has it, rather than being taken for one whom the editor deleted.
+TEST_F(CharacterEditorDrawerTabTest, ALocationWritesBackTheSlotOfACharacterWhoseTemplateIsMissing) {
+    Json slot = CharacterEditorSaveEntry{recordOf(*model->GetProperty<SpineCharacter>(), 4).ToSaveData()}.toJson();
+    close();
+    slot["data"]["prefab"]["_address"] = "test/gone";
+    slot["locationType"] = "InCharacterSelection";
+    dataFolder().write("Save_CharacterEditorV2.dat", Json::array({slot}).write());
+    restart();
+    open();
+    settle();
+    EXPECT_THAT(log.takeErrors(), ::testing::Contains(::testing::HasSubstr("Failed to resolve save data")));
+    EXPECT_TRUE(tab().slots().stateRx().value()->characters.at(0).isEmpty());
+    save();
+    EXPECT_EQ(Json::parse(savedText("CharacterEditorV2")).elements().at(0).write(), slot.write());
+}
+
 TEST_F(CharacterEditorDrawerTabTest, TheMenuWritesEverySlotAsPlacedNowhere) {
     const CharactersState state =
         WithSlot(CharactersState{{ICharacterSlotResult::Empty{}}}, 2,

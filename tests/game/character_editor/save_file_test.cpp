@@ -158,18 +158,31 @@ TEST_F(CharacterEditorFileTest, ASlotIsInThisSceneOnlyWhereItsAddressIsThatOfThe
     EXPECT_TRUE(inTheMenu[0].as<Slot::InOtherScene>());
 }
 
-TEST_F(CharacterEditorFileTest, ASlotWhoseTemplateIsGoneIsEmptyAndIsWrittenBackAsNull) {
+// A slot whose character's template this build lacks shows empty, and is written back as it was read while nobody
+// comes into it, so that she is there again in a build that has her template: an empty slot would be one whose
+// character the editor deleted. One that the editor empties is written so.
+TEST_F(CharacterEditorFileTest, ASlotWhoseTemplateIsGoneIsEmptyAndIsWrittenBackAsItWasRead) {
     open();
-    const auto file = loadFileWith("[" + slotText(R"("NotPlaced")", "", "test/gone") + "]");
+    const std::string gone = slotText(R"("NotPlaced")", "", "test/gone");
+    const auto file = loadFileWith("[" + gone + "," + slotText(R"("NotPlaced")") + "]");
     const LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
-    const CharactersState state = CharactersState::Create(commonArgs(), file, logError);
+    CharactersState state = CharactersState::Create(commonArgs(), file, logError);
     EXPECT_THAT(log.takeErrors(),
                 ElementsAre(HasSubstr("TemplateAddress(test/gone)"), HasSubstr("Failed to load prefab: "),
                             HasSubstr("Failed to resolve save data: ")));
-    ASSERT_EQ(state.characters.size(), 1U);
+    ASSERT_EQ(state.characters.size(), 2U);
     EXPECT_TRUE(state.characters[0].isEmpty());
-    state.ToSaveFile(SCENE_ADDRESS, {}).SaveCharacterEditorSaveFile();
-    EXPECT_EQ(textOf(FILE_NAME), "[null]");
+    EXPECT_FALSE(state.characters[1].isEmpty());
+    UnknownSlots unknown(file);
+    unknown.learn(state);
+    // The editor deletes the other one.
+    state.characters[1] = ICharacterSlotResult::Empty{};
+    unknown.learn(state);
+    CharacterEditorSaveFile written = state.ToSaveFile(SCENE_ADDRESS, {});
+    unknown.markIn(written);
+    written.SaveCharacterEditorSaveFile();
+    ASSERT_TRUE(file.values[0]);
+    EXPECT_EQ(textOf(FILE_NAME), Json::array({file.values[0]->toJson(), Json()}).write());
 }
 
 TEST_F(CharacterEditorFileTest, TheCharacterOfASlotCarriesAnIdMadeOfItsTemplateAndItsIndex) {

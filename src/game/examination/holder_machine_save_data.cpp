@@ -16,10 +16,12 @@ constexpr std::string_view PROPERTY = "prs";
 } // namespace
 
 SaveDataPtr HolderMachineSaveData::Read(SaveDataType type, const Json& obj) {
-    // Both keys are required: a record without either is not one of ours.
+    // Both keys are required: a record without either is not one of ours. What the holder held that cannot be read
+    // is lost alone.
     const Json& property = obj.at(PROPERTY);
-    return makeShared<HolderMachineSaveData>(type, IObjectLocation::read(obj.at(OBJECT_LOCATION)),
-                                             SerializedInteractableConverter::ReadJson(property));
+    IObjectLocation location = IObjectLocation::read(obj.at(OBJECT_LOCATION));
+    PropertySaveDataPtr holder = SerializedInteractableConverter::ReadJsonOrLose(property, location);
+    return makeShared<HolderMachineSaveData>(type, std::move(location), std::move(holder));
 }
 
 void HolderMachineSaveData::WriteToJObject(Json& obj) const {

@@ -8,6 +8,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/type_assets.h"
 #include "game/saving/object_resolver.h"
+#include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/states/condition_records.h"
 
@@ -37,19 +38,33 @@ Owned<InteractableObjectBaseInit> HologramBoard::Initialize(const InteractableOb
 // The record
 
 SaveDataPtr HologramBoardSaveData::ReadFromJObject(const Json& obj) {
+    IObjectLocation location = IObjectLocation::read(obj.at(LOCATION_KEY));
+    const std::string part = format("The record of the hologram board `{}`", location);
+    // A hologram whose record cannot be read is lost alone, and starts afresh as one without a record does.
     std::vector<std::pair<std::string, HologramSaveData>> holograms;
-    if (const Json* array = obj.find(HOLOGRAMS_ARRAY)) {
-        for (const Json& entry : array->elements()) {
+    const Json* array = optionalMember(obj, HOLOGRAMS_ARRAY);
+    if (array && !array->isArray()) {
+        Log::Warning(format("{} \"{}\" cannot be read, being no list, and is lost.", part, HOLOGRAMS_ARRAY));
+        array = nullptr;
+    }
+    for (const Json& entry : array ? array->elements() : Json::Array()) {
+        try {
             holograms.emplace_back(entry.at("Key").asString(), HologramSaveData::ReadFromJObject(entry.at("Value")));
+        } catch (const std::exception& error) {
+            Log::Warning(format("{} has a hologram that cannot be read, and is left out: {}", part, error.what()));
         }
     }
-    const Json* toggle = obj.find(TOGGLEABLE);
-    PropertySaveDataPtr toggleRecord = toggle ? SerializedInteractableConverter::ReadJson(*toggle) : nullptr;
+    // A switch that cannot be read is as a missing one.
+    const Json* toggle = optionalMember(obj, TOGGLEABLE);
+    PropertySaveDataPtr toggleRecord =
+        toggle ? readOrLose(format("{} \"{}\"", part, TOGGLEABLE), PropertySaveDataPtr(),
+                            [&] { return SerializedInteractableConverter::ReadJson(*toggle); })
+               : nullptr;
     if (!toggleRecord) {
         toggleRecord = makeShared<ToggleClickableSaveData>(false);
     }
     return makeShared<HologramBoardSaveData>(std::move(holograms), obj.at(ACTIVE_HOLOGRAM).asString(),
-                                             IObjectLocation::read(obj.at(LOCATION_KEY)), std::move(toggleRecord));
+                                             std::move(location), std::move(toggleRecord));
 }
 
 void HologramBoardSaveData::WriteToJObject(Json& obj) const {

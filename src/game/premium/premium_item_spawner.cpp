@@ -110,10 +110,13 @@ SaveDataPtr PremiumItemSpawnerInit::CreateSaveData() const {
 }
 
 SaveDataPtr PremiumItemSpawnerSaveData::ReadFromJObject(const Json& obj) {
+    IObjectLocation location = IObjectLocation::read(obj.at(OBJECT_LOCATION));
     const Json* hold = obj.find(SNAPPER_HOLDER);
-    return makeShared<PremiumItemSpawnerSaveData>(
-        hold ? SerializedInteractableConverter::ReadJson(*hold) : PropertySaveDataPtr(),
-        obj.at(SPAWNED_OBJECTS).asInt(), IObjectLocation::read(obj.at(OBJECT_LOCATION)));
+    // What its holder held is lost alone: the count of what it spawned goes on.
+    PropertySaveDataPtr holder =
+        hold ? SerializedInteractableConverter::ReadJsonOrLose(*hold, location) : PropertySaveDataPtr();
+    return makeShared<PremiumItemSpawnerSaveData>(std::move(holder), obj.at(SPAWNED_OBJECTS).asInt(),
+                                                  std::move(location));
 }
 
 void PremiumItemSpawnerSaveData::WriteToJObject(Json& obj) const {

@@ -214,7 +214,8 @@ void ObjectPrinterInit::restore(int count, const PropertySaveDataPtr& holder, co
 SaveDataPtr ObjectPrinterSaveData::ReadFromJObject(const Json& obj) {
     IObjectLocation location = IObjectLocation::read(obj.at("loc"));
     const int count = obj.at("indx").asInt();
-    PropertySaveDataPtr holder = SerializedInteractableConverter::ReadJson(obj.at("hold"));
+    // What its holder held is lost alone: the count of what it printed goes on.
+    PropertySaveDataPtr holder = SerializedInteractableConverter::ReadJsonOrLose(obj.at("hold"), location);
     return makeShared<ObjectPrinterSaveData>(std::move(location), count, std::move(holder));
 }
 

@@ -1,10 +1,14 @@
 #include "core/json/json.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_folder.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/holograms/hologram_board.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "support/game/location_test.h"
+
+#include <gmock/gmock.h>
 
 namespace dv::game {
 namespace {
@@ -97,6 +101,40 @@ TEST_F(HologramBoardTest, ARecordThatNamesNoHologramOrLacksPartsRestoresTheFirst
     EXPECT_EQ(again.at("act").asString(), "space");
     EXPECT_FALSE(again.at("tgl").at("tgl").asBool());
     EXPECT_EQ(again.at("arr").at(1).at("Value").at("ids").asString(), "[]");
+}
+
+// A hologram whose record cannot be read, or the list of them, is lost alone with a warning, and starts afresh: the
+// board opens on, showing the projection that it showed.
+TEST_F(HologramBoardTest, AHologramWhoseRecordCannotBeReadIsLostAlone) {
+    open(BOARD);
+    settle();
+    tapSwitch("SeaSwitch");
+    ASSERT_TRUE(stepUntil([&] { return sea().isEnabled(); }, 60));
+    close();
+    const std::string sound = savedText();
+    const std::vector<std::pair<const char*, std::function<void(Json&)>>> damages{
+        {"a hologram", [](Json& board) { board["arr"].elements()[0]["Key"] = 5; }},
+        {"the list", [](Json& board) { board["arr"] = "both"; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        Json saved = Json::parse(sound);
+        for (Json& record : saved["saveDatas"].elements()) {
+            if (record.at("t").asInt() == 6) {
+                damage(record);
+            }
+        }
+        engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved.write());
+        restart();
+        open();
+        settle();
+        EXPECT_THAT(log.lines(LogT::Warning), ::testing::Contains(::testing::HasSubstr("cannot be read")));
+        EXPECT_TRUE(board().isOn());
+        EXPECT_EQ(board().currentHologram(), Handle(sea()));
+        EXPECT_TRUE(sea().isEnabled() && shows("Sea"));
+        log.take("cannot be read");
+        close();
+    }
 }
 
 TEST_F(HologramBoardTest, WhatIsDroppedOnTheBoardGoesIntoTheProjectionThatShowsAndStaysThereAfterAReload) {

@@ -1,6 +1,10 @@
+#include "engine/storage/data_folder.h"
 #include "game/premium/premium_item_spawner.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/snapping/snapper_holder.h"
 #include "support/game/finger_test.h"
+
+#include <gmock/gmock.h>
 
 namespace dv::game {
 namespace {
@@ -62,6 +66,34 @@ TEST_F(PremiumSpawnerTest, ItHandsOutItsRowOneAtATimeAndGoesOnWhereItStoppedAfte
     step(2);
     EXPECT_EQ(held(), "");
     EXPECT_EQ(objects("three").size(), 1u);
+}
+
+// A record of what its slot holds that cannot be read is lost alone, with an error: the spawner goes on where it
+// stopped, rather than handing out its row from the start again.
+TEST_F(PremiumSpawnerTest, AnUnreadableRecordOfItsSlotCostsOnlyThat) {
+    open(R"({"Spawner": {"extends": "spawner", "position": [2, -2.5]}})");
+    step(2);
+    takeOut();
+    close();
+    Json saved = Json::parse(savedText());
+    bool damaged = false;
+    for (Json& record : saved["saveDatas"].elements()) {
+        if (Json* hold = record.find("hold"); hold && record.contains("indx")) {
+            *hold = Json::parse(R"({"t": 9999})");
+            damaged = true;
+        }
+    }
+    ASSERT_TRUE(damaged);
+    engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved.write());
+    restart();
+    open();
+    step(2);
+    EXPECT_THAT(log.takeErrors(), ::testing::Contains(::testing::HasSubstr("cannot be read")));
+    // It goes on with the next of its row, and hands out none again.
+    EXPECT_EQ(spawner().spawnedObjectsCount(), 3);
+    EXPECT_EQ(held(), "three");
+    EXPECT_EQ(objects("one").size(), 1u);
+    EXPECT_EQ(objects("two").size(), 1u);
 }
 
 } // namespace

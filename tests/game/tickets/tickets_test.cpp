@@ -1,11 +1,15 @@
 #include "core/json/json.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/data_folder.h"
 #include "engine/text/text_mesh.h"
 #include "game/clickables/clickable.h"
 #include "game/props/displays.h"
+#include "game/saving/gameplay_saving.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/tickets/ticket_printer.h"
 #include "support/game/location_test.h"
+
+#include <gmock/gmock.h>
 
 namespace dv::game {
 namespace {
@@ -110,6 +114,32 @@ TEST_F(TicketPrinterTest, TheHundredthTicketShowsNoughtAndTheCountSurvivesAResta
     EXPECT_EQ(machine().spawnedObjectsCount(), 100);
     EXPECT_EQ(machine().currentlySnappedCount(), 1u);
     EXPECT_EQ(screenText(), "0") << "The ticket in the slot is shown at once.";
+}
+
+// A record of what its slot holds that cannot be read is lost alone, with an error: the machine keeps its count, and
+// the ticket comes back where its own record has it.
+TEST_F(TicketPrinterTest, AnUnreadableRecordOfItsSlotCostsOnlyThat) {
+    openWithMachine();
+    restoreCount(41);
+    press();
+    close();
+    const std::string sound = savedText();
+    for (const Json& hold : {Json(5), Json::parse(R"({"t": 9999})")}) {
+        SCOPED_TRACE(hold.write());
+        Json saved = Json::parse(sound);
+        for (Json& record : saved["saveDatas"].elements()) {
+            if (record.at("t").asInt() == 29) {
+                record["hold"] = hold;
+            }
+        }
+        engine::dataFolder().write(GamePlaySaving::GetPath(SCENE_ADDRESS), saved.write());
+        restart();
+        open();
+        EXPECT_THAT(log.takeErrors(), ::testing::Contains(::testing::HasSubstr("cannot be read")));
+        EXPECT_EQ(machine().spawnedObjectsCount(), 42);
+        EXPECT_EQ(objects("ticket").size(), 1u);
+        close();
+    }
 }
 
 TEST_F(TicketPrinterTest, ChangingTextShowsEachVariationAndEndsEmpty) {

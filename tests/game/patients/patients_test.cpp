@@ -734,6 +734,30 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
     }
 }
 
+// A record in the drawer's or the wagon's file that cannot be read, but says whose it is, costs only itself: the file
+// is not kept aside, and the visitor that it holds is still there.
+TEST_F(PatientsFileTest, ADamagedRecordInTheDrawersOrTheWagonsFileCostsOnlyItself) {
+    bringAndSave();
+    PatientCharacters().MoveToCharSelectionMenu(*byId(VISITOR), commonArgs());
+    settle();
+    save();
+    for (const char* damaged : {"Save_CharacterSelection.dat", "Save_Transporter.dat"}) {
+        SCOPED_TRACE(damaged);
+        Json file = Json::parse(text(damaged));
+        file["saveDatas"].push(Json::parse(R"({"t": 1, "loc": {"t": 1, "id": "test/toy%lost"}, "pos": "x"})"));
+        close();
+        restart();
+        write(damaged, file.write());
+        open();
+        const std::vector<std::string> errors = log.takeErrors();
+        EXPECT_FALSE(errors.empty());
+        EXPECT_THAT(errors, ::testing::Each(HasSubstr("i=lost)]` cannot be read, and is left out")));
+        EXPECT_FALSE(engine::dataFolder().exists(std::string(damaged) + ".damaged"));
+        ASSERT_EQ(countOf(VISITOR), 1U);
+        EXPECT_TRUE(byId(VISITOR)->isInCharacterSelection());
+    }
+}
+
 TEST_F(PatientsFileTest, ASoundFileStillTakesAwayAVisitorItPlacesElsewhereOrNowhere) {
     struct Case {
         std::string place;

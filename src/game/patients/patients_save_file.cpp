@@ -62,29 +62,32 @@ struct EntryOrLost {
     }
 };
 
+/// A file none of whose entries can be read is no patients file, and fails as a whole, so that the shipped one stands
+/// in and the visitors stay where the saves hold them.
 SaveFile withoutWhatIsLost(const OrderedMap<std::string, EntryOrLost>& entries) {
-    Log::Debug(LOADED);
     SaveFile file;
     for (const auto& [id, read] : entries) {
-        Option<SpawnableObjectId> parsed;
-        try {
-            parsed = SpawnableObjectId(id);
-        } catch (const std::exception& error) {
-            Log::Warning(
-                format("GamePlaySaving-Patients: the entry `{}` cannot be read, and is lost: {}", id, error.what()));
+        if (id.find('%') == std::string::npos) {
+            Log::Warning(format("GamePlaySaving-Patients: the entry `{}` cannot be read, since its id has no instance "
+                                "id, and is lost.",
+                                id));
             continue;
         }
         if (!read.entry) {
             Log::Warning(format("GamePlaySaving-Patients: the entry of `{}` cannot be read, and is lost: {}", id,
                                 MkStr(read.lost, "; ")));
-        } else if (!read.lost.empty()) {
+            continue;
+        }
+        if (!read.lost.empty()) {
             Log::Warning(format("GamePlaySaving-Patients: of the entry of `{}`, what cannot be read is lost alone: {}",
                                 id, MkStr(read.lost, "; ")));
         }
-        if (read.entry) {
-            file.values.set(*parsed, *read.entry);
-        }
+        file.values.set(SpawnableObjectId(id), *read.entry);
     }
+    if (!entries.empty() && file.values.empty()) {
+        throw JsonError("None of the entries of the patients file can be read.");
+    }
+    Log::Debug(LOADED);
     return file;
 }
 

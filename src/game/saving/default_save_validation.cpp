@@ -70,15 +70,25 @@ private:
         const Json* records = json.find("saveDatas");
         for (std::size_t index = 0; records && records->isArray() && index < records->size(); ++index) {
             const Json& record = records->elements()[index];
-            const Json* properties = record.isObject() ? record.find("prs") : nullptr;
-            for (std::size_t at = 0; properties && properties->isArray() && at < properties->size(); ++at) {
+            const auto check = [&](const Json& property, const std::string& field) {
                 try {
-                    std::ignore = SerializedInteractableConverter::ReadJson(properties->elements()[at]);
+                    std::ignore = SerializedInteractableConverter::ReadJson(property);
                 } catch (const std::exception& error) {
-                    report(format("saveDatas[{}].prs[{}]", index, at),
+                    report(format("saveDatas[{}].{}", index, field),
                            format("a property record cannot be read: {}", error.what()),
                            ErrorCategory::Critical_SaveError);
                 }
+            };
+            const Json* properties = record.isObject() ? record.find("prs") : nullptr;
+            for (std::size_t at = 0; properties && properties->isArray() && at < properties->size(); ++at) {
+                check(properties->elements()[at], format("prs[{}]", at));
+            }
+            // The record of a holder that some objects keep within their own, which is lost alone too.
+            if (properties && properties->isObject()) {
+                check(*properties, "prs");
+            }
+            if (const Json* holder = record.isObject() ? record.find("hold") : nullptr) {
+                check(*holder, "hold");
             }
         }
     }

@@ -224,16 +224,20 @@ TEST_F(SaveFilesTest, ValidationNamesAPropertyRecordOfADefaultThatCannotBeRead) 
     assets().addFile("resources/DefaultSaveFiles/Damaged.json",
                      R"({"saveDatas": [{"t":1,"loc":{"t":0,"id":"Lamp"},"pos":{"x":0,"y":0},"prs":[{"t":6,"tgl":true}]},
                                        {"t":1,"loc":{"t":0,"id":"Panel"},"pos":{"x":0,"y":0},
-                                        "prs":[{"t":6,"tgl":true},{"t":6,"tgl":"on"},{"t":14}]}]})");
+                                        "prs":[{"t":6,"tgl":true},{"t":6,"tgl":"on"},{"t":14}]},
+                                       {"t":29,"loc":{"t":0,"id":"Printer"},"indx":3,"hold":{"t":9999}},
+                                       {"t":25,"loc":{"t":0,"id":"Scales"},"prs":{"t":3,"snp":"[]"}}]})");
     std::vector<std::string> found;
     for (const engine::ContentFinding& finding : ValidateDefaultSaveFiles()) {
         found.push_back(finding.ToString());
     }
-    ASSERT_EQ(found.size(), 2U) << MkStr(found, "\n");
+    ASSERT_EQ(found.size(), 3U) << MkStr(found, "\n");
     EXPECT_THAT(found[0], HasSubstr("resources/DefaultSaveFiles/Damaged.json: saveDatas[1].prs[1]: a property record "
                                     "cannot be read: "));
     EXPECT_THAT(found[1], HasSubstr("saveDatas[1].prs[2]: a property record cannot be read: "));
-    EXPECT_EQ(log.take("cannot be read, and is lost"), 2);
+    // The record of a printer's holder, which is lost alone too; the scales' is sound.
+    EXPECT_THAT(found[2], HasSubstr("saveDatas[2].hold: a property record cannot be read: "));
+    EXPECT_EQ(log.take("cannot be read, and is lost"), 3);
 }
 
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {

@@ -1,5 +1,6 @@
 // Where somebody let go over a piece of furniture comes to be: on the garden's stage when held over its boards, on the
-// sofa when let go with the finger on its seat, and in the cubicle with its door open when let go over the toilet.
+// sofa when let go with the finger on its seat, in the cubicle with its door open when let go over the toilet, and on
+// the sofa or at its foot, never behind its back, when let go high over it.
 
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
@@ -150,6 +151,30 @@ TEST_F(LettingGoOverFurnitureTest, SomebodyLetGoOverAPieceOfFurnitureIsWhereAChi
             each.also();
         }
         picture(each.name);
+    }
+}
+
+// Theo let go with the finger high over the sofa, his feet above its back, sits on it or stands at its foot before it:
+// the sofa's back is against the wall, and the floor there, behind its foot, is where a child could not see him.
+TEST_F(LettingGoOverFurnitureTest, SomebodyLetGoHighOverTheSofaIsNotHiddenBehindItsBack) {
+    showMap();
+    visit("HomeGroundFloor");
+    lookAt(8);
+    // Where the finger lets go, from the sofa's foot in its middle: just over its back, at its left arm, its middle and
+    // towards its right arm, and higher over its middle.
+    for (const Vector2& over : {Vector2(-1.6f, 2.2f), Vector2(0, 2.2f), Vector2(0.8f, 2.2f), Vector2(0, 2.6f)}) {
+        SCOPED_TRACE(format("{}, {} from the sofa's foot", over.x, over.y));
+        const Init& sofa = named("Sofa");
+        carry("theo", HEAD, None, sofa.position2D() + over);
+        const Init& theo = named("theo");
+        const std::string place = placeOf("theo");
+        picture(format("theo_over_the_sofa_{}_{}", over.x, over.y));
+        if (!place.starts_with("Sofa/")) {
+            EXPECT_LT(theo.position2D().y, sofa.position2D().y)
+                << "He stands on " << place << " behind the sofa's foot, hidden by its back.";
+        }
+        // Back on the rug before the sofa for the next.
+        carry("theo", HEAD, None, sofa.position2D() + Vector2(2.6f, -0.4f));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/loop/clocks.h"
 #include "engine/scene/transform.h"
 #include "game/clickables/clickable_forwarders.h"
+#include "game/culling/object_culling_manager.h"
 #include "game/objects/interactable_object.h"
 #include "kit/scheduling/async.h"
 
@@ -129,6 +130,9 @@ void ConveyorBelt::moveItems(float deltaTime) {
             Vector3 position = transform.localPosition();
             position.x = step.x[i];
             transform.setLocalPosition(position);
+            // Carried into the view, it and what lies on it are switched on at once, not when the culling next
+            // looks at their segments.
+            object.initParameters().objectCullingManager->UpdateObject(object, false, true);
         }
         if (step.fallsOff[i]) {
             object.TrySurfaceUnsnap();

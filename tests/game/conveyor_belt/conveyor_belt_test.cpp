@@ -2,6 +2,7 @@
 #include "engine/scene/transform.h"
 #include "game/clickables/toggle_clickable.h"
 #include "game/conveyor_belt/conveyor_belt.h"
+#include "game/culling/object_culling_manager.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -175,6 +176,58 @@ TEST_F(ConveyorBeltTest, WhatIsPushedPastTheNearEndFallsToTheGround) {
     ASSERT_EQ(packed.size(), 2u) << "Two fit side by side.";
     EXPECT_NEAR(packed[0], -0.75f, 1e-3f);
     EXPECT_NEAR(packed[1], 1.75f, 1e-3f);
+}
+
+// What the running belt carries from beyond the view into it is switched on on the frame that it reaches a segment of
+// the view, as what a finger carries is, and not only when the culling next looks at its segments. Three parcels,
+// each brought in on its own frame, so that the culling's own round cannot switch all of them on in time by chance.
+TEST_F(ConveyorBeltTest, WhatItCarriesIntoTheViewIsSwitchedOnOnTheFrameItComesIn) {
+    using Range = ObjectCullingManager::SegmentRange;
+    // A belt that reaches from x = -10 to 10, with its switch at its right end.
+    addTemplate("long belt", R"({
+      "extends": "belt",
+      "InteractableObjectHolder": {"interactableObject": {"sortingData": {"size": {"x": 20}}}},
+      "BoxCollider": {"size": [20, 1]},
+      "children": {"Top": {"BoxCollider": {"size": [20, 0.3]}}, "Switch": {"position": [10.6, 0.3]}}
+    })");
+    open(R"({"Belt": {"extends": "long belt", "position": [0, -2.5]}})");
+    for (const float x : {-6.f, -7.5f, -9.f}) {
+        spawn("parcel", {x, -1.3f});
+    }
+    const auto parcels = objects("parcel");
+    ASSERT_EQ(parcels.size(), 3u);
+    for (const auto& parcel : parcels) {
+        ASSERT_TRUE(onBelt(*parcel));
+    }
+
+    // The view from x = 0.6 to 13.4; its segments, with their margin, begin at -2.
+    lookAt(7);
+    ObjectCullingManager& culling = commonArgs().cullingManager();
+    const Range view = Range::around(7, 0.75f * 12.8f);
+    const auto inView = [&](const InteractableObjectBaseInit& parcel) {
+        const ObjectCullingManager::ObjectState* state = culling.ContainsObject(parcel);
+        const Range range = Range::around(parcel.position2D().x, state ? state->extents : 0);
+        return range.last >= view.first && range.first <= view.last;
+    };
+    for (const auto& parcel : parcels) {
+        ASSERT_TRUE(culling.ContainsObject(*parcel));
+        ASSERT_FALSE(inView(*parcel));
+        ASSERT_FALSE(parcel->sceneObject().isActiveSelf()) << "Beyond the view, it is switched off.";
+    }
+
+    player.tap(screen(Vector2(sceneObject("Switch").transform().position()) + Vector2(0, 0.1f)));
+    std::vector<bool> cameIn(parcels.size(), false);
+    for (int frame = 0; frame < 240; ++frame) {
+        step(1);
+        for (std::size_t i = 0; i < parcels.size(); ++i) {
+            const InteractableObjectBaseInit& parcel = *parcels[i];
+            ASSERT_EQ(parcel.sceneObject().isActiveSelf(), inView(parcel))
+                << "parcel " << i << " at " << parcel.position2D().x << " in frame " << frame;
+            cameIn[i] = cameIn[i] || inView(parcel);
+        }
+    }
+    EXPECT_TRUE(belt().isRunning());
+    EXPECT_EQ(cameIn, std::vector<bool>(parcels.size(), true)) << "All three were carried into the view.";
 }
 
 } // namespace

@@ -177,6 +177,9 @@ Task<std::vector<std::pair<std::string, Held>>> heldByEachOtherLocation(SaveStor
                     }
                 }
             } catch (const std::exception& error) {
+                // What the records before the one that failed named is not held there either: the whole file gives
+                // way to its default.
+                held = {};
                 Log::Debug(format("GamePlaySaving: {} is passed over: {}", name, error.what()));
             }
             each.emplace_back(name, std::move(held));

@@ -564,6 +564,23 @@ TEST_F(SaveFilesTest, ADefaultMakesNothingThatAnotherFileHolds) {
     log.takeErrors();
 }
 
+// Another location's file that will give way to its default as it opens holds nothing, though its first records can be
+// read: a record there that says not whose it is costs that file as a whole, and a default here that left out what the
+// records before it named would make the ball in neither location.
+TEST_F(SaveFilesTest, AnotherFileThatGivesWayToItsDefaultHoldsNothingOfWhatItsFirstRecordsName) {
+    const SpawnableObjectId doll("doll%a"), ball("ball%b");
+    const NestedObjectId tail{{"Tail"}, {"b"}};
+    shipped[1] = recordsFile({doll, ball, tail});
+    restart();
+    ASSERT_TRUE(save(shipped));
+    std::string cellar = recordsFile({ball});
+    cellar.insert(cellar.size() - 2, R"(,{"t":100,"loc":5})");
+    overwrite("Save_Cellar.dat", cellar);
+    overwrite("Save_CharacterSelection.dat", "{damaged");
+    EXPECT_EQ(load()[1], recordsFile({doll, ball, tail}));
+    log.takeErrors();
+}
+
 TEST_F(SaveFilesTest, EverythingWaitsForTheWriteThatIsUnderWay) {
     dataFolder().setStepHook(
         [](FileStep, const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });

@@ -1737,6 +1737,8 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
     Loaded<SaveFile> loaded = co_await loadRecords(store, address, "mainSave", "defGameSceneSaveAsync");
     files.mainSave = std::move(loaded.file);
     isDefault[0] = loaded.isDefault;
+    // What the shipped floors bring in with themselves, for floors whose records the save lacks or left out.
+    std::vector<IObjectId> brought;
     if (!loaded.isDefault && findDefault(address)) {
         const SaveFile shipped = co_await loadDefaultRecords(address, "defGameSceneSaveAsync");
         if (const auto given = GiveWallsTheirShippedSizesWhereLost(files.mainSave, shipped); !given.empty()) {
@@ -1744,7 +1746,13 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
                                 "their damaged ones.",
                                 MkStr(given, ", ")));
         }
+        const RecordsById savedBefore = recordsById(files.mainSave);
         const auto added = AddShippedFloorsMissingFrom(files.mainSave, shipped);
+        for (const SaveDataPtr& record : files.mainSave.saveDatas) {
+            if (!savedBefore.contains(&record->GetLocation().GetObjectId())) {
+                brought.push_back(record->GetLocation().GetObjectId());
+            }
+        }
         if (!added.empty()) {
             Log::Info(format("GamePlaySaving: the save has no record of the floors {}; they open as shipped.",
                              MkStr(added, ", ")));
@@ -1793,6 +1801,30 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         Log::Info(format("GamePlaySaving: who rides in the wagon lets go of the pieces of a location's scene that the "
                          "wagon's file has in her hand, which stay in their locations: {}.",
                          MkStr(letGo, ", ")));
+    }
+    if (!brought.empty()) {
+        // What a shipped floor brings in that the player has carried to another location, the drawer or the wagon
+        // since stays there, as it does for a default: a floor whose damaged record was left out made a second copy.
+        Held held = co_await heldByOtherLocations(store, GetPath(address));
+        // A default drawer or wagon gives way in turn to what the location holds.
+        for (std::size_t file = 1; file < RECORD_FILES.size(); ++file) {
+            if (isDefault[file]) {
+                continue;
+            }
+            for (const SaveDataPtr& record : (files.*RECORD_FILES[file]).saveDatas) {
+                held.add(record->GetLocation().GetObjectId(), false);
+            }
+        }
+        Held elsewhere;
+        for (const IObjectId& id : brought) {
+            if (held.ids.contains(id)) {
+                elsewhere.ids.insert(id);
+            }
+        }
+        if (const auto leftOut = leaveOutHeld(files.mainSave, elsewhere); !leftOut.empty()) {
+            Log::Info(format("GamePlaySaving: the shipped floors leave out what is saved elsewhere: {}.",
+                             MkStr(leftOut, ", ")));
+        }
     }
     co_await nextFrame();
     Loaded<Patients::SaveFile> patients = co_await loadFile<Patients::SaveFile>(

@@ -9,6 +9,7 @@
 #include "game/register_types.h"
 #include "game/saving/default_save_validation.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/record_json.h"
 #include "game/saving/save_store.h"
 #include "game/saving/spawning.h"
 #include "game/timers/timer_controller.h"
@@ -578,6 +579,38 @@ TEST_F(SaveFilesTest, AnotherFileThatGivesWayToItsDefaultHoldsNothingOfWhatItsFi
     overwrite("Save_Cellar.dat", cellar);
     overwrite("Save_CharacterSelection.dat", "{damaged");
     EXPECT_EQ(load()[1], recordsFile({doll, ball, tail}));
+    log.takeErrors();
+}
+
+// A floor whose damaged record is left out opens as shipped, with what it held as shipped, but what the player has
+// carried to another location since stays there: the ball lay in the cellar and on the attic's shelf at once.
+TEST_F(SaveFilesTest, AFloorWhoseRecordIsLeftOutBringsBackNothingThatAnotherFileHolds) {
+    const SpawnableObjectId ball("ball%b"), kite("kite%c");
+    const SceneObjectId lamp{"Lamp"};
+    // A shipped record of a scene object with one property, `before` the list of the ids that it holds.
+    const auto holding = [](const std::string& id, const std::string& before, const std::vector<IObjectId>& ids) {
+        return R"({"t":1,"loc":{"t":0,"id":")" + id + R"("},"pos":{"x":0,"y":0},"prs":[{)" + before +
+               Json(toJson(ids).write()).write() + (before.find('{') != std::string::npos ? "}}]}" : "}]}");
+    };
+    const std::string floor = holding("Floor", R"("t":32,"sh":{"snp":)", {SceneObjectId{"Shelf"}});
+    const std::string shelf = holding("Shelf", R"("t":3,"snp":)", {ball, kite});
+    std::string shippedAttic = recordsFile({ball, kite, lamp});
+    shippedAttic.insert(shippedAttic.size() - 2, "," + floor + "," + shelf);
+    shipped[0] = shippedAttic;
+    restart();
+    World played = shipped;
+    played[0] = recordsFile({lamp});
+    ASSERT_TRUE(save(played));
+    std::string damaged = played[0];
+    damaged.insert(damaged.size() - 2, R"(,{"t":1,"loc":{"t":0,"id":"Floor"},"pos":{"x":"no","y":0},"prs":[]})");
+    overwrite("Save_Attic.dat", damaged);
+    overwrite("Save_Cellar.dat", recordsFile({ball}));
+
+    const std::string attic = load()[0];
+    EXPECT_THAT(attic, HasSubstr(R"("id":"Floor")"));
+    EXPECT_THAT(attic, HasSubstr(R"({"t":100,"loc":{"t":1,"id":"kite%c"}})"));
+    EXPECT_THAT(attic, Not(HasSubstr(R"("id":"ball%b")")));
+    EXPECT_EQ(log.take("the record of `"), 1);
     log.takeErrors();
 }
 

@@ -1684,44 +1684,6 @@ TEST_F(ClinicTest, TheUltrasoundProbeHangsByACableFromTheMachinesScreen) {
     expectDrawnFromTheProbeToTheScreen("let go before the scales");
 }
 
-// The probe goes only as far as its cable reaches: carried on past that, along the floor or high over the bed, it stays
-// at the end of its cable, and let go there it lands where the cable still reaches, whose links still sag a little. It
-// was carried and let go anywhere, and its cable was drawn stretched straight to it, across whoever lay in the bed.
-TEST_F(ClinicTest, TheUltrasoundProbeGoesOnlyAsFarAsItsCableReaches) {
-    open("ClinicWards", 4.7f);
-    stepSeconds(1);
-    const Init& probe = thing("UltrasoundProbe");
-    // Its 16 links of 0.22, as the wards lay it out.
-    const float length = 16 * 0.22f;
-    const Vector2 outlet(thing("Ultrasound").sceneObject().find("Outlet")->transform().position());
-    const auto start = [&] { return Vector2(probe.sceneObject().find("CableStart")->transform().position()); };
-    // How far the cable's middle hangs below the straight line between its two ends.
-    const auto sag = [&] {
-        const auto& points = probe.sceneObject().find("Cable")->requireComponent<LineRenderer>().points();
-        const Vector2 a(points.front());
-        const Vector2 b(points.back());
-        const Vector2 middle(points[points.size() / 2]);
-        return Lerp(a.y, b.y, (middle.x - a.x) / (b.x - a.x)) - middle.y;
-    };
-    const Vector2 machine = thing("Ultrasound").position2D();
-    for (const Vector2& to : {machine + Vector2(6, -1.6f), machine + Vector2(5, 1.5f), machine + Vector2(-5, -1.4f)}) {
-        SCOPED_TRACE(format("{},{}", to.x, to.y));
-        const Vector2 from = middleOf("UltrasoundProbe");
-        player.down(0, screen(from));
-        step(15);
-        for (int frame = 1; frame <= 60; ++frame) {
-            player.move(0, screen(from + (to - from) * (static_cast<float>(frame) / 60)));
-        }
-        step(20);
-        ASSERT_TRUE(probe.GetProperty<IDraggable>()->IsDragged());
-        EXPECT_LT(glm::distance(start(), outlet), length) << "Held at the end of its cable.";
-        player.up(0);
-        stepSeconds(3);
-        EXPECT_LT(glm::distance(start(), outlet), length) << "Let go, " << placeOf("UltrasoundProbe");
-        EXPECT_GT(sag(), 0.02f) << "The cable sags.";
-    }
-}
-
 // The teddy is taller than the room between a shelf of the open medicine cabinet and the shelf over it: let go over
 // either shelf, it is not taken there, where it reached up through the shelf over it and was drawn through it, but
 // lands where it stands clear of every shelf over it, also after a restart. What the cabinet holds still goes there.

@@ -170,11 +170,6 @@ private:
     void stayOffTheGround(const FallOptions& options);
     /// Puts it at the landing at once.
     void InstantFallAction(Vector2 position);
-    /// Where a thing on a cord lands that would land at `landing`: there when the cord reaches, else as near to it
-    /// as the cord reaches, along its surface as far as the surface leaves it room.
-    Vector2 withinTheCord(Vector2 landing) const;
-    /// The x nearest to `x` at the height of `at` that the cord reaches; `x` itself for a thing on no cord.
-    float reachOfTheCord(Vector2 at, float x) const;
     /// Sends it there along its two fall tweens.
     void FallAction(Vector2 position);
     Tween FallX(Vector2 position, float inertiaX);

@@ -141,8 +141,7 @@ void Draggable::Fall(const FallOptions& options) {
     const auto fallAction = [self = Handle(this), immediately = options.immediately](Vector2 position) {
         self->_fallTweenX.kill();
         self->_fallTweenY.kill();
-        const Vector2 landing = self->withinTheCord(position);
-        immediately ? self->InstantFallAction(landing) : self->FallAction(landing);
+        immediately ? self->InstantFallAction(position) : self->FallAction(position);
     };
     _commonArgs->sortingEventHandler->EndInteraction({.init = init,
                                                       .fallAction = fallAction,
@@ -189,28 +188,6 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
     }
 }
 
-float Draggable::reachOfTheCord(Vector2 at, float x) const {
-    if (!_limitDistance || !_limitDistance->transformToLimitDistanceFrom) {
-        return x;
-    }
-    const Vector2 anchor = XY(_limitDistance->transformToLimitDistanceFrom->position());
-    const float length = _limitDistance->maxDistance;
-    const float below = at.y - anchor.y;
-    const float across = std::sqrt(std::max(length * length - below * below, 0.f));
-    return anchor.x + Clamp(x - anchor.x, -across, across);
-}
-
-Vector2 Draggable::withinTheCord(Vector2 landing) const {
-    // Carried only as far as its cord reaches, it may still be let go there above the floor, and would land farther
-    // off than the cord reaches, which would then be drawn stretched straight to it: the cord pulls it back instead.
-    const float x = reachOfTheCord(landing, landing.x);
-    if (x == landing.x) {
-        return landing;
-    }
-    const Handle<ISurface> surface = owner().IsSnappedToSurface();
-    return {surface ? Surface::SlideEndWithRoom(*surface, owner(), landing, x) : x, landing.y};
-}
-
 void Draggable::InstantFallAction(Vector2 position) {
     SetWorldPosition2D(*draggingTransform, position);
 }
@@ -246,8 +223,6 @@ Tween Draggable::FallX(Vector2 position, float inertiaX) {
         endX = Lerp(position.x + push * settings.force(), position.x + push * std::min(distance, 1.f),
                     settings.friction());
         // It slides on past its landing only as far as the surface leaves it room, as the landing was chosen to.
-        // Nor past the reach of its cord.
-        endX = reachOfTheCord(position, endX);
         if (const Handle<ISurface> surface = owner().IsSnappedToSurface()) {
             endX = Surface::SlideEndWithRoom(*surface, owner(), position, endX);
         }

@@ -4,6 +4,7 @@
 #include "core/values/serialized.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/property.h"
+#include "game/snapping/stacking_rules.h"
 #include "game/touch/touch_traits.h"
 
 namespace dv::game {
@@ -40,7 +41,7 @@ class ClothingHangerForwarder final : public CustomInteractableObjectForwarder<C
 /// The hangers of a clothes rack: along a rail, where they slide under the finger and make room for each other, or at
 /// a single point. Clothes on them hang from them and follow them at a limited speed. Nothing of it is saved: the
 /// hangers' places are in their own records and the clothes in their holders'.
-class ClothingHangers final : public ISerializedInteractable {
+class ClothingHangers final : public ISerializedInteractable, public IShelfCeiling {
 public:
     /// A rail between two points, which must not coincide.
     struct RackPoints final : ICustomValidation {
@@ -71,6 +72,7 @@ public:
     std::span<const Handle<ClothingHanger>> hangers() const { return _hangers; }
     /// The world box of the rail between its two points, none for a single point.
     Option<Bounds> railBounds() const;
+    Option<Bounds> ceilingBounds() const override { return railBounds(); }
     float hangerSize() const { return _hangerSize; }
 
 private:

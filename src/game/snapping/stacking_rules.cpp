@@ -2,7 +2,6 @@
 
 #include "engine/collision/collider.h"
 #include "engine/scene/scene_object.h"
-#include "game/clothing_hangers/clothing_hangers.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
@@ -125,8 +124,8 @@ Option<float> ceilingOver(const ISurface& floor) {
             ceiling = over.min().y;
         }
     }
-    if (const auto rack = group->GetInit().GetProperty<ClothingHangers>()) {
-        if (const Option<Bounds> rail = rack->railBounds();
+    if (const auto over = group->GetInit().GetProperty<IShelfCeiling>()) {
+        if (const Option<Bounds> rail = over->ceilingBounds();
             rail && rail->min().y > own.max().y && rail->min().x < own.max().x && rail->max().x > own.min().x &&
             (!ceiling || rail->min().y < *ceiling)) {
             ceiling = rail->min().y;

@@ -1,8 +1,19 @@
 #pragma once
 
+#include "core/math/rect.h"
+#include "core/values/option.h"
 #include "game/forward.h"
 
 namespace dv::game {
+
+/// A property of furniture that hangs something over its shelves, as a clothes rail: the box it fills, which a stack
+/// on a shelf under it must stay below.
+class IShelfCeiling {
+public:
+    virtual ~IShelfCeiling() = default;
+    /// The world box of what hangs over the shelves, none where nothing does.
+    virtual Option<Bounds> ceilingBounds() const = 0;
+};
 
 /// What a holder or a surface lets the things on it carry.
 struct StackingRules {

@@ -669,6 +669,39 @@ TEST_F(VisitorsTest, WhatIsLetGoWhereTheTruckParksAndWhatLiesBesideItIsNotHidden
     EXPECT_TRUE(inReach(cocoa));
 }
 
+// The café truck's order button, which is round, hangs on the wall clear of the awning above it, the menu board left of
+// it and the cocoa machine below it. It covered the awning's right end.
+TEST_F(VisitorsTest, TheCafeTrucksOrderButtonHangsClearOfTheAwningTheMenuBoardAndTheCocoaMachine) {
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
+    lookAt(thing("Truck").position2D().x);
+    player.until("Truck/Order/Button");
+    const Bounds button = boxOfPart(thing("Truck"), "Order/Button");
+    const Vector2 middle(button.center);
+    const float radius = button.extents.x;
+    engine::SceneObject& counter = thing("CafeCounter").sceneObject();
+    for (const char* part : {"Awning", "Menu", "CocoaMachine"}) {
+        SCOPED_TRACE(part);
+        Option<Rect> drawn;
+        for (const engine::Renderer* renderer : Handle(counter.find(part))->componentsInChildren<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                const Rect box = renderer->bounds().rect();
+                drawn = drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max()))
+                              : box;
+            }
+        }
+        ASSERT_TRUE(drawn);
+        const Vector2 nearest = glm::clamp(middle, drawn->min(), drawn->max());
+        EXPECT_GT(glm::distance(nearest, middle), radius)
+            << "the button at (" << middle.x << ", " << middle.y << ") reaches over it, from (" << drawn->xMin() << ", "
+            << drawn->yMin() << ") to (" << drawn->xMax() << ", " << drawn->yMax() << ")";
+    }
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(player.reach("Vegetables")) << "the tap does not reach it";
+}
+
 // The same on the lawn: the garden truck's order button and the panel of its wait hang over the hedge, since the
 // button stood on the lawn where the truck parks and a cookie let go there lay behind it.
 TEST_F(VisitorsTest, WhatIsLetGoWhereTheGardenTruckParksIsNotHiddenByItsButtons) {

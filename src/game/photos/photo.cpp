@@ -188,7 +188,26 @@ void PhotoCameraPhotoInit::enlarge() {
     const float z = enlargedZ(zoomStatic ? v : 0.5f);
     const Vector3 own = getTransform().position3D();
     const float scale = std::min(2 * size * (zoomStatic ? 0.4f : 0.6f), MAX_ENLARGED_HEIGHT) / height;
-    const Vector3 target{zoomStatic ? framePosition.x : middle.x, middle.y - scale * (framePosition.y - own.y), z};
+    Vector3 target{zoomStatic ? framePosition.x : middle.x, middle.y - scale * (framePosition.y - own.y), z};
+    // Beside the screen's edge, the picture at its frame's x would grow past it: it moves in just far enough to be seen
+    // whole, frame and all, or to the middle when it is wider than the screen.
+    Bounds drawn = photo().bounds();
+    if (hasFrame) {
+        if (const auto* frame = _backing->_borders[static_cast<std::size_t>(border)]->component<engine::Renderer>()) {
+            drawn = Bounds::fromMinMax(glm::min(drawn.min(), frame->bounds().min()),
+                                       glm::max(drawn.max(), frame->bounds().max()));
+        }
+    }
+    const float growth = scale / std::max(std::abs(picture.localScale().x), 1e-6f);
+    const float leftOfMiddle = growth * (picture.position().x - drawn.min().x);
+    const float rightOfMiddle = growth * (drawn.max().x - picture.position().x);
+    const float screenLeft = camera.viewportToWorld({0, row, 0}).x;
+    const float screenRight = camera.viewportToWorld({1, row, 0}).x;
+    if (leftOfMiddle + rightOfMiddle >= screenRight - screenLeft) {
+        target.x = middle.x - (rightOfMiddle - leftOfMiddle) / 2;
+    } else {
+        target.x = std::clamp(target.x, screenLeft + leftOfMiddle, screenRight - rightOfMiddle);
+    }
 
     const float duration = _backing->_scaleDuration;
     const float depth = picture.localScale().z;

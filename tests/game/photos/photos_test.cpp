@@ -200,5 +200,45 @@ TEST_F(PhotoCameraTest, ATappedPhotoGrowsToAThirdOfTheScreenAndAnyTouchShrinksIt
     EXPECT_EQ(photos().size(), 1u);
 }
 
+// A photo by either edge of the screen grows in just far enough to be seen whole, frame and all; one in the middle
+// grows where it lies. By the right edge half of it was off the screen.
+TEST_F(PhotoCameraTest, APhotoEnlargedByAnEdgeOfTheScreenIsSeenWhole) {
+    openWithRedWall();
+    takePhoto();
+    PhotoCameraPhotoInit& taken = photo(0);
+    const engine::Camera& view = camera().initParameters().gameCamera->MainCamera();
+    const float left = view.viewportToWorld({0, 0.5f, 0}).x;
+    const float right = view.viewportToWorld({1, 0.5f, 0}).x;
+    const auto frame = [&]() -> const engine::Renderer& {
+        for (std::size_t index = 0; index < taken.borderCount(); ++index) {
+            if (taken.border(index)->isActiveSelf()) {
+                return taken.border(index)->requireComponent<engine::Renderer>();
+            }
+        }
+        throw std::logic_error("no frame");
+    };
+    for (const float x : {right - 0.3f, left + 0.3f, (left + right) / 2}) {
+        SCOPED_TRACE(x);
+        taken.getTransform().SetPosition2D({x, taken.position2D().y});
+        settle();
+        const float before = frame().bounds().center.x;
+        tap("photo");
+        stepSeconds(0.3f);
+        ASSERT_TRUE(taken.isEnlarged());
+        const Bounds grown = frame().bounds();
+        EXPECT_GT(grown.size().x, 2.f);
+        EXPECT_GE(grown.min().x, left - 0.01f);
+        EXPECT_LE(grown.max().x, right + 0.01f);
+        if (x == (left + right) / 2) {
+            EXPECT_NEAR(grown.center.x, before, 0.01f) << "it moves although it fits where it lies";
+        }
+        player.down(0, screen(Vector2(taken.photo().transform().position())));
+        step(2);
+        player.up(0);
+        stepSeconds(0.3f);
+        ASSERT_FALSE(taken.isEnlarged());
+    }
+}
+
 } // namespace
 } // namespace dv::game

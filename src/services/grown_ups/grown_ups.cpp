@@ -23,8 +23,12 @@ namespace {
 
 constexpr int RESCALE_FRAMES = 5;
 
+std::string addressOf(const std::string& authored, const char* setting) {
+    return authored.empty() ? settings().text(setting) : authored;
+}
+
 void openPage(const std::string& authored, const char* setting) {
-    openLink(authored.empty() ? settings().text(setting) : authored);
+    openLink(addressOf(authored, setting));
 }
 
 } // namespace
@@ -50,6 +54,28 @@ void GrownUps::onStart() {
     _dialogEnabled.Subscribe(AsDisposableTracker(*this),
                              [this](bool enabled) { m_Panel->sceneObject().setActive(enabled); });
     wireLinkButtons();
+}
+
+std::string GrownUps::addressOf(SocialButtonLink link) const {
+    switch (link) {
+    case SocialButtonLink::Facebook:
+        return services::addressOf(m_FaceBookLink, LinkSettings::FACEBOOK);
+    case SocialButtonLink::Website:
+        return services::addressOf(m_WebsiteLink, LinkSettings::WEBSITE);
+    case SocialButtonLink::Instagram:
+        return services::addressOf(m_InstagramLink, LinkSettings::INSTAGRAM);
+    }
+    throw std::out_of_range("GrownUps: a link that is not known.");
+}
+
+void GrownUps::showOnlyLinksWithAnAddress() {
+    SceneObject& content = m_SlideContent->sceneObject();
+    if (SceneObject* website = content.child(0).find("Footer/WebSiteUrlButton")) {
+        website->setActive(!addressOf(SocialButtonLink::Website).empty());
+    }
+    for (SocialButton* button : content.componentsInChildren<SocialButton>(Inactive::Include)) {
+        button->sceneObject().setActive(!addressOf(button->Link()).empty());
+    }
 }
 
 void GrownUps::wireLinkButtons() {
@@ -91,6 +117,8 @@ void GrownUps::ShowDialog(bool value) {
     const Handle<GrownUps> self = this;
     GuiElementsManager::Instance()->SetElementStatus(GuiElementsManager::DOCK, "GrownUpsDialog", value);
     if (value) {
+        // A page whose address the build was not given has no button, which would open nothing.
+        showOnlyLinksWithAnAddress();
         _dialogEnabled.setValue(true);
         m_Back = BackManager::Instance()->Register([self] { self->OnBack(); });
         startRoutine(RescaleMethod());

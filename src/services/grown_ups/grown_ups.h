@@ -10,6 +10,7 @@ class UiRect;
 namespace dv::services {
 
 class BackEntity;
+enum class SocialButtonLink;
 class GuiImageBasedTweenDock;
 class IKidLock;
 
@@ -46,6 +47,9 @@ private:
     void RegisterInstance() override;
     void onStart() override;
     void wireLinkButtons();
+    /// The page that a button of that kind opens: the authored address, or else the setting's. Empty for none.
+    std::string addressOf(SocialButtonLink link) const;
+    void showOnlyLinksWithAnAddress();
     void onSlidOut();
 
     /// Each stands in for its setting, unless it is empty.

@@ -250,6 +250,26 @@ TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSe
     awaitReach(GROWN_UPS);
 }
 
+// A page whose address the build has none of has no button in the grown-ups section, which opened nothing; the others
+// stay and open theirs, and a button comes back once its address is given.
+TEST_F(DialogsTest, TheGrownUpsSectionShowsOnlyTheButtonsOfPagesWithAnAddress) {
+    settings().set(LinkSettings::WEBSITE, "");
+    settings().set(LinkSettings::INSTAGRAM, "");
+    openGrownUps();
+    EXPECT_FALSE(player.reach("WebSiteUrlButton"));
+    EXPECT_FALSE(player.reach("Instagram"));
+    player.tap("Facebook");
+    EXPECT_THAT(opened, ElementsAre("https://example.org/FacebookLink"));
+
+    player.tap("GrownUpsPanel/Back");
+    ASSERT_TRUE(stepUntil([] { return !GrownUps::Instance()->dialogEnabled().value(); }));
+    settings().set(LinkSettings::WEBSITE, "https://example.org/home");
+    openGrownUps();
+    player.tap("WebSiteUrlButton");
+    EXPECT_FALSE(player.reach("Instagram"));
+    EXPECT_THAT(opened, ElementsAre("https://example.org/FacebookLink", "https://example.org/home"));
+}
+
 TEST_F(DialogsTest, EveryWayOutOfTheGateLeavesTheGrownUpsSectionShut) {
     const std::function<void()> waysOut[] = {[this] { player.back(); }, [this] { player.tap("Panel/Back"); },
                                              [this] { player.tap(SCREEN_EDGE); }};

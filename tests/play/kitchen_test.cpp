@@ -672,25 +672,77 @@ TEST_F(KitchenTest, AnAppleLetGoUnderTheDiningTableIsTakenAgainByAFingerOnIt) {
 }
 
 // The loaf on the dining table, tapped, opens into four slices that come down at once: each lies beside the others on
-// the table, where it shows, and none over another on one spot beside the plate.
+// the table, none over another on one spot beside the plate, and each shows at least half of itself past what is drawn
+// in front of it, where a finger takes it up. The table has no room for all four side by side; the last came to its
+// front beside two that overlapped, and left only a quarter of the one behind in sight between them.
 TEST_F(KitchenTest, TheLoafTappedOnTheDiningTableOpensIntoSlicesSideBySide) {
     enter();
     player.tap(screen(middleOf(object("bread"))));
     player.wait(90);
     picture("loaf_opened");
-    std::vector<float> xs;
+    const auto isSlice = [](const InteractableObjectBaseInit& init) {
+        return init.maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"});
+    };
+    const auto boxOf = [](const InteractableObjectBaseInit& init) {
+        return init.currentSortingData().ToBounds(init.transform());
+    };
+    const ISurface& table = *object("plate_sky").IsSnappedToSurface();
+    std::vector<Handle<InteractableObjectBaseInit>> slices;
     for (const auto* holder : app().scenes().components<InteractableObjectHolder>()) {
         const Handle<InteractableObjectBaseInit>& init = holder->interactableObject().init();
-        if (init && init->maybeTemplateAddress() == Some(TemplateAddress{"food/bread_slice"})) {
-            const Handle<ISurface> surface = init->IsSnappedToSurface();
-            EXPECT_TRUE(surface && &surface->GetInit() == &object("dining_table")) << init->position2D().x;
-            xs.push_back(init->position2D().x);
+        if (init && isSlice(*init)) {
+            EXPECT_TRUE(init->IsSnappedToSurface() == &table) << init->position2D().x;
+            slices.push_back(init);
         }
     }
-    ASSERT_EQ(xs.size(), 4u) << "The loaf should have opened into four slices.";
+    ASSERT_EQ(slices.size(), 4u) << "The loaf should have opened into four slices.";
+    std::vector<float> xs;
+    for (const auto& slice : slices) {
+        xs.push_back(slice->position2D().x);
+    }
     std::ranges::sort(xs);
     for (std::size_t i = 1; i < xs.size(); ++i) {
         EXPECT_GT(xs[i] - xs[i - 1], 0.1f) << "Two slices lie on one spot, at " << xs[i];
+    }
+    // What is drawn in front of each thing on the table: the boxes it is seen by, and the colliders a finger meets.
+    const auto inFrontOf = [&](const InteractableObjectBaseInit& thing) {
+        std::pair<std::vector<Bounds>, std::vector<Bounds>> before;
+        for (const Handle<InteractableObjectBaseInit>& other : table.snappedObjects()) {
+            if (other.get() != &thing && other->position3D().z < thing.position3D().z) {
+                before.first.push_back(boxOf(*other));
+                before.second.push_back(other->sceneObject().requireComponent<Collider>().bounds());
+            }
+        }
+        return before;
+    };
+    for (const Handle<InteractableObjectBaseInit>& each : table.snappedObjects()) {
+        EXPECT_GE(shownOf(boxOf(*each), inFrontOf(*each).first), 0.5f)
+            << each->sceneObject().name() << " at " << each->position2D().x;
+    }
+    for (const auto& slice : slices) {
+        SCOPED_TRACE(slice->position2D().x);
+        const Bounds box = boxOf(*slice);
+        const std::vector<Bounds> colliders = inFrontOf(*slice).second;
+        Option<Vector2> open;
+        for (int column = 0; column < 9; ++column) {
+            for (int row = 0; row < 9; ++row) {
+                const Vector2 point = XY(box.min()) + XY(box.size()) * (Vector2(column, row) + 0.5f) / 9.f;
+                if (std::ranges::none_of(colliders, [&](const Bounds& b) { return b.contains(Vector3(point, 0)); }) &&
+                    (!open || glm::distance(point, XY(box.center)) < glm::distance(*open, XY(box.center)))) {
+                    open = point;
+                }
+            }
+        }
+        ASSERT_TRUE(open) << "Nothing of it is open to a finger.";
+        player.down(0, screen(*open));
+        player.wait(15);
+        player.move(0, screen(*open + Vector2(0, 0.4f)));
+        player.wait(10);
+        EXPECT_FALSE(slice->IsSnappedToSurface()) << "The press did not take it.";
+        player.move(0, screen(*open));
+        player.wait(5);
+        player.up(0);
+        player.wait(60);
     }
 }
 

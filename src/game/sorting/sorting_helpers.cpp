@@ -57,6 +57,11 @@ bool isDescending(SortingType type) {
     return type == SortingType::YPosition || type == SortingType::XPosition || type == SortingType::NewestToOldest;
 }
 
+bool isRankedBefore(const Ranked& a, const Ranked& b, SortingType type) {
+    return a.priority != b.priority ? a.priority < b.priority
+                                    : (isDescending(type) ? -1 : 1) * compareRanks(a, b, type) < 0;
+}
+
 } // namespace
 
 float ISortable::getInitialZSoFarForSortingUnconventionally() const {
@@ -121,6 +126,11 @@ int SortingHelpers::ComparePosition(std::uint64_t aHashCode, float aPosition, st
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+bool SortingHelpers::IsLaidOutBefore(ISortable& back, std::size_t backIndex, ISortable& front, std::size_t frontIndex,
+                                     SortingType sortingType) {
+    return isRankedBefore(rank(back, sortingType, backIndex), rank(front, sortingType, frontIndex), sortingType);
+}
+
 float SortingHelpers::SortObjectsV2(std::span<ISortable* const> items, float zSoFar, SortingType sortingType,
                                     const ObjectInFront* objectInFront, int recursionDepth,
                                     ObjectResolver* maybeResolver) {
@@ -130,10 +140,8 @@ float SortingHelpers::SortObjectsV2(std::span<ISortable* const> items, float zSo
             siblings->push_back(rank(*item, sortingType, siblings->size()));
         }
     }
-    std::ranges::sort(
-        *siblings, [sortingType, direction = isDescending(sortingType) ? -1 : 1](const Ranked& a, const Ranked& b) {
-            return a.priority != b.priority ? a.priority < b.priority : direction * compareRanks(a, b, sortingType) < 0;
-        });
+    std::ranges::sort(*siblings,
+                      [sortingType](const Ranked& a, const Ranked& b) { return isRankedBefore(a, b, sortingType); });
     for (const Ranked& sibling : *siblings) {
         zSoFar = sibling.sortable->SortItself(recursionDepth + 1, zSoFar);
     }

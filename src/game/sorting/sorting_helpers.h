@@ -50,6 +50,11 @@ float GetInitialZSoFarForSortingUnconventionallyStatic(const MovableAbstraction&
 /// Negative, zero or positive. A position that is not a number comes before every other.
 int ComparePosition(std::uint64_t aHashCode, float aPosition, std::uint64_t bHashCode, float bPosition);
 
+/// Whether, of two siblings, `back` is laid out before `front` and so drawn behind it; each with its place in the
+/// list of siblings, by which the orders by age go.
+bool IsLaidOutBefore(ISortable& back, std::size_t backIndex, ISortable& front, std::size_t frontIndex,
+                     SortingType sortingType);
+
 /// Lays out siblings from back to front, and then the object in front of them. That and the registry may be null.
 float SortObjectsV2(std::span<ISortable* const> items, float zSoFar, SortingType sortingType,
                     const ObjectInFront* objectInFront, int recursionDepth, ObjectResolver* maybeResolver);

@@ -1228,7 +1228,12 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     std::vector<MinMaxFloat> hiding;
     std::vector<MinMaxFloat> footprints;
     std::vector<MinMaxVector2> boxes;
-    for (const Handle<InteractableObjectBaseInit>& lying : surface.snappedObjects()) {
+    // Of each drawn thing, the boxes of those lying there that are drawn in front of it, as the surface orders them.
+    std::vector<std::vector<MinMaxVector2>> drawnBefore;
+    std::vector<std::pair<InteractableObjectBaseInit*, std::size_t>> drawn;
+    const LyingObjects lyingThere = surface.snappedObjects();
+    for (std::size_t index = 0; index < lyingThere.size(); ++index) {
+        const Handle<InteractableObjectBaseInit>& lying = lyingThere[index];
         if (!lying || lying.get() == &falling || IsParentOf(&lying->transform(), &falling.transform()) ||
             IsParentOf(&falling.transform(), &lying->transform()) ||
             lying->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet) {
@@ -1241,6 +1246,19 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         footprints.push_back(other);
         if (isDrawn(*lying)) {
             boxes.push_back(restingBoxOf(*lying));
+            drawn.emplace_back(lying.get(), index);
+        }
+    }
+    const auto* ordered = dynamic_cast<const Surface*>(&surface);
+    const SortingType order = ordered ? ordered->sortingType() : SortingType::YPosition;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        std::vector<MinMaxVector2>& covers = drawnBefore.emplace_back();
+        for (std::size_t j = 0; j < drawn.size(); ++j) {
+            if (j != i && !IsUncovered(boxes[i], std::span(&boxes[j], 1)) &&
+                SortingHelpers::IsLaidOutBefore(*drawn[i].first, drawn[i].second, *drawn[j].first, drawn[j].second,
+                                                order)) {
+                covers.push_back(boxes[j]);
+            }
         }
     }
     const std::vector<MinMaxVector2> fixed =
@@ -1358,12 +1376,27 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         pivot.x = x + *best - wanted;
         return true;
     }
-    // At the front, as though its fall met the row at its front edge.
+    // At the front, as though its fall met the row at its front edge. Drawn there in front of all that lies there, it
+    // leaves each thing showing enough together with what is drawn in front of that already, and takes nothing more
+    // of one that shows too little without it: minded alone, a slice that came to the front beside another, which a
+    // third half hid, left only a quarter of it in sight between them.
     const float front = area.min().y - fallOffsetOf(falling).y;
+    // What is drawn in front of the drawn thing `i` with it at `middle` at the front.
+    const auto coversWith = [&](std::size_t i, float middle) {
+        std::vector<MinMaxVector2> covers = drawnBefore[i];
+        covers.push_back(boxAt(middle, front));
+        return covers;
+    };
     const auto leavesThemInSight = [&](float middle) {
-        const std::array covers{boxAt(middle, front)};
-        return std::ranges::all_of(boxes, [&](const MinMaxVector2& box) { return showsBehind(box, covers); }) &&
-               isSeenPast(middle, front);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const std::vector<MinMaxVector2> covers = coversWith(i, middle);
+            if (!showsBehind(boxes[i], covers) &&
+                (showsBehind(boxes[i], drawnBefore[i]) ||
+                 UncoveredShare(boxes[i], covers) < UncoveredShare(boxes[i], drawnBefore[i]) - OVERLAP_TOLERANCE)) {
+                return false;
+            }
+        }
+        return isSeenPast(middle, front);
     };
     Option<float> inFront;
     const auto tryInFront = [&](float middle) {
@@ -1383,10 +1416,9 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     // toy let go on the full counter does not stand wholly over the toy let go there before it.
     if (!inFront && isLetGo && !boxes.empty()) {
         const auto leastShown = [&](float middle) {
-            const std::array covers{boxAt(middle, front)};
             float least = 1;
-            for (const MinMaxVector2& box : boxes) {
-                least = std::min(least, UncoveredShare(box, covers));
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                least = std::min(least, UncoveredShare(boxes[i], coversWith(i, middle)));
             }
             return least;
         };

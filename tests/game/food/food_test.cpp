@@ -1,5 +1,6 @@
 // Slicing, bags, recipes, washing and burning, on the game's own food and dishes.
 
+#include "core/geometry/boxes.h"
 #include "engine/assets/asset_file.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -321,6 +322,49 @@ TEST_F(FoodTest, ALoafTappedOnTheTableBurstsOntoTheTableAroundIt) {
             }
         }
         EXPECT_LE(covered, width / 2 + 0.01f) << "The slice at " << middle << " is mostly hidden.";
+    }
+}
+
+// The dining table as it stands in the kitchen, with the jug and the plate on its top beside the loaf, whose four
+// slices come down at once, where the loaf's burst scatters them there, with no room to lie side by side: the last
+// comes to the table's front, where it is drawn in front of all, and still leaves each thing there, with what is
+// drawn in front of it already, at least half in sight. Minded alone, it came to the front beside two slices that
+// overlapped, and left only a quarter of the one behind in sight between them.
+TEST_F(FoodTest, SlicesComingDownTogetherOnTheCrowdedTableLeaveEachThingThereHalfInSight) {
+    open();
+    spawn("kitchen/dining_table", {0, -3.1f});
+    settle();
+    spawn("kitchen/jug", {-0.95f, -1.77f});
+    spawn("kitchen/plate_sky", {-0.15f, -1.77f});
+    settle();
+    const Handle<ISurface> table = object("plate_sky").IsSnappedToSurface();
+    ASSERT_TRUE(table);
+    std::vector<Handle<Init>> slices;
+    for (const float x : {0.778f, 0.518f, 0.548f, 0.625f}) {
+        const auto holder = Spawning::Spawn({x, -1.6f, 0}, {"food/bread_slice"}, commonArgs());
+        ASSERT_TRUE(holder);
+        slices.emplace_back(holder->interactableInit());
+    }
+    for (const Handle<Init>& slice : slices) {
+        slice->TryFalling(Spawning::FALL_ANYWAY);
+    }
+    settle();
+    const auto boxOf = [](const Init& thing) {
+        const Bounds bounds = thing.currentSortingData().ToBounds(thing.transform());
+        return MinMaxVector2{XY(bounds.min()), XY(bounds.max())};
+    };
+    for (const Handle<Init>& slice : slices) {
+        EXPECT_TRUE(slice->IsSnappedToSurface() == table) << slice->position2D().x;
+    }
+    for (const Handle<Init>& each : table->snappedObjects()) {
+        std::vector<MinMaxVector2> before;
+        for (const Handle<Init>& other : table->snappedObjects()) {
+            if (other != each && other->position3D().z < each->position3D().z) {
+                before.push_back(boxOf(*other));
+            }
+        }
+        EXPECT_GE(UncoveredShare(boxOf(*each), before), 0.5f)
+            << each->sceneObject().name() << " at " << each->position2D().x;
     }
 }
 

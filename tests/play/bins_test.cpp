@@ -95,6 +95,37 @@ TEST_F(BinsTest, TheBinKeepsWhatWentInAndMunchWhatItAteAndATapOnTheLidGivesTheTo
     EXPECT_TRUE(tomato.IsSnappedToSurface());
 }
 
+// The bin stands in front of the stove's right end. Bread let go on the open oven door beside the bin, with its foot
+// above the bin's rim, stays out of the bin and lies at the oven's foot: the lid's knob, by which a tap gives things
+// back, swung up with the lid over the door and took the bread in. Let go with its foot below the rim, it goes in.
+TEST_F(BinsTest, BreadLetGoOnTheOpenOvenDoorStaysOutOfTheBinBesideIt) {
+    showMap();
+    visit("HomeGroundFloor");
+    play("pan Stove \n tap OvenDoor \n wait 40");
+    InteractableObjectBaseInit& bread = object("bread");
+    const Vector2 stove = object("Stove").position2D();
+    const float middle =
+        bread.currentSortingData().WorldPosForCollisionCenter2D(bread.transform()).y - bread.position2D().y;
+    for (const float x : {0.f, 0.2f}) {
+        SCOPED_TRACE(x);
+        pickUpAndCarry(bread, stove + Vector2(x, 0.15f + middle));
+        player.wait(20);
+        picture(format("bread_on_the_oven_door_{}", x));
+        player.up(0);
+        player.wait(60);
+        ASSERT_TRUE(inBin().empty()) << "The bin took it.";
+        const Handle<ISurface> floor = bread.IsSnappedToSurface();
+        ASSERT_TRUE(floor) << "It should lie at the oven's foot.";
+        EXPECT_NEAR(bread.position2D().x, stove.x + x, 0.05f);
+        EXPECT_LT(bread.position2D().y, stove.y);
+    }
+    pickUpAndCarry(bread, bin().position2D() + Vector2(0, 0.9f + middle));
+    player.wait(20);
+    player.up(0);
+    player.wait(60);
+    EXPECT_EQ(inBin(), std::vector<std::string>{"bread"});
+}
+
 /// A save of Home from when its bin and its picture book stood fixed: the tomato went into the bin, and the book was
 /// turned to its last page, the boat.
 class OldHomeBinAndBookSaveTest : public BinsTest {

@@ -54,7 +54,8 @@ Task<> PopupPageBoxGroupSimpleInit::ChangeVisibility() {
 }
 
 void PopupPageBoxGroupSimpleInit::OnLinkClicked(const std::string& id) {
-    if (const Option<std::string> address = LinksLibrary::GetLinkFromLinkId(id)) {
+    // A link whose address the build was not given asks nobody to solve the gate for nothing.
+    if (const Option<std::string> address = LinksLibrary::GetLinkFromLinkId(id); address && !address->empty()) {
         openLinkBehindGate(*kidLock, *address);
     }
 }

@@ -392,10 +392,12 @@ TEST_F(DialogsTest, NoLinkOpensWithoutItsGate) {
 }
 
 TEST_F(DialogsTest, AnEmptyAddressOrAnUnknownLinkOpensNothing) {
+    // Nor is the gate asked for a link without its address, which it opened nothing after.
     settings().set(LinkSettings::SUPPORT_MAIL, "");
     unfoldSealText();
     tapLink("contact_support");
-    solveGate();
+    step(3);
+    EXPECT_FALSE(isGateOpen());
     EXPECT_THAT(log.lines(LogT::Warning), IsEmpty());
 
     app()

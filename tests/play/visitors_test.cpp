@@ -10,6 +10,7 @@
 #include "engine/render/image.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/skeleton/rig.h"
@@ -80,6 +81,10 @@ constexpr auto KENJI_SEAT = "Figure/Root/rig_Pelvis/Seat";
 /// The ambulance's own tools, and the hook on its wall that each hangs from.
 constexpr std::pair<const char*, const char*> KIT_HOOKS[] = {{"AmbulanceDefibrillator", "DefibrillatorHook"},
                                                              {"AmbulanceMask", "MaskHook"}};
+
+std::string corners(const Rect& box) {
+    return format("from ({}, {}) to ({}, {})", box.xMin(), box.yMin(), box.xMax(), box.yMax());
+}
 
 class VisitorsTest : public test::PlayTest {
 protected:
@@ -398,6 +403,22 @@ protected:
         return Bounds::fromSize((low + high) / 2.f, Vector3(Vector2(high - low), 1));
     }
     static Bounds boxOf(const Init& item) { return item.currentSortingData().ToBounds(item.transform()); }
+    /// All that is drawn of that part of the Clinic's café counter.
+    static Rect drawnOnTheCounter(const char* part) {
+        Option<Rect> drawn;
+        engine::SceneObject& counter = thing("CafeCounter").sceneObject();
+        for (const engine::Renderer* renderer : Handle(counter.find(part))->componentsInChildren<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                const Rect box = renderer->bounds().rect();
+                drawn = drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max()))
+                              : box;
+            }
+        }
+        if (!drawn) {
+            throw std::runtime_error(format("Nothing of the counter's {} is drawn.", part));
+        }
+        return *drawn;
+    }
     /// Lets the thing go at three depths across the back of the floor below that part of the vehicle's buttons, and
     /// expects it each time in reach and not hidden behind the part.
     void letGoAcrossTheBackOfTheFloorBelow(const Init& vehicle, std::string_view part, Init& item) {
@@ -680,22 +701,12 @@ TEST_F(VisitorsTest, TheCafeTrucksOrderButtonHangsClearOfTheAwningTheMenuBoardAn
     const Bounds button = boxOfPart(thing("Truck"), "Order/Button");
     const Vector2 middle(button.center);
     const float radius = button.extents.x;
-    engine::SceneObject& counter = thing("CafeCounter").sceneObject();
     for (const char* part : {"Awning", "Menu", "CocoaMachine"}) {
         SCOPED_TRACE(part);
-        Option<Rect> drawn;
-        for (const engine::Renderer* renderer : Handle(counter.find(part))->componentsInChildren<engine::Renderer>()) {
-            if (renderer->isActiveAndEnabled()) {
-                const Rect box = renderer->bounds().rect();
-                drawn = drawn ? Rect::fromMinMax(glm::min(drawn->min(), box.min()), glm::max(drawn->max(), box.max()))
-                              : box;
-            }
-        }
-        ASSERT_TRUE(drawn);
-        const Vector2 nearest = glm::clamp(middle, drawn->min(), drawn->max());
+        const Rect drawn = drawnOnTheCounter(part);
+        const Vector2 nearest = glm::clamp(middle, drawn.min(), drawn.max());
         EXPECT_GT(glm::distance(nearest, middle), radius)
-            << "the button at (" << middle.x << ", " << middle.y << ") reaches over it, from (" << drawn->xMin() << ", "
-            << drawn->yMin() << ") to (" << drawn->xMax() << ", " << drawn->yMax() << ")";
+            << "the button at (" << middle.x << ", " << middle.y << ") reaches over it, " << corners(drawn);
     }
     player.tap("Truck/Order/Button");
     stepSeconds(0.5f);
@@ -3828,6 +3839,51 @@ TEST_F(VisitorsTest, APatientInTheAmbulancesBedIsReachedWhereverSeenAndHerLuggag
         ASSERT_NE(holderOf(patient), "Bed") << patient;
     }
 }
+
+// The bubble of the café truck's wait is flatter than elsewhere, to hang like its order button under the awning's
+// shade, clear of the awning, the menu board and the cocoa machine, with its dots between the last two, during the wait
+// and once its claim button shows, on a screen of four by three, sixteen by nine and twenty-one by nine; the button
+// takes a tap. As tall as elsewhere it covered the awning's right end.
+class CafeTruckScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {};
+
+TEST_P(CafeTruckScreensTest, TheBubbleOfItsWaitHangsClearOfTheAwningTheMenuBoardAndTheCocoaMachine) {
+    engine::screen().setSize(GetParam());
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
+    lookAt(thing("Truck").position2D().x);
+    player.until("Truck/Order/Button");
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until("Truck/Panel/Bubble/Clock");
+    stepSeconds(1);
+    const auto expectClear = [](std::string_view what) {
+        const Bounds box = boxOfPart(thing("Truck"), what);
+        const Rect seen = Rect::fromMinMax(Vector2(box.min()), Vector2(box.max()));
+        for (const char* part : {"Awning", "Menu", "CocoaMachine"}) {
+            const Rect drawn = drawnOnTheCounter(part);
+            EXPECT_FALSE(seen.overlaps(drawn))
+                << what << ", " << corners(seen) << ", reaches over the " << part << ", " << corners(drawn);
+        }
+    };
+    for (const char* part : {"Panel/Bubble", "Panel/Bubble/Dots", "Panel/Bubble/Clock"}) {
+        expectClear(part);
+    }
+    player.until("Truck/Panel/Bubble/Claim", 70 * 60);
+    stepSeconds(1);
+    for (const char* part : {"Panel/Bubble", "Panel/Bubble/Dots", "Panel/Bubble/Claim"}) {
+        expectClear(part);
+    }
+    player.tap("Truck/Panel/Bubble/Claim");
+    EXPECT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingIn; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CafeTruckScreensTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 // The germ that lies on the mint bed touches the patient who is carried over it, and is nearer to her than the bed's

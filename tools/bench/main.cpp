@@ -258,8 +258,8 @@ int main(int argc, char** argv) {
     attempt(figures, {"draw_calls"}, measureDrawCalls);
     attempt(figures, {"catalogue_frame_p99_ms"}, measureCatalogueScrolling);
     attempt(figures,
-            {"frame_ms", "frame_p99_ms", "pickup_ms", "pickup_character_ms", "save_stall_ms", "load_ms", "frame_growth",
-             "pickup_growth", "editor_open_ms", "character_editor_open_ms"},
+            {"frame_ms", "frame_p99_ms", "pickup_ms", "pickup_character_ms", "save_stall_ms", "tutorial_poll_ms",
+             "load_ms", "frame_growth", "pickup_growth", "editor_open_ms", "character_editor_open_ms"},
             measureCrowdedHouse);
     attempt(figures, {"wall_rebuild_ms"}, measureWallRebuild);
 

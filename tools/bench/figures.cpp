@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace dv::bench {
 namespace {
@@ -80,10 +81,15 @@ std::optional<double> Figures::value(const std::string& key) const {
 }
 
 std::string Figures::table() const {
-    std::string table = fmt::format("{:<22}{:>12}{:>10}\n", "key", "figure", "goal");
+    // The first column is as wide as the longest key, so that no key pushes its figure and goal out of their columns.
+    std::size_t width = std::string_view("key").size();
+    for (const Figure& figure : _figures) {
+        width = std::max(width, figure.key.size());
+    }
+    std::string table = fmt::format("{:<{}}{:>12}{:>10}\n", "key", width, "figure", "goal");
     for (const Figure& figure : _figures) {
         const std::string value = figure.value ? fmt::format("{:.3f}", *figure.value) : "missing";
-        table += fmt::format("{:<22}{:>12}{:>10}", figure.key, value, figure.goal);
+        table += fmt::format("{:<{}}{:>12}{:>10}", figure.key, width, value, figure.goal);
         table += figure.value ? "\n" : "  (" + figure.missingBecause + ")\n";
     }
     return table;

@@ -1200,6 +1200,39 @@ TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtonsAndHerHairO
     leave();
 }
 
+// Each build in bunny ears, the tallest thing worn, stands clear of the save button above her and of the undo and dice
+// buttons below her, at every shape of screen, as the child of a new slot does.
+TEST_P(CharacterEditorShapesTest, EachBuildInBunnyEarsStandsClearOfTheButtons) {
+    openTheFirstSlot();
+    const auto editors = engine::app().scenes().components<CharacterEditorUI>();
+    ASSERT_EQ(editors.size(), 1U);
+    const CharacterEditorUI& ui = *editors.front();
+    for (int build = 1; build <= 4; ++build) {
+        player.tap("Category@1");
+        stepSeconds(1);
+        player.tap("Tab@1");
+        stepSeconds(1);
+        player.tap(format("Item@{}", build));
+        stepSeconds(1);
+        player.tap("Category@4");
+        stepSeconds(1);
+        player.tap("Item@3");
+        stepSeconds(1);
+        shot(format("character_editor_bunny_ears_{}_{}x{}", build, screenSize.x, screenSize.y));
+
+        const Rect character = drawn(ui);
+        EXPECT_GT(character.yMin(), 0) << build << ": " << character.ToString();
+        EXPECT_LT(character.yMax(), float(screenSize.y)) << build << ": " << character.ToString();
+        for (const std::string button : {"Editor/Save", "Editor/Undo", "Editor/Randomize", "Close"}) {
+            EXPECT_FALSE(seen(part(ui, button)).overlaps(character))
+                << "build " << build << ": " << button << " at " << seen(part(ui, button)).ToString() << " over her at "
+                << character.ToString();
+        }
+    }
+    EXPECT_TRUE(drive::closeEditors(player));
+    leave();
+}
+
 // The strip of slots opens with its first slot in the middle of the screen, where a tap opens it at once, and the
 // slots after it side by side to its right, at every shape of screen.
 TEST_P(CharacterEditorShapesTest, TheStripOfSlotsOpensWithItsFirstSlotInTheMiddle) {

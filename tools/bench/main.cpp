@@ -12,6 +12,7 @@
 #include "drive/temporary_folder.h"
 #include "engine/input/device.h"
 #include "engine/loop/application.h"
+#include "engine/loop/worker_pool.h"
 #include "engine/render/render_system.h"
 #include "figures.h"
 #include "gravity_chamber_bench.h"
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -234,6 +236,13 @@ bool anyWanted(const std::vector<std::string>& keys) {
 
 int main(int argc, char** argv) {
     using namespace dv::bench;
+    // The software renderer that stands in for a device's GPU rasterizes on threads of its own, except in a process
+    // that may run on one processor only: there it draws on the thread that asks, and the main thread's time of a frame
+    // that renders pictures, as the editors' lists do, took in what a GPU draws, about 8 ms a character. One rasterizer
+    // thread keeps that out, and the figures alike on one processor and on several. A count given from outside stands.
+    if (dv::engine::processorCount() == 1) {
+        setenv("LP_NUM_THREADS", "1", 0);
+    }
     if (argc == 2 && std::string_view(argv[1]) == FIRST_FRAME) {
         return showFirstFrame();
     }

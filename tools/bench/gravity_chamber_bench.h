@@ -4,8 +4,9 @@
 
 namespace dv::bench {
 
-/// Thirty boxes afloat in a walled chamber, kicked, pushed by the stick and followed by their things every frame, as
-/// the gravity chamber does: sets `gravity_chamber_ms`, the median cost of one frame's physics step and following.
+/// Thirty blocks let go over the workshop's gravity chamber, as shipped, among the workshop's shipped things, afloat in
+/// it, kicked and followed by their things every frame: sets `gravity_chamber_ms`, the median cost of one frame of the
+/// chamber, its floating world's step and its following, on the main thread.
 void measureGravityChamber(Figures& figures);
 
 } // namespace dv::bench

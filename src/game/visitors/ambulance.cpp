@@ -477,9 +477,9 @@ SaveDataPtr AmbulanceSaveData::ReadFromJObject(const Json& obj) {
 void AmbulanceSaveData::WriteToJObject(Json& obj) const {
     baseSaveData.WriteToJObject(obj);
     obj[STATE] = static_cast<std::int32_t>(state);
-    if (state == S::Away) {
-        obj[TIME] = "";
-    }
+    // The arrival time of an ambulance that was away shared its key with the kind of the record itself, which is
+    // written first: written back, it took the kind's place, and the record could not be read again. Nobody reads the
+    // time, which no load takes up, so it is left out, and the record stays one of its kind.
 }
 
 SaveDataPtr AmbulanceSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {

@@ -101,6 +101,8 @@ private:
 class AmbulanceSaveData final : public ISaveData {
 public:
     static constexpr std::string_view STATE = "s";
+    /// The arrival time that an older ambulance wrote when it was away. It is read by nobody, and never written, since
+    /// the record's kind has this key.
     static constexpr std::string_view TIME = "t";
 
     AmbulanceSaveData(BaseSaveData baseSaveData, VisitorVehicleState state)

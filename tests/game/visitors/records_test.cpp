@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "core/values/unmatched_case.h"
 #include "game/delivery/truck.h"
+#include "game/saving/save_data.h"
 #include "game/visitors/ambulance.h"
 #include "game/visitors/taxi.h"
 
@@ -69,9 +70,17 @@ TEST(VisitorRecordsTest, ATruckAwayKeepsWhatWasOrderedAndOneThatStoodFullDrivesI
     EXPECT_FALSE(other.contains("c"));
 }
 
-TEST(VisitorRecordsTest, AnOlderAmbulanceRecordIsReadWithinItsStates) {
+TEST(VisitorRecordsTest, AnOlderAmbulanceRecordIsReadWithinItsStatesAndWrittenBackAsOneOfItsKind) {
     for (int number = 0; number <= 5; ++number) {
-        EXPECT_NO_THROW(AmbulanceSaveData::ReadFromJObject(recordWith(format(R"(, "s": {}, "t": "x")", number))));
+        SCOPED_TRACE(number);
+        const SaveDataPtr record =
+            AmbulanceSaveData::ReadFromJObject(recordWith(format(R"(, "s": {}, "t": "x")", number)));
+        // Written back, as while its object is not built, it is still an ambulance's record, with its state, and
+        // reads back the same; one that was away (0) lost its kind to its arrival time.
+        const Json written = SaveDataConverter::WriteJson(*record);
+        EXPECT_EQ(written.at("t").asInt(), static_cast<int>(SaveDataType::Ambulance));
+        EXPECT_EQ(written.at("s").asInt(), number);
+        EXPECT_EQ(SaveDataConverter::WriteJson(*AmbulanceSaveData::ReadFromJObject(written)), written);
     }
     EXPECT_THROW(AmbulanceSaveData::ReadFromJObject(recordWith(R"(, "s": 9)")), UnmatchedCase);
 }

@@ -41,6 +41,7 @@ Patients::CharactersState fromFileAlone(const Patients::SaveFile& file, const Po
         entry.initialSceneAddress = saved.initialScene.Map([](const std::string& text) { return SceneAddress{text}; });
         entry.order = saved.order;
         entry.maybeLuggage = saved.maybeLuggage.GetOrElse({});
+        entry.luggageAsWritten = saved.luggageAsWritten;
         const Whereabouts where = Whereabouts::of(saved.currentScene, here);
         if (where.kind == Whereabouts::Kind::InOtherScene) {
             entry = entry.AsInOtherScene(where.currentSceneAddress.value, saved.spawnedInTimestamp);
@@ -339,6 +340,7 @@ Patients::SaveFile PatientsInit::PrepareSaveFile(const SceneAddress& sceneAddres
         if (!entry.maybeLuggage.empty()) {
             saved.maybeLuggage = entry.maybeLuggage;
         }
+        saved.luggageAsWritten = entry.luggageAsWritten;
         file.values.set(id, std::move(saved));
     }
     // A visitor whose template is missing is still in the file, untouched, until the template is back; one that was

@@ -124,6 +124,7 @@ SaveEntry SaveEntry::of(const ICharacterEntryAccordingToPatientsSaveFile& charac
     if (!character.maybeLuggage.empty()) {
         entry.maybeLuggage = character.maybeLuggage;
     }
+    entry.luggageAsWritten = character.luggageAsWritten;
     return entry;
 }
 
@@ -191,16 +192,20 @@ SaveEntry SaveEntry::fromJsonOrLose(const Json& json, std::vector<std::string>& 
             }
         }
     }
-    if (!orLose(LUGGAGE_KEY, [&](const Json& luggage) { std::ignore = luggage.elements(); })) {
-        if (const Json* luggage = optionalMember(json, LUGGAGE_KEY)) {
-            // A thing of hers that cannot be read stays behind; the rest of her luggage comes along.
-            entry.maybeLuggage.emplace();
-            for (const Json& record : luggage->elements()) {
-                try {
-                    entry.maybeLuggage->push_back(SaveDataConverter::ReadFromJObject(record));
-                } catch (const std::exception& error) {
-                    lost.push_back(format("a thing of \"{}\" ({})", LUGGAGE_KEY, error.what()));
-                }
+    // What of her luggage cannot be read is not known, and so neither is which of the things tied to her it was: her
+    // luggage is written back as it stands, and every thing tied to her stays hers. A thing of hers that cannot be
+    // read is not brought along with her; the rest of her luggage is.
+    const Json* luggage = optionalMember(json, LUGGAGE_KEY);
+    if (orLose(LUGGAGE_KEY, [&](const Json& list) { std::ignore = list.elements(); })) {
+        entry.luggageAsWritten = *luggage;
+    } else if (luggage) {
+        entry.maybeLuggage.emplace();
+        for (const Json& record : luggage->elements()) {
+            try {
+                entry.maybeLuggage->push_back(SaveDataConverter::ReadFromJObject(record));
+            } catch (const std::exception& error) {
+                lost.push_back(format("a thing of \"{}\" ({})", LUGGAGE_KEY, error.what()));
+                entry.luggageAsWritten = *luggage;
             }
         }
     }
@@ -222,7 +227,9 @@ Json SaveEntry::toJson() const {
                 related.currentScene ? Json::object({{CURRENT_SCENE_KEY, *related.currentScene}}) : Json::object();
         }
     }
-    if (maybeLuggage) {
+    if (!luggageAsWritten.isNull()) {
+        json[LUGGAGE_KEY] = luggageAsWritten;
+    } else if (maybeLuggage) {
         json[LUGGAGE_KEY] = Json::array(
             ToVector(*maybeLuggage, [](const SaveDataPtr& record) { return SaveDataConverter::WriteJson(*record); }));
     }
@@ -241,6 +248,7 @@ ICharacterEntryAccordingToPatientsSaveFile SaveEntry::Resolve(const SpawnableObj
     character.spawnedInTicks = character.where.kind == Whereabouts::Kind::NotSpawnedIn ? 0 : spawnedInTimestamp;
     character.order = order;
     character.maybeLuggage = maybeLuggage.GetOrElse({});
+    character.luggageAsWritten = luggageAsWritten;
     if (relatedObjects) {
         for (const auto& [text, related] : *relatedObjects) {
             const SpawnableObjectId relatedId(text);

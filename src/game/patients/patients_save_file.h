@@ -55,7 +55,13 @@ struct ICharacterEntryAccordingToPatientsSaveFile {
     int order = 0;
     /// Empty when it has none.
     std::vector<SaveDataPtr> maybeLuggage;
+    /// Null unless a part of her luggage could not be read: then what the file has, to be written back as it stands.
+    Json luggageAsWritten;
     OrderedMap<SpawnableObjectId, ICharacterRelatedObjectAccordingToPatientsSaveFile> relatedObjects;
+
+    /// Whether the file says for certain which of the things tied to her are hers: her luggage names them, and a part
+    /// of it that cannot be read leaves every thing that the file ties to her with her.
+    bool knowsHerThings() const { return luggageAsWritten.isNull(); }
 };
 
 struct RelatedToCharacterObjectSaveEntry {
@@ -86,6 +92,10 @@ struct SaveEntry {
     /// By the text of their ids.
     Option<OrderedMap<std::string, RelatedToCharacterObjectSaveEntry>> relatedObjects;
     Option<std::vector<SaveDataPtr>> maybeLuggage;
+    /// Her luggage as the file has it, when a part of it could not be read, and null else: it is written back in place
+    /// of `maybeLuggage`, which holds what could be read of it, since what the rest was cannot be known. So every
+    /// thing that the file ties to her stays hers, and none is taken for nobody's and destroyed.
+    Json luggageAsWritten;
     /// Not written. Where the file had her, or a thing of hers, could not be read: the load places her, or it, where
     /// the saves hold them, as it does every visitor when the shipped file stands in.
     bool whereaboutsLost = false;

@@ -161,6 +161,21 @@ Option<Related> relatedOnChange(const Related& before, bool stillRelated, bool d
     throw std::out_of_range(format("Patients: cannot update {}.", before.AsString()));
 }
 
+/// What a visitor needs, and also every other thing that `saved` ties to her while which of them are hers cannot be
+/// known: those would be destroyed as nobody's else.
+template <class Saved>
+std::vector<SpawnableObjectId> neededOrSaved(std::vector<SpawnableObjectId> needed,
+                                             const OrderedMap<SpawnableObjectId, Saved>& saved, bool knowsHerThings) {
+    if (!knowsHerThings) {
+        for (const auto& [id, before] : saved) {
+            if (std::ranges::find(needed, id) == needed.end()) {
+                needed.push_back(id);
+            }
+        }
+    }
+    return needed;
+}
+
 /// Those that are needed and were not listed come last, as if they had been nowhere.
 template <class Saved, class Resolve>
 RelatedMap matchRelated(const OrderedMap<SpawnableObjectId, Saved>& saved, const std::vector<SpawnableObjectId>& needed,
@@ -223,6 +238,7 @@ Entry ICharacterEntryResult::WithOrder(int value) const {
 Entry ICharacterEntryResult::WithMaybeLuggage(std::vector<SaveDataPtr> value) const {
     Entry copy = *this;
     copy.maybeLuggage = std::move(value);
+    copy.luggageAsWritten = Json();
     return copy;
 }
 
@@ -378,8 +394,8 @@ bool ICharacterEntryResult::operator==(const ICharacterEntryResult& other) const
     return kind == other.kind && initialSceneAddress == other.initialSceneAddress && id == other.id &&
            init == other.init && sc == other.sc && sceneAddress == other.sceneAddress &&
            (data == other.data || (data && other.data && *data == *other.data)) && order == other.order &&
-           maybeLuggage == other.maybeLuggage && spawnedInTimestamp == other.spawnedInTimestamp &&
-           sameMaps(relatedObjects, other.relatedObjects);
+           maybeLuggage == other.maybeLuggage && luggageAsWritten == other.luggageAsWritten &&
+           spawnedInTimestamp == other.spawnedInTimestamp && sameMaps(relatedObjects, other.relatedObjects);
 }
 
 // All of them
@@ -407,6 +423,7 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
         }
         entry.order = file.order;
         entry.maybeLuggage = file.maybeLuggage;
+        entry.luggageAsWritten = file.luggageAsWritten;
 
         const auto found = GetSceneStateForCharacter(file.id, *postLoadArgs.resolver);
         const bool inDrawer = found && found->first->isInCharacterSelection();
@@ -470,7 +487,9 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
         }
 
         entry.relatedObjects = matchRelated<ICharacterRelatedObjectAccordingToPatientsSaveFile>(
-            file.relatedObjects, GetNeededRelatedObjects(entry.maybeLuggage, entry.data),
+            file.relatedObjects,
+            neededOrSaved(GetNeededRelatedObjects(entry.maybeLuggage, entry.data), file.relatedObjects,
+                          file.knowsHerThings()),
             [&](const SpawnableObjectId& id, const ICharacterRelatedObjectAccordingToPatientsSaveFile& saved,
                 bool stillRelated) { return relatedOnBuild(id, saved.where, stillRelated, deleted, postLoadArgs); },
             [](const SpawnableObjectId& id) { return ICharacterRelatedObjectAccordingToPatientsSaveFile{id, {}}; });
@@ -510,7 +529,9 @@ CharactersState CharactersState::ResolveNewState(const PostLoadInitCommonArgs& c
             throw std::out_of_range(format("Patients: cannot update {}.", before.AsString()));
         }
         entry.relatedObjects = matchRelated<Related>(
-            before.relatedObjects, GetNeededRelatedObjects(entry.maybeLuggage, entry.data),
+            before.relatedObjects,
+            neededOrSaved(GetNeededRelatedObjects(entry.maybeLuggage, entry.data), before.relatedObjects,
+                          entry.luggageAsWritten.isNull()),
             [&](const SpawnableObjectId&, const Related& previous, bool stillRelated) {
                 return relatedOnChange(previous, stillRelated, deleted, commonArgs);
             },

@@ -59,6 +59,9 @@ struct ICharacterEntryResult {
     CharacterData data;
     int order = 0;
     std::vector<SaveDataPtr> maybeLuggage;
+    /// Null unless a part of her luggage could not be read: then what the file had, which is written back as it stood,
+    /// and every thing tied to her stays hers.
+    Json luggageAsWritten;
     /// UTC ticks; it counts only for the cases that are somewhere.
     std::int64_t spawnedInTimestamp = 0;
     OrderedMap<SpawnableObjectId, ICharacterRelatedObjectResult> relatedObjects;

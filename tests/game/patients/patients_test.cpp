@@ -665,16 +665,19 @@ TEST_F(PatientsFileTest, AfterThePatientsFileIsLostEachVisitorStaysWhereTheSaves
 
 // A part of the player's patients file that cannot be read costs only itself, with a warning: the file is not kept
 // aside, and what the rest of it says of every visitor, as her place in the queue, is kept. A lost place of hers or
-// of a thing of hers is taken from the saves that hold them, as when the shipped file stands in.
+// of a thing of hers is taken from the saves that hold them, as when the shipped file stands in. Her bag stays with
+// her whatever of her luggage is lost, which alone says that it is hers: what of it cannot be read is written back
+// as it stood.
 TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
     using Change = std::function<void(Json & file, Json & her)>;
     struct Case {
         const char* what;
         Change change;
-        /// What it costs: her bag, which is hers only by her luggage, and the place in the queue where the file has
-        /// her.
-        bool luggageKept = true;
+        /// What it costs: the things of her luggage that can still be read, and her place in the queue.
+        std::size_t luggage = 1;
         int order = 7;
+        /// Whether the next save writes her luggage as the damaged file had it.
+        bool luggageAsItStood = false;
     };
     const auto set = [](std::string key, Json value) {
         return Change([key, value](Json&, Json& her) { her[key] = value; });
@@ -682,12 +685,13 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
     const auto thing = [](Json value) {
         return Change([value](Json&, Json& her) { her["maybeLuggage"].push(value); });
     };
+    const Json badBag =
+        Json::parse(format(R"({{"t": 1, "loc": {{"t": 1, "id": "{}"}}, "pos": {{"x": "left", "y": 0}}}})", BAG));
     for (const Case& c : std::vector<Case>{
-             {"a thing of her luggage", thing(Json::parse(format(R"({{"t": 1, "loc": {{"t": 1, "id": "{}"}},
-                 "pos": {{"x": "left", "y": 0}}}})",
-                                                                 BAG)))},
-             {"a thing of her luggage that says not whose it is", thing(5)},
-             {"her whole luggage", set("maybeLuggage", "bag"), false},
+             {"a thing of her luggage", thing(badBag), 1, 7, true},
+             {"a thing of her luggage that says not whose it is", thing(5), 1, 7, true},
+             {"the one thing of her luggage", set("maybeLuggage", Json::array({badBag})), 0, 7, true},
+             {"her whole luggage", set("maybeLuggage", "bag"), 0, 7, true},
              {"where her bag is", [](Json&, Json& her) { her["relatedObjects"][BAG] = 5; }},
              {"where her things are", set("relatedObjects", "x")},
              {"where she is", set("currentScene", 5)},
@@ -709,20 +713,30 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
         EXPECT_THAT(log.lines(LogT::Warning), Contains(HasSubstr("cannot be read")));
         log.take("cannot be read");
         log.takeErrors();
-        const std::size_t bags = c.luggageKept ? 1U : 0U;
         EXPECT_EQ(countOf(VISITOR), 1U);
-        EXPECT_EQ(countOf(BAG), bags);
+        EXPECT_EQ(countOf(BAG), 1U);
         const auto& state = commonArgs().patientsInit->savedCharsRx().value().patients;
         ASSERT_TRUE(state.find(SpawnableObjectId(VISITOR)));
         EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->kind, Entry::Kind::InObjectResolver);
         EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->order, c.order);
-        EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->maybeLuggage.size(), bags);
-        EXPECT_EQ(placedBySave().first, SCENE_ADDRESS);
-        // What the next save writes is sound.
+        EXPECT_EQ(state.find(SpawnableObjectId(VISITOR))->maybeLuggage.size(), c.luggage);
+        EXPECT_EQ(placedBySave(), std::pair(std::string(SCENE_ADDRESS), std::string(SCENE_ADDRESS)));
+        const Json written = Json::parse(text(PATIENTS_FILE)).at(VISITOR);
+        EXPECT_EQ(written.at("data").at("t").asInt(), static_cast<int>(SerializedPropertyType::SpineCharacter));
+        if (c.luggageAsItStood) {
+            EXPECT_EQ(written.at("maybeLuggage"), her.at("maybeLuggage"));
+        }
+        // What the next save writes reads again without an error, and her bag is still hers.
         relaunch();
         EXPECT_EQ(countOf(VISITOR), 1U);
-        EXPECT_EQ(countOf(BAG), bags);
+        EXPECT_EQ(countOf(BAG), 1U);
+        EXPECT_EQ(placedBySave(), std::pair(std::string(SCENE_ADDRESS), std::string(SCENE_ADDRESS)));
         EXPECT_THAT(log.takeErrors(), IsEmpty());
+        log.take("cannot be read");
+        // Thrown away, she still takes her bag along, as a visitor does.
+        destroy(*byId(VISITOR));
+        settle();
+        EXPECT_EQ(countOf(BAG), 0U);
         for (const char* id : {VISITOR, BAG}) {
             if (byId(id)) {
                 destroy(*byId(id));

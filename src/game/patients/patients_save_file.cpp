@@ -5,6 +5,7 @@
 #include "core/values/unmatched_case.h"
 #include "engine/loop/workers.h"
 #include "engine/storage/json_convert.h"
+#include "game/characters/character_save_data.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
@@ -43,6 +44,31 @@ SaveFile withParsedIds(const OrderedMap<std::string, SaveEntry>& entries) {
         file.values.set(SpawnableObjectId(id), entry);
     }
     return file;
+}
+
+/// Her record, as the player's file is read: a record of a character is read in parts, as every record of one is, and
+/// one that cannot be read as such, is of another kind or is missing, costs only what of it cannot be read: the members
+/// of a character that it still has are read, and her template gives the rest, so that she is not lost with it.
+PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::string>& lost, bool& recordLost) {
+    if (data && !data->isNull()) {
+        try {
+            PropertySaveDataPtr record = SerializedInteractableConverter::ReadJson(*data);
+            if (std::dynamic_pointer_cast<const CharacterSaveData>(record)) {
+                return record;
+            }
+            lost.push_back(format("\"{}\" (no character's record)", DATA_KEY));
+        } catch (const std::exception& error) {
+            lost.push_back(format("\"{}\" ({})", DATA_KEY, error.what()));
+        }
+    } else {
+        lost.push_back(format("\"{}\" (missing)", DATA_KEY));
+    }
+    recordLost = true;
+    try {
+        return CharacterSaveData::ReadFromJObject(data && data->isObject() ? *data : Json::object());
+    } catch (const std::exception&) {
+        return CharacterSaveData::ReadFromJObject(Json::object());
+    }
 }
 
 /// One entry as the player's file is read: what of it could not be read is lost, and told of once its id is known.
@@ -175,7 +201,7 @@ SaveEntry SaveEntry::fromJsonOrLose(const Json& json, std::vector<std::string>& 
     SaveEntry entry;
     orLose(INITIAL_SCENE_KEY, [&](const Json& text) { entry.initialScene = text.asString(); });
     entry.whereaboutsLost = orLose(CURRENT_SCENE_KEY, [&](const Json& text) { entry.currentScene = text.asString(); });
-    orLose(DATA_KEY, [&](const Json& data) { entry.data = SerializedInteractableConverter::ReadJson(data); });
+    entry.data = characterRecordOrLose(json.find(DATA_KEY), lost, entry.recordLost);
     orLose(TIMESTAMP_KEY, [&](const Json& timestamp) { entry.spawnedInTimestamp = timestamp.asInt64(); });
     orLose(ORDER_KEY, [&](const Json& order) { entry.order = order.asInt(); });
     if (orLose(RELATED_OBJECTS_KEY, [&](const Json& related) { requireObject(related); })) {
@@ -249,6 +275,7 @@ ICharacterEntryAccordingToPatientsSaveFile SaveEntry::Resolve(const SpawnableObj
     character.order = order;
     character.maybeLuggage = maybeLuggage.GetOrElse({});
     character.luggageAsWritten = luggageAsWritten;
+    character.recordLost = recordLost;
     if (relatedObjects) {
         for (const auto& [text, related] : *relatedObjects) {
             const SpawnableObjectId relatedId(text);

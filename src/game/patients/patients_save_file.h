@@ -57,11 +57,13 @@ struct ICharacterEntryAccordingToPatientsSaveFile {
     std::vector<SaveDataPtr> maybeLuggage;
     /// Null unless a part of her luggage could not be read: then what the file has, to be written back as it stands.
     Json luggageAsWritten;
+    /// Her record could not be read whole: what of it could is in `data`, and her template gives the rest.
+    bool recordLost = false;
     OrderedMap<SpawnableObjectId, ICharacterRelatedObjectAccordingToPatientsSaveFile> relatedObjects;
 
-    /// Whether the file says for certain which of the things tied to her are hers: her luggage names them, and a part
-    /// of it that cannot be read leaves every thing that the file ties to her with her.
-    bool knowsHerThings() const { return luggageAsWritten.isNull(); }
+    /// Whether the file says for certain which of the things tied to her are hers: her luggage and her record name
+    /// them, and one of them that cannot be read leaves every thing that the file ties to her with her.
+    bool knowsHerThings() const { return luggageAsWritten.isNull() && !recordLost; }
 };
 
 struct RelatedToCharacterObjectSaveEntry {
@@ -99,6 +101,9 @@ struct SaveEntry {
     /// Not written. Where the file had her, or a thing of hers, could not be read: the load places her, or it, where
     /// the saves hold them, as it does every visitor when the shipped file stands in.
     bool whereaboutsLost = false;
+    /// Not written. Her record could not be read whole: `data` holds what of it could be read, and her template gives
+    /// the rest. The next save writes her so.
+    bool recordLost = false;
 
     using PlaceOf = std::function<Option<std::string>(const ICharacterRelatedObjectAccordingToPatientsSaveFile&)>;
 
@@ -140,7 +145,7 @@ struct SaveFile {
     static Task<Option<SaveFile>> ReadFromJsonAsync(std::string text, JsonSyntax syntax = JsonSyntax::Strict);
     std::string WriteToJsonString(bool indent) const;
 
-    /// An entry without a template or without a record is reported and left out.
+    /// An entry without a template, or without a record, as the shipped file may have one, is reported and left out.
     std::vector<ICharacterEntryAccordingToPatientsSaveFile>
     All(const IBundleCache& bundlesCache, const LogError& logError, const SceneAddress& currentScene) const;
 };

@@ -59,7 +59,8 @@ CharacterData resolveRecord(const ICharacterEntryAccordingToPatientsSaveFile& en
                                     .logError = logError,
                                     .characterIdForDebug = IObjectLocation(SpawnableLocation{entry.id}),
                                     .limitToDefaults = false,
-                                    .logErrorIfValueWereNotSet = true,
+                                    // What a lost record lacked was told of once, as the file was read.
+                                    .logErrorIfValueWereNotSet = !entry.recordLost,
                                     .addCustomizableEnums = true};
     return std::make_shared<const CharacterSaveDataResolved>(raw->Resolve(*character, args));
 }

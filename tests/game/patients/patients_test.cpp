@@ -666,8 +666,8 @@ TEST_F(PatientsFileTest, AfterThePatientsFileIsLostEachVisitorStaysWhereTheSaves
 // A part of the player's patients file that cannot be read costs only itself, with a warning: the file is not kept
 // aside, and what the rest of it says of every visitor, as her place in the queue, is kept. A lost place of hers or
 // of a thing of hers is taken from the saves that hold them, as when the shipped file stands in. Her bag stays with
-// her whatever of her luggage is lost, which alone says that it is hers: what of it cannot be read is written back
-// as it stood.
+// her whatever of her luggage or her record is lost, which alone say that it is hers: what of her luggage cannot be
+// read is written back as it stood.
 TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
     using Change = std::function<void(Json & file, Json & her)>;
     struct Case {
@@ -692,6 +692,10 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
              {"a thing of her luggage that says not whose it is", thing(5), 1, 7, true},
              {"the one thing of her luggage", set("maybeLuggage", Json::array({badBag})), 0, 7, true},
              {"her whole luggage", set("maybeLuggage", "bag"), 0, 7, true},
+             {"her record", set("data", 5)},
+             {"her record, of a kind that this build lacks", set("data", Json::parse(R"({"t": 9999, "e": {}})"))},
+             {"her record, of another kind", set("data", Json::parse(R"({"t": 1, "loc": 5})"))},
+             {"her record, missing", [](Json&, Json& her) { her.erase("data"); }},
              {"where her bag is", [](Json&, Json& her) { her["relatedObjects"][BAG] = 5; }},
              {"where her things are", set("relatedObjects", "x")},
              {"where she is", set("currentScene", 5)},

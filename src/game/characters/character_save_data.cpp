@@ -64,7 +64,8 @@ std::shared_ptr<CharacterSaveData> CharacterSaveData::ReadFromJObject(const Json
         try {
             record->maybeEmotions = EmotionsSaveData::read(*emotions);
         } catch (const std::exception& error) {
-            Log::Error(format("The emotion state of a character cannot be read, and is left out: {}", error.what()));
+            Log::Error(format("The emotion state of a character{} cannot be read, and is left out: {}", ofRecordOwner(),
+                              error.what()));
         }
     }
     if (const Json* baby = optionalMember(obj, "bb")) {

@@ -39,19 +39,22 @@ Owned<InteractableObjectBaseInit> HologramBoard::Initialize(const InteractableOb
 
 SaveDataPtr HologramBoardSaveData::ReadFromJObject(const Json& obj) {
     IObjectLocation location = IObjectLocation::read(obj.at(LOCATION_KEY));
-    const std::string part = format("The record of the hologram board `{}`", location);
+    // The warnings name the board, as the owner of the record that is being read.
+    const std::string part = "The hologram board's record";
     // A hologram whose record cannot be read is lost alone, and starts afresh as one without a record does.
     std::vector<std::pair<std::string, HologramSaveData>> holograms;
     const Json* array = optionalMember(obj, HOLOGRAMS_ARRAY);
     if (array && !array->isArray()) {
-        Log::Warning(format("{} \"{}\" cannot be read, being no list, and is lost.", part, HOLOGRAMS_ARRAY));
+        Log::Warning(
+            format("{} \"{}\"{} cannot be read, being no list, and is lost.", part, HOLOGRAMS_ARRAY, ofRecordOwner()));
         array = nullptr;
     }
     for (const Json& entry : array ? array->elements() : Json::Array()) {
         try {
             holograms.emplace_back(entry.at("Key").asString(), HologramSaveData::ReadFromJObject(entry.at("Value")));
         } catch (const std::exception& error) {
-            Log::Warning(format("{} has a hologram that cannot be read, and is left out: {}", part, error.what()));
+            Log::Warning(format("{}{} has a hologram that cannot be read, and is left out: {}", part, ofRecordOwner(),
+                                error.what()));
         }
     }
     // A switch that cannot be read is as a missing one.

@@ -157,7 +157,8 @@ SaveDataPtr Character::SaveData::ReadFromJObject(const Json& obj) {
             }
         }
     } else {
-        Log::Warning(format("A character's \"{}\" cannot be read, so it wears its default clothes", CLOTHES_LIST));
+        Log::Warning(format("A character's \"{}\"{} cannot be read, so it wears its default clothes", CLOTHES_LIST,
+                            ofRecordOwner()));
         clothesLost = true;
     }
     const auto hands = [&obj](const char* key) {

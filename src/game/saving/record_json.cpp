@@ -1,6 +1,30 @@
 #include "game/saving/record_json.h"
 
 namespace dv::game {
+namespace {
+
+/// The id of the owner of the record that this thread reads, while a `RecordOwnerScope` lives.
+const std::string*& currentOwner() noexcept {
+    thread_local const std::string* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+RecordOwnerScope::RecordOwnerScope(const Json& record) : _outer(currentOwner()) {
+    const Json* location = record.isObject() ? record.find("loc") : nullptr;
+    const Json* id = location && location->isObject() ? location->find("id") : nullptr;
+    currentOwner() = id && id->isString() ? &id->asString() : nullptr;
+}
+
+RecordOwnerScope::~RecordOwnerScope() {
+    currentOwner() = _outer;
+}
+
+std::string ofRecordOwner() {
+    const std::string* owner = currentOwner();
+    return owner ? format(" of `{}`", *owner) : std::string();
+}
 
 Json toJson(Vector2 vector) {
     return Json::object({{"x", vector.x}, {"y", vector.y}});
@@ -61,7 +85,7 @@ std::vector<IObjectId> readIdListOrLose(const Json& object, std::string_view key
         return {};
     }
     if (!text->isString()) {
-        Log::Warning(format("{} \"{}\" is no text, and holds nothing.", part, key));
+        Log::Warning(format("{} \"{}\"{} is no text, and holds nothing.", part, key, ofRecordOwner()));
         return {};
     }
     const Json list = readOrLose(format("{} \"{}\"", part, key), Json(), [&] { return Json::parse(text->asString()); });
@@ -69,7 +93,7 @@ std::vector<IObjectId> readIdListOrLose(const Json& object, std::string_view key
         return {};
     }
     if (!list.isArray()) {
-        Log::Warning(format("{} \"{}\" is no list, and holds nothing.", part, key));
+        Log::Warning(format("{} \"{}\"{} is no list, and holds nothing.", part, key, ofRecordOwner()));
         return {};
     }
     std::vector<IObjectId> ids;
@@ -88,7 +112,7 @@ std::vector<IObjectId> readIdListOrLose(const Json& object, std::string_view key
 std::string textOrLost(const Json& object, std::string_view key, std::string_view part) {
     const Json* member = optionalMember(object, key);
     if (member && !member->isString()) {
-        Log::Warning(format("{} \"{}\" is no text, and is lost.", part, key));
+        Log::Warning(format("{} \"{}\"{} is no text, and is lost.", part, key, ofRecordOwner()));
         return "";
     }
     return member ? member->asString() : "";

@@ -40,6 +40,23 @@ std::string textOrLost(const Json& object, std::string_view key, std::string_vie
 
 std::vector<IObjectId> mapObjectIds(std::span<const IObjectId> ids, const ObjectIdMapper& mapper);
 
+/// While an object's record is read on this thread, the warnings of the readers here say whose record it is, by the
+/// id that the record's location names: a part lost alone is then found in the file. The innermost scope counts.
+class RecordOwnerScope {
+public:
+    /// The owner is the text of the record's "loc" "id", when it has one; else the warnings name none.
+    explicit RecordOwnerScope(const Json& record);
+    ~RecordOwnerScope();
+    RecordOwnerScope(const RecordOwnerScope&) = delete;
+    RecordOwnerScope& operator=(const RecordOwnerScope&) = delete;
+
+private:
+    const std::string* _outer;
+};
+
+/// " of `<id>`" for the record being read, or empty outside a `RecordOwnerScope`.
+std::string ofRecordOwner();
+
 /// A part of a record that cannot be read costs only that part, and not the rest of the record or of the location's
 /// file: what `read` throws is logged as a warning naming `part`, and `lost` takes its place.
 template <class T, class Read>
@@ -47,7 +64,7 @@ T readOrLose(std::string_view part, T lost, Read read) {
     try {
         return read();
     } catch (const std::exception& error) {
-        Log::Warning(format("{} cannot be read, and is lost: {}", part, error.what()));
+        Log::Warning(format("{}{} cannot be read, and is lost: {}", part, ofRecordOwner(), error.what()));
         return lost;
     }
 }
@@ -73,15 +90,15 @@ auto readMapOrLose(const Json& object, std::string_view key, std::string_view pa
         return entries;
     }
     if (!map->isObject()) {
-        Log::Warning(format("{} \"{}\" is no map, and is lost.", part, key));
+        Log::Warning(format("{} \"{}\"{} is no map, and is lost.", part, key, ofRecordOwner()));
         return entries;
     }
     for (const auto& [name, value] : map->members()) {
         try {
             entries.emplace_back(name, std::invoke(read, value));
         } catch (const std::exception& error) {
-            Log::Warning(
-                format("{} \"{}\" has `{}` that cannot be read, and is left out: {}", part, key, name, error.what()));
+            Log::Warning(format("{} \"{}\"{} has `{}` that cannot be read, and is left out: {}", part, key,
+                                ofRecordOwner(), name, error.what()));
         }
     }
     return entries;

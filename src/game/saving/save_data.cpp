@@ -131,6 +131,7 @@ Json SaveDataConverter::WriteJson(const ISaveData& record) {
 }
 
 SaveDataPtr SaveDataConverter::ReadFromJObject(const Json& obj) {
+    const RecordOwnerScope owner(obj);
     const auto type = static_cast<SaveDataType>(obj.at(TYPE_KEY).asInt());
     if (type == SaveDataType::Empty || type == SaveDataType::AdjustableChair) {
         return EmptySceneObjectSaveData::ReadFromJObject(obj);

@@ -9,7 +9,8 @@ class SnapperHolderSaveData final : public ISerializedInteractableSaveData {
 public:
     SnapperHolderSaveData() = default;
     explicit SnapperHolderSaveData(std::vector<IObjectId> ids) : snapperSnappers(std::move(ids)) {}
-    /// Throws when "snp" is missing.
+    /// Never throws: a missing list holds nothing, and one that cannot be read, or an id in it, is lost alone after a
+    /// warning.
     static SnapperHolderSaveData ReadFromJObject(const Json& obj);
 
     /// Oldest first.

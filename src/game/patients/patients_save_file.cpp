@@ -47,25 +47,25 @@ SaveFile withParsedIds(const OrderedMap<std::string, SaveEntry>& entries) {
 }
 
 /// Her record, as the player's file is read: a record of a character is read in parts, as every record of one is, and
-/// one that cannot be read as such, is of another kind or is missing, costs only what of it cannot be read: the members
-/// of a character that it still has are read, and her template gives the rest, so that she is not lost with it.
+/// one that cannot be read as such, or is of another kind, costs only what of it cannot be read: the members of a
+/// character that it still has are read, and her template gives the rest, so that she is not lost with it. None for a
+/// record that is missing or null, which is written back so, as the entry of a character whose template is missing.
 PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::string>& lost, bool& recordLost) {
-    if (data && !data->isNull()) {
-        try {
-            PropertySaveDataPtr record = SerializedInteractableConverter::ReadJson(*data);
-            if (std::dynamic_pointer_cast<const CharacterSaveData>(record)) {
-                return record;
-            }
-            lost.push_back(format("\"{}\" (no character's record)", DATA_KEY));
-        } catch (const std::exception& error) {
-            lost.push_back(format("\"{}\" ({})", DATA_KEY, error.what()));
+    if (!data || data->isNull()) {
+        return nullptr;
+    }
+    try {
+        PropertySaveDataPtr record = SerializedInteractableConverter::ReadJson(*data);
+        if (std::dynamic_pointer_cast<const CharacterSaveData>(record)) {
+            return record;
         }
-    } else {
-        lost.push_back(format("\"{}\" (missing)", DATA_KEY));
+        lost.push_back(format("\"{}\" (no character's record)", DATA_KEY));
+    } catch (const std::exception& error) {
+        lost.push_back(format("\"{}\" ({})", DATA_KEY, error.what()));
     }
     recordLost = true;
     try {
-        return CharacterSaveData::ReadFromJObject(data && data->isObject() ? *data : Json::object());
+        return CharacterSaveData::ReadFromJObject(data->isObject() ? *data : Json::object());
     } catch (const std::exception&) {
         return CharacterSaveData::ReadFromJObject(Json::object());
     }

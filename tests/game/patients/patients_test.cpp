@@ -695,7 +695,6 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
              {"her record", set("data", 5)},
              {"her record, of a kind that this build lacks", set("data", Json::parse(R"({"t": 9999, "e": {}})"))},
              {"her record, of another kind", set("data", Json::parse(R"({"t": 1, "loc": 5})"))},
-             {"her record, missing", [](Json&, Json& her) { her.erase("data"); }},
              {"where her bag is", [](Json&, Json& her) { her["relatedObjects"][BAG] = 5; }},
              {"where her things are", set("relatedObjects", "x")},
              {"where she is", set("currentScene", 5)},

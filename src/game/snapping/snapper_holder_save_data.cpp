@@ -5,6 +5,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/property_restore.h"
+#include "game/saving/claims_on_load.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -197,7 +198,7 @@ void SnapperHolderSaveData::SetStateFromSave(ICustomSnapperHolder& snapperHolder
         if (object && object->isInCharacterSelection() != *holderIsInDrawer) {
             Log::Info(format("`{}` stays in the drawer, out of `{}` that its record names it in.", id,
                              snapperHolderIdForDebug));
-        } else if (object) {
+        } else if (object && ClaimOnLoad(*object, args.init)) {
             SavedSnap{snapperHolder, snapperHolderIdForDebug, id, object, args.getSaveData(id), keepLocalScale}.restore(
                 args.setStateFromSaveResults);
         }

@@ -1,6 +1,7 @@
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/property_restore.h"
+#include "game/saving/claims_on_load.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/record_json.h"
 #include "game/saving/save_data.h"
@@ -115,6 +116,9 @@ void Surface::SetStateFromSave(const SurfaceSaveData& saveData, const SnapDataLo
                         }
                     }));
             }
+            continue;
+        }
+        if (!ClaimOnLoad(*object, owner())) {
             continue;
         }
         // The surface may still stand where its own object was spawned, so keeping the world place while it is taken

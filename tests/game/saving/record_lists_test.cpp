@@ -1,5 +1,5 @@
 // What a location makes of the lists of what its holders and surfaces hold, in a file that a child's game wrote and
-// that has since been damaged: a list that cannot be read.
+// that has since been damaged: two records that list one thing, and a list that cannot be read.
 
 #include "core/json/json.h"
 #include "engine/storage/data_folder.h"
@@ -98,6 +98,28 @@ protected:
     Json ballId;
     std::string ball;
 };
+
+// Of two records that list one thing, the first has it, with one warning, whatever kind of holder each is: it can be in
+// one place only. A surface after a hook took it as well, and it was listed by both.
+TEST_F(RecordListsTest, OfTwoRecordsThatListOneThingTheFirstHasIt) {
+    struct Case {
+        std::string first;
+        std::string second;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"AHook", "BTable"}, {"BTable", "DHook"}, {"BTable", "CTable"}, {"AHook", "DHook"}}) {
+        SCOPED_TRACE(c.first + " and " + c.second);
+        const Json list = Json("[" + ball + "]");
+        relaunchWith({{c.first, list}, {c.second, list}});
+        EXPECT_EQ(log.take("is listed by"), 1);
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        EXPECT_EQ(holdersOfTheBall(), (std::vector<std::string>{c.first, c.first + " saved"}));
+        // The next launch finds it there, without a word.
+        relaunch();
+        EXPECT_EQ(holdersOfTheBall(), (std::vector<std::string>{c.first, c.first + " saved"}));
+        EXPECT_EQ(log.take("is listed by"), 0);
+    }
+}
 
 // A list that cannot be read costs only itself, with a warning that says whose record it was; the ball comes back
 // where its own record puts it, and the list is written sound again.

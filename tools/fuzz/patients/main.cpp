@@ -1,7 +1,7 @@
-// dollvista-fuzz-patients: libFuzzer's program for the patients file. Each input is read the two ways that the game
-// reads it: as the player's file, which may be refused by throwing, and as the file that a new game starts from, which
-// gives none when it cannot be read. Neither may crash or hang, and a file that was read must write out as a file
-// that reads back the same.
+// dollvista-fuzz-patients: libFuzzer's program for the patients file. Each input is read the ways that the game reads
+// it: as the player's file, part by part, which may be refused by throwing as a whole and loses only what of it
+// cannot be read, strictly, and as the file that a new game starts from, which gives none when it cannot be read.
+// None may crash or hang, and a file that was read must write out as a file that reads back the same.
 
 #include "core/types/type_registry.h"
 #include "engine/loop/application.h"
@@ -20,11 +20,11 @@ std::string written(const Patients::SaveFile& file) {
     return file.WriteToJsonString(false);
 }
 
-void checkRoundTrip(const Patients::SaveFile& file) {
+void checkRoundTrip(const Patients::SaveFile& file, Patients::DamagedParts damaged) {
     const std::string text = written(file);
     Option<Patients::SaveFile> again;
     try {
-        again = fuzz::finish(*running, Patients::SaveFile::fromTextAsync(text));
+        again = fuzz::finish(*running, Patients::SaveFile::fromTextAsync(text, JsonSyntax::Strict, damaged));
     } catch (const std::exception& error) {
         fuzz::fail(
             format("A patients file that was read wrote a text that cannot be read back: {}\n{}", error.what(), text));
@@ -46,10 +46,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // The player's file.
-    try {
-        checkRoundTrip(fuzz::finish(*running, Patients::SaveFile::fromTextAsync(text)));
-    } catch (const std::exception&) {
+    // The player's file, as a location reads it, and strictly.
+    for (const Patients::DamagedParts damaged :
+         {Patients::DamagedParts::AreLost, Patients::DamagedParts::FailTheRead}) {
+        Option<Patients::SaveFile> file;
+        try {
+            file = fuzz::finish(*running, Patients::SaveFile::fromTextAsync(text, JsonSyntax::Strict, damaged));
+        } catch (const std::exception&) {
+        }
+        if (file) {
+            checkRoundTrip(*file, damaged);
+        }
     }
     // The file that a new game starts from, which is read more leniently.
     for (const JsonSyntax syntax : {JsonSyntax::Strict, JsonSyntax::Authored}) {

@@ -343,6 +343,36 @@ TEST_F(CharacterEditorDrawerTabTest, AWindowThatCannotBeMadeLiftsTheLoadingScree
     log.take("There is no template at this address.");
 }
 
+// A slot that the file did not tell of may be somebody's who stands under its ids in a location, the drawer or the
+// wagon. The title looks for her in the saves, and a character made there goes into the first empty slot that nobody
+// has, so that the location neither destroys her nor gives her the new one's look; one that nobody has takes the
+// character made there, and with no such slot the new one is not kept.
+TEST_F(CharacterEditorDrawerTabTest, ACharacterMadeInTheTitleTakesNoSlotThatSomebodyHasInTheSaves) {
+    dataFolder().write("Save_CharacterEditorV2.dat", "[half");
+    dataFolder().write(
+        "Save_Attic.dat",
+        R"({"saveDatas": [{"t": 1, "loc": {"t": 1, "id": "test/doll%character-editor-1"}, "prs": []}]})");
+    dataFolder().write(
+        "Save_CharacterSelection.dat",
+        R"({"saveDatas": [{"t": 1, "loc": {"t": 0, "id": "Chair"}, "prs": [{"t": 3, "snp": "[{\"t\":0,\"v\":\"test/doll%character-editor-3\"}]"}]}]})");
+    const CharacterEditorSaveFile read = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
+    log.takeErrors();
+    const UnknownSlots unknown(read);
+    const std::set<std::size_t> held = SlotsHeldInTheSaves(unknown, 5);
+    EXPECT_EQ(held, (std::set<std::size_t>{1, 3}));
+    const CharactersState empty{std::vector<ICharacterSlotResult>(5, ICharacterSlotResult::Empty{})};
+    struct Case {
+        int tapped;
+        Option<int> taken;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {1, 0}, {2, 2}, {3, 0}, {4, 4}}) {
+        EXPECT_EQ(SlotForANewCharacter(empty, c.tapped, held), c.taken) << c.tapped;
+    }
+    EXPECT_EQ(SlotForANewCharacter(empty, 1, {0, 1, 2, 3, 4}), None);
+    // A sound file tells of every slot, and the title then looks nowhere.
+    EXPECT_TRUE(SlotsHeldInTheSaves(UnknownSlots(), 5).empty());
+}
+
 } // namespace
 } // namespace dv::game
 

@@ -138,6 +138,12 @@ private:
 
 template <class T>
 Handle(T*) -> Handle<T>;
+
+/// A handle that never had an object refers to nothing; one whose object was destroyed still names it.
+template <std::derived_from<AnyHandle> H>
+bool isAbsentReference(const H& handle) {
+    return handle.isEmpty();
+}
 template <class T>
     requires std::is_polymorphic_v<T>
 Handle(T&) -> Handle<T>;

@@ -64,6 +64,28 @@ std::string ToString(const T& value) {
     }
 }
 
+/// Is this a reference to nothing at all: a null pointer or smart pointer? Handles say so beside their type.
+template <class T>
+bool isAbsentReference(const T& value) {
+    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+        return value == nullptr;
+    } else if constexpr (requires {
+                             value.get();
+                             value == nullptr;
+                         }) {
+        return value == nullptr;
+    } else {
+        return false;
+    }
+}
+
+/// The text of what an option, an either or a try holds inside its brackets: nothing for an absent reference, so
+/// that an empty handle gives "Some()", else the value's own text form.
+template <class T>
+std::string heldText(const T& value) {
+    return isAbsentReference(value) ? std::string() : dv::ToString(value);
+}
+
 } // namespace dv
 
 /// Lets `format` take vectors and whatever has a `ToString()`.

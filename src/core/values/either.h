@@ -45,14 +45,14 @@ public:
 
     const L& GetLeftOrThrow() const {
         if (isRight()) {
-            throw std::runtime_error("Should be left value, but was right(" + dv::ToString(*ifRight()) + ")");
+            throw std::runtime_error("Should be left value, but was right(" + heldText(*ifRight()) + ")");
         }
         return *ifLeft();
     }
 
     const R& GetRightOrThrow() const {
         if (isLeft()) {
-            throw std::runtime_error("Should be right value, but was left(" + dv::ToString(*ifLeft()) + ")");
+            throw std::runtime_error("Should be right value, but was left(" + heldText(*ifLeft()) + ")");
         }
         return *ifRight();
     }
@@ -87,7 +87,7 @@ public:
     }
 
     std::string ToString() const {
-        return isLeft() ? "Left(" + dv::ToString(*ifLeft()) + ")" : "Right(" + dv::ToString(*ifRight()) + ")";
+        return isLeft() ? "Left(" + heldText(*ifLeft()) + ")" : "Right(" + heldText(*ifRight()) + ")";
     }
 
     std::int32_t GetHashCode() const { return MixHash(isLeft(), isLeft() ? HashOf(*ifLeft()) : HashOf(*ifRight())); }

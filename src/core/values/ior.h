@@ -67,9 +67,9 @@ public:
 
     std::string ToString() const {
         if (_left && _right) {
-            return "Both(" + dv::ToString(*_left) + ", " + dv::ToString(*_right) + ")";
+            return "Both(" + heldText(*_left) + ", " + heldText(*_right) + ")";
         }
-        return _left ? "Left(" + dv::ToString(*_left) + ")" : "Right(" + dv::ToString(*_right) + ")";
+        return _left ? "Left(" + heldText(*_left) + ")" : "Right(" + heldText(*_right) + ")";
     }
 
 private:

@@ -60,7 +60,7 @@ public:
     }
 
     std::string ToString() const {
-        const auto text = [](const auto& held) { return dv::ToString(held); };
+        const auto text = [](const auto& held) { return heldText(held); };
         return "ABC"[_cases.index()] + ("(" + Fold(text, text, text) + ")");
     }
 

@@ -128,7 +128,7 @@ public:
         }
     }
 
-    std::string ToString() const { return _value ? "Some(" + dv::ToString(*_value) + ")" : "None"; }
+    std::string ToString() const { return _value ? "Some(" + heldText(*_value) + ")" : "None"; }
 
     /// The first filled one.
     friend constexpr Option operator|(const Option& first, const Option& second) { return first ? first : second; }

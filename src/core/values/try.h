@@ -108,7 +108,7 @@ public:
     }
 
     std::string ToString() const {
-        return isSuccess() ? "Success(" + dv::ToString(GetOrThrow()) + ")" : "Error(" + FullText(*Exception()) + ")";
+        return isSuccess() ? "Success(" + heldText(GetOrThrow()) + ")" : "Error(" + FullText(*Exception()) + ")";
     }
 
     std::int32_t GetHashCode() const { return isSuccess() ? MixHash(HashOf(GetOrThrow()), 0) : HashOf(ToString()); }

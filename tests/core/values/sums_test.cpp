@@ -91,5 +91,30 @@ TEST(Try, FailuresAreTheirException) {
     EXPECT_EQ(Try<int>().ToOption(), Some(0));
 }
 
+TEST(HeldText, AReferenceToNothingLeavesTheBracketsEmpty) {
+    auto toy = makeOwned<Object>();
+    const Handle<Object> empty;
+    const Handle<Object> gone = toy;
+    toy.reset();
+    const int* nowhere = nullptr;
+    const std::pair<std::string, std::string> cases[] = {
+        {Some(empty).ToString(), "Some()"},
+        {Some(nowhere).ToString(), "Some()"},
+        {Some(std::shared_ptr<int>()).ToString(), "Some()"},
+        {Either<Handle<Object>, int>(empty).ToString(), "Left()"},
+        {Either<int, Handle<Object>>(empty).ToString(), "Right()"},
+        {Try<Handle<Object>>().ToString(), "Success()"},
+        {OneOf<int, Handle<Object>, std::string>::FromB(empty).ToString(), "B()"},
+        {Ior<Handle<Object>, int>::Both(empty, 2).ToString(), "Both(, 2)"},
+        {Some(gone).ToString(), "Some(null)"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(text, expected);
+    }
+    const Either<int, Handle<Object>> right = empty;
+    EXPECT_THAT([&] { right.GetLeftOrThrow(); },
+                ThrowsMessage<std::runtime_error>("Should be left value, but was right()"));
+}
+
 } // namespace
 } // namespace dv

@@ -1,11 +1,34 @@
 #pragma once
 
 #include "core/async/future.h"
+#include "core/log/log.h"
 #include "core/reactive/tracker.h"
+#include "core/values/try.h"
 
 #include <deque>
 
 namespace dv {
+
+namespace detail {
+
+/// A result that can carry the exception of a job that failed to start.
+template <class R>
+inline constexpr bool carriesException = false;
+template <class A>
+inline constexpr bool carriesException<Try<A>> = true;
+template <class A>
+inline constexpr bool carriesException<Either<std::exception_ptr, A>> = true;
+
+template <class R>
+R failedWith(const std::exception_ptr& exception) {
+    if constexpr (isInstanceOf<R, Try>) {
+        return R::Failed(exception);
+    } else {
+        return R::Left(exception);
+    }
+}
+
+} // namespace detail
 
 /// Runs asynchronous jobs, at most `maxTasks` at once and the rest in the order they came.
 ///
@@ -81,30 +104,41 @@ private:
         }
 
         /// A loop and not a recursion, since any number of waiting jobs may complete as they start.
+        ///
+        /// A waiting job that fails to start fails on its own future, where its result can carry the exception, and is
+        /// logged otherwise. It never reaches the completion of the job that made room for it: the caller of that one
+        /// would not hear of its result, since the queue's listener comes first.
         void jobCompleted() {
             --running;
-            std::vector<std::pair<Future<Return>, Promise<Return>>> started;
-            std::exception_ptr failure;
+            struct Started {
+                std::optional<Future<Return>> job;
+                Promise<Return> promise;
+                std::exception_ptr failure;
+            };
+            std::vector<Started> started;
             while (!queue.empty() && running < maxTasks) {
                 const QueueEntry entry = std::move(queue.front());
                 queue.pop_front();
                 try {
                     const Future<Return> job = start(entry.p);
-                    started.emplace_back(job, entry.promise);
+                    started.push_back({job, entry.promise, nullptr});
                     if (job.isCompleted()) {
                         --running;
                     } else {
                         listen(job, [self = this->shared_from_this()] { self->jobCompleted(); });
                     }
                 } catch (...) {
-                    failure = failure ? failure : std::current_exception();
+                    started.push_back({std::nullopt, entry.promise, std::current_exception()});
                 }
             }
-            for (const auto& [job, promise] : started | std::views::reverse) {
-                listen(job, [promise](const Return& result) { promise.Complete(result); });
-            }
-            if (failure) {
-                std::rethrow_exception(failure);
+            for (const auto& [job, promise, failure] : started | std::views::reverse) {
+                if (!failure) {
+                    listen(*job, [promise](const Return& result) { promise.Complete(result); });
+                } else if constexpr (detail::carriesException<Return>) {
+                    promise.Complete(detail::failedWith<Return>(failure));
+                } else {
+                    Log::Exception(failure);
+                }
             }
         }
 

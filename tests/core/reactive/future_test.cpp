@@ -347,13 +347,33 @@ TEST_F(Futures, QueueWorksOffALongRunOfInstantJobsPastAFailure) {
     ASyncNAtATimeQueue<int, int> queue([this](int id) {
         return id == 0 ? p.future() : id == 7 ? throw std::runtime_error("seven") : SuccessfulFuture(id);
     });
-    Future<int> last;
+    std::vector<Future<int>> results;
     for (int id = 0; id <= 50'000; ++id) {
-        last = queue.Enqueue(id);
+        results.push_back(queue.Enqueue(id));
     }
-    EXPECT_THROW(p.Complete(0), std::runtime_error);
-    EXPECT_EQ(text(last), "50000");
+    results[0].Subscribe(note("first heard"));
+    EXPECT_NO_THROW(p.Complete(0));
+    EXPECT_EQ(take(), "first heard");
+    EXPECT_EQ(log.take("seven"), 1);
+    EXPECT_EQ(text(results[6]) + " " + text(results[7]) + " " + text(results.back()), "6 pending 50000");
     EXPECT_EQ(queue.running(), 0U);
+}
+
+TEST_F(Futures, AWaitingJobThatFailsToStartFailsOnItsOwnFuture) {
+    using Result = Try<int>;
+    const Promise<Result> first, third;
+    ASyncNAtATimeQueue<int, Result> queue([&](int id) {
+        return id == 1 ? first.future() : id == 2 ? throw std::runtime_error("no room") : third.future();
+    });
+    const Future<Result> one = queue.Enqueue(1), two = queue.Enqueue(2), three = queue.Enqueue(3);
+    one.Subscribe([this](const Result& result) { seen.push_back("one " + result.ToString()); });
+    two.Subscribe([this](const Result& result) { seen.push_back("two " + FullText(*result.Exception())); });
+    EXPECT_NO_THROW(first.Complete(1));
+    EXPECT_EQ(take(), "two runtime_error: no room one Success(1)");
+    EXPECT_EQ(format("{} {}", queue.running(), queue.queued()), "1 0");
+    third.Complete(3);
+    EXPECT_EQ(text(three), "Success(3)");
+    EXPECT_EQ(log.take("no room"), 0);
 }
 
 } // namespace

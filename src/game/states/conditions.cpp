@@ -102,10 +102,9 @@ DraggableTriggerCountCondition IConditions::HasDraggableTriggers(const Handle<Dr
     const auto make = [](const DraggableTriggerCounter::Triggers& triggers) {
         return DraggableTriggerCountCondition{static_cast<int>(triggers.size())};
     };
-    return read(
-               {"HasDraggableTriggers", {}, counter, true}, [&](Init&) { return Some(counter->triggerObjects()); },
-               make)
-        .GetOrElse(DraggableTriggerCountCondition());
+    // A counter that is gone before it is first asked about counts nothing.
+    const auto find = [&](Init&) { return counter ? Some(counter->triggerObjects()) : None; };
+    return read({"HasDraggableTriggers", {}, counter, true}, find, make).GetOrElse(DraggableTriggerCountCondition());
 }
 
 Option<SnappedToSomethingCondition> IConditions::snappedToSomething() {
@@ -224,16 +223,19 @@ Option<DoorIsLockedCondition> IConditions::doorIsLocked() {
 }
 
 IsFlowTweenPlayingCondition IConditions::IsFlowTweenPlaying(const Handle<FlowTweenManagerV2>& flowTweenManager) {
-    const auto find = [&](Init&) { return Some(flowTweenManager->manager().isPlayingRx()); };
+    // A tween manager that is gone before it is first asked about plays nothing.
+    const auto find = [&](Init&) { return flowTweenManager ? Some(flowTweenManager->manager().isPlayingRx()) : None; };
     return read({"IsFlowTweenPlaying", {}, flowTweenManager}, find,
                 [](bool isPlaying) { return IsFlowTweenPlayingCondition{isPlaying}; })
         .GetOrElse(IsFlowTweenPlayingCondition());
 }
 
 Option<UiButtonPressedStateCondition> IConditions::UiButtonPressedState(const Handle<UIButton>& button) {
-    return read(
-        {"UiButtonPressedState", {}, button}, [&](Init&) { return Some(button->isPressed()); },
-        [](bool isPressed) { return UiButtonPressedStateCondition{isPressed}; });
+    // A button that is gone before it is first asked about is not held down.
+    const auto find = [&](Init&) { return button ? Some(button->isPressed()) : None; };
+    return read({"UiButtonPressedState", {}, button}, find,
+                [](bool isPressed) { return UiButtonPressedStateCondition{isPressed}; }) |
+           Some(UiButtonPressedStateCondition());
 }
 
 Option<FoodIsSlicedCondition> IConditions::foodIsSliced() {

@@ -238,5 +238,31 @@ TEST_F(RequirementsTest, AnotherObjectsSwitchThatIsGoneBeforeItIsAskedAboutIsOff
     EXPECT_EQ(notes(), "ALONE LAMP");
 }
 
+TEST_F(RequirementsTest, WhatAStateNamesThatIsGoneBeforeItIsAskedAboutIsAtRest) {
+    const std::string on = R"("IsToggleableEnabledRequirement")";
+    const auto andOn = [&](std::string_view requirement) { return format("{}, {}", on, requirement); };
+    const std::vector<std::pair<std::string, std::string>> watched{
+        {"tween", andOn(R"({"IsFlowTweenPlayingRequirement": {"flowTweenManager": "Tween"}})")},
+        {"button", andOn(R"({"UiButtonPressedStateRequirement": {"button": "Canvas/Button"}})")},
+        {"counter", andOn(R"({"DraggableTriggerCountRequirement": {"draggableTriggerCounter": "Inside",
+                                                                   "trueWhen": "LessThan"}})")},
+    };
+    std::string states;
+    for (const auto& [text, requirement] : watched) {
+        states += watchAs(text, requirement) + ",";
+    }
+    openWith({thing("Lamp", {0, GROUND_Y}, R"("ToggleClickable": {}, )" + controllerOf(states + watchAs("lamp", on)),
+                    R"("children": {"Tween": {"FlowTweenManagerV2": []}, "Inside": {"DraggableTriggerCounter": {}},
+                                    "Canvas": {"RayCaster": {}, "children": {"Button": {"UIButton": {}}}}},)")});
+    for (const char* part : {"Tween", "Inside", "Button"}) {
+        sceneObject(part).destroy();
+    }
+    step(2);
+    property<ToggleClickable>("Lamp").ChangeStateTo(true, commonArgs(), false, false).forget();
+    EXPECT_EQ(notes(), "tween button counter lamp");
+    property<ToggleClickable>("Lamp").ChangeStateTo(false, commonArgs(), false, false).forget();
+    EXPECT_EQ(notes(), "TWEEN BUTTON COUNTER LAMP");
+}
+
 } // namespace
 } // namespace dv::game

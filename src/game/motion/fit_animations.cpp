@@ -183,8 +183,11 @@ void MoveToFitOntoLineAnimation2::describe(TypeBuilder<MoveToFitOntoLineAnimatio
     type.differsFromNothing();
 }
 
+// The line lies in the location, but a holder's offset is taken in the holder's own space, as the moves under a parent
+// take it: under a holder that the room editor has turned round, it went the other way.
 AnimationDispose MoveToFitOntoLineAnimation2::Animate(const MovableAbstraction& target, bool isImmediately,
-                                                      Vector3 snapOffset, const TargetData& targetData) {
+                                                      Vector3 localOffset, const TargetData& targetData) {
+    const Vector3 snapOffset = SnapParentPlace::OfParentOf(target).turned(localOffset);
     const SortingData& footprint = targetData.sortingData;
     const float center = centerX(target, footprint, snapOffset);
     if (isImmediately || _duration <= 0) {
@@ -197,9 +200,10 @@ AnimationDispose MoveToFitOntoLineAnimation2::Animate(const MovableAbstraction& 
     });
 }
 
-GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
+GetFinalPositionResult MoveToFitOntoLineAnimation2::GetFinalPosition(SnapParentPlace snapParent, Vector3 localOffset,
                                                                      const MovableAbstraction& transform,
                                                                      const TargetData& targetData) const {
+    const Vector3 snapOffset = snapParent.turned(localOffset);
     const SortingData& footprint = targetData.sortingData;
     if (footprint.collisionSize().x > _lineRightX->position().x - _lineLeftXY->position().x) {
         return GetFinalPositionResult::Failure();

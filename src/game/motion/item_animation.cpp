@@ -35,6 +35,11 @@ SnapParentPlace SnapParentPlace::Of(const Transform& parent) {
     return {parent.position(), kit::GetWorldScaleForXFlipping(parent).x};
 }
 
+SnapParentPlace SnapParentPlace::OfParentOf(const MovableAbstraction& item) {
+    const Transform* parent = item.parent();
+    return parent ? Of(*parent) : SnapParentPlace();
+}
+
 AnimationDispose::AnimationDispose(const Tween& tween)
     : AnimationDispose([tween] { tween.kill(); }, [tween] { return tween.isAlive(); }) {}
 

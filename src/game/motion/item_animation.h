@@ -55,9 +55,14 @@ struct SnapParentPlace {
     /// Of that parent.
     static SnapParentPlace Of(const Transform& parent);
 
+    /// Of the parent that the item hangs under now, or of the location's origin for one that hangs under nothing.
+    static SnapParentPlace OfParentOf(const MovableAbstraction& item);
+
     /// Where the point `local` off the parent, in the parent's own space, lies in the location. Only the parent's
     /// mirror turns it: its scale and its rotation do not.
-    Vector3 at(Vector3 local) const { return position + Vector3(local.x * facing, local.y, local.z); }
+    Vector3 at(Vector3 local) const { return position + turned(local); }
+    /// The same step off the parent, as it goes in the location.
+    Vector3 turned(Vector3 local) const { return {local.x * facing, local.y, local.z}; }
 
     Vector3 position;
     /// -1 when the parent shows mirrored left to right in the location, else 1.

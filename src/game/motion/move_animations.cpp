@@ -188,8 +188,12 @@ void MoveCurveAnimation::describe(TypeBuilder<MoveCurveAnimation>& type) {
     type.field("_ease", &MoveCurveAnimation::_ease);
 }
 
-AnimationDispose MoveCurveAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+// The kinds that move an item in the location take a holder's offset in the holder's own space, as those that move it
+// under its parent do: added as it stood, it put the item on the far side under a holder that the room editor has
+// turned round.
+AnimationDispose MoveCurveAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 localOffset,
                                              const TargetData&) {
+    const Vector3 snapOffset = SnapParentPlace::OfParentOf(target).turned(localOffset);
     const Vector3 start = target.position3D();
     const Vector3 firstEnd = _endPoint->position();
     const Vector3 middle = WithY(Lerp(start, firstEnd, 0.5f), firstEnd.y + ARCH_HEIGHT);
@@ -203,9 +207,9 @@ AnimationDispose MoveCurveAnimation::Animate(const MovableAbstraction& target, b
     return play(tweenProgress(setPosition, _duration).ease(_ease).linkTo(*_endPoint), target);
 }
 
-GetFinalPositionResult MoveCurveAnimation::GetFinalPosition(SnapParentPlace, Vector3 snapOffset,
+GetFinalPositionResult MoveCurveAnimation::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                             const MovableAbstraction&, const TargetData&) const {
-    return GetFinalPositionResult::Success(_endPoint->position() + snapOffset);
+    return GetFinalPositionResult::Success(_endPoint->position() + snapParent.turned(snapOffset));
 }
 
 } // namespace dv::game

@@ -41,8 +41,10 @@ void MovePathAnimation::describe(TypeBuilder<MovePathAnimation>& type) {
     type.field("_ignoreZPosition", &MovePathAnimation::_ignoreZPosition);
 }
 
-AnimationDispose MovePathAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 snapOffset,
+// A holder's offset is taken in the holder's own space, as the moves under a parent take it.
+AnimationDispose MovePathAnimation::Animate(const MovableAbstraction& target, bool isImmediately, Vector3 localOffset,
                                             const TargetData&) {
+    const Vector3 snapOffset = SnapParentPlace::OfParentOf(target).turned(localOffset);
     if (isImmediately) {
         if (!_path.empty()) {
             const Vector3 end = _path.back()->position() + snapOffset;
@@ -59,10 +61,10 @@ AnimationDispose MovePathAnimation::Animate(const MovableAbstraction& target, bo
     return play(sequence.ease(_ease), target);
 }
 
-GetFinalPositionResult MovePathAnimation::GetFinalPosition(SnapParentPlace, Vector3 snapOffset,
+GetFinalPositionResult MovePathAnimation::GetFinalPosition(SnapParentPlace snapParent, Vector3 snapOffset,
                                                            const MovableAbstraction&, const TargetData&) const {
     return _path.empty() ? GetFinalPositionResult::NoResultPossible()
-                         : GetFinalPositionResult::Success(_path.back()->position() + snapOffset);
+                         : GetFinalPositionResult::Success(_path.back()->position() + snapParent.turned(snapOffset));
 }
 
 struct MoveSpiralAnimation::Orbit {

@@ -130,6 +130,34 @@ TEST_F(MotionTest, UnderATurnedRoundRackEachMoveEndsWhereItPredicts) {
     }
 }
 
+// A holder's offset for its item goes the holder's way, as the moves under the holder take it: the moves that carry the
+// item through the location added it as it stood, which under a holder that the room editor has turned round put the
+// item on the far side.
+TEST_F(MotionTest, AHoldersOffsetGoesTheHoldersWayForEveryMove) {
+    for (const float facing : {1.f, -1.f}) {
+        const std::string line = facing > 0 ? R"(["Marker", "End"])" : R"(["End", "Marker"])";
+        for (const std::string& json : {std::string(R"({"MoveAnimation": {"localPosition": [1, 1]}})"),
+                                        std::string(R"({"MoveCurveAnimation": {"endPoint": "End"}})"),
+                                        std::string(R"({"MovePathAnimation": {"path": ["End", "Marker"]}})"),
+                                        R"({"MoveToFitOntoLineAnimation2": )" + line + "}"}) {
+            for (const bool atOnce : {false, true}) {
+                SCOPED_TRACE(format("{} facing {}{}", json, facing, atOnce ? ", at once" : ""));
+                const auto endWith = [&](Vector3 offset) {
+                    IAnimation& animation = make(json, {2, 0});
+                    rack->transform().setLocalScale({facing, 1, 1});
+                    const Vector2 predicted = XY(*predict(animation, offset).position());
+                    run(animation, atOnce, offset);
+                    step(atOnce ? 0 : 20);
+                    EXPECT_TRUE(near(predicted, XY(item->position()))) << predicted.x << " for " << item->position().x;
+                    return XY(item->position());
+                };
+                const Vector2 moved = endWith({0.4f, 0.3f, 0}) - endWith({});
+                EXPECT_TRUE(near(moved, {0.4f * facing, 0.3f})) << moved.x << ", " << moved.y;
+            }
+        }
+    }
+}
+
 TEST_F(MotionTest, OneAxisMovesLeaveTheRestAloneAndOnlySomeTakeNoTimeForAtOnce) {
     run(make(R"({"MoveOnlyY": [0, 2]})", {1, 1}), false, {5, 5, 5});
     EXPECT_EQ(item->localPosition(), Vector3(1, 2, 0));

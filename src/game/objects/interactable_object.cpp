@@ -129,7 +129,12 @@ void InteractableObjectBaseInit::useProperties(std::span<const Owned<ISerialized
 
 void InteractableObjectBaseInit::useProperties(std::span<const Owned<ISerializedInteractable>> properties,
                                                Object& self) {
-    std::vector<Object*> candidates{&self};
+    useProperties(properties, {&self});
+}
+
+void InteractableObjectBaseInit::useProperties(std::span<const Owned<ISerializedInteractable>> properties,
+                                               std::initializer_list<Object*> first) {
+    std::vector<Object*> candidates(first);
     for (const auto& property : properties) {
         if (property) {
             candidates.push_back(property.get());

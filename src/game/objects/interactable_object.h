@@ -313,6 +313,9 @@ protected:
     void useProperties(std::span<const Owned<ISerializedInteractable>> properties);
     /// The same, with the object itself asked first: for one that stands in for some of its own properties.
     void useProperties(std::span<const Owned<ISerializedInteractable>> properties, Object& self);
+    /// The same, with these asked first, in this order: the object itself and what answers beside it.
+    void useProperties(std::span<const Owned<ISerializedInteractable>> properties,
+                       std::initializer_list<Object*> first);
     /// Gives the colliders their roles, and adds the one that trash cans look for.
     void SetupSimpleTriggers_FromDerivedClassConstructorEnd();
     void onExpire() override;

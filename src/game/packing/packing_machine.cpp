@@ -38,8 +38,10 @@ Owned<InteractableObjectBaseInit> PackingMachine::Initialize(const InteractableO
 PackingMachineInit::PackingMachineInit(PackingMachine& backing, const Args& args)
     : InteractableObjectBaseInit(args), _machine(backing) {
     // The holder is the only property that the states can look at. The states themselves are found on the machine
-    // too, so that what is carried over it, and what turns or re-sorts it, reaches them.
-    useProperties(backing.properties(), stateController());
+    // too, so that what is carried over it, and what turns or re-sorts it, reaches them. The machine is its own
+    // clickable, found as every other one is: by what points at a clickable, and by what gives its colliders their
+    // part in a tap.
+    useProperties(backing.properties(), {this, &stateController()});
     snapperHolder().initializeFor(*this);
     stateController().initializeFor(*this);
     SetupSimpleTriggers_FromDerivedClassConstructorEnd();

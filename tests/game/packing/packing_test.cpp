@@ -3,6 +3,7 @@
 #include "game/saving/save_data.h"
 #include "game/snapping/snapper_holder.h"
 #include "game/states/object_state_controller.h"
+#include "game/triggers/trigger_forwarder.h"
 #include "support/game/location_test.h"
 
 namespace dv::game {
@@ -94,6 +95,22 @@ TEST_F(PackingMachineTest, TheBoxFitsTheWidestThingAndTheKindsOfAWidthTakeTurns)
     reopen();
     EXPECT_EQ(machine().boxIndex, 0u);
     EXPECT_EQ(machine().snapperHolder().currentlySnapped().value().size(), 3u);
+}
+
+// The whole machine is one clickable, found as every other is, and its collider has its part in a tap; a tap on it
+// brings out a box.
+TEST_F(PackingMachineTest, ItIsItsOwnClickableAndATapOnItPacks) {
+    openMachine();
+    EXPECT_EQ(machine().GetProperty<IClickable>().get(), static_cast<IClickable*>(&machine()));
+    EXPECT_EQ(machine().GetProperty<ICustomSnapperHolder>().get(), &machine().snapperHolder());
+    const TriggerForwarderType* roles =
+        machine().triggerForwarders().find(sceneObject("Machine").component<TriggerForwarder>());
+    ASSERT_TRUE(roles);
+    EXPECT_TRUE(hasRole(*roles, TriggerForwarderType::Click));
+    load("narrow", -2);
+    player.tap(screen(machine().position2D() + Vector2{0, 0.3f}));
+    stepSeconds(1);
+    EXPECT_EQ(count("small"), 1u);
 }
 
 TEST_F(PackingMachineTest, TheBoxLandsOnTheFloorBelowTheChuteAndIsFoundThereAgain) {

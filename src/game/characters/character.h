@@ -139,8 +139,6 @@ public:
     void Update() override;
     /// Skins are rebuilt in every frame that needs it, but the figure moves only every so many frames.
     void Update(int updateEveryXFrames);
-    bool allowsDeletion() const override { return false; }
-    bool allowsTrashCan() const override { return false; }
     bool namesObjectByInstance() const override { return true; }
     std::string debugName() const override;
 

@@ -107,8 +107,6 @@ public:
     void Close(Handle<InteractableObjectBaseInit> init) override { bin().Close(init); }
     void Destroy(InteractableObjectBaseInit& init) override { bin().Destroy(init); }
     void assignTriggerRoles(RoleRule rule, TriggerRoles& forwarders) override;
-    /// A bin that eats food is never deleted.
-    bool allowsDeletion() const override { return !bin().canConsumeFood(); }
 
 private:
     ObjectConsumerInit& bin() const { return dynamic_cast<ObjectConsumerInit&>(owner()); }

@@ -97,7 +97,8 @@ Inits unsnapWhatStays(const Inits& onTheFloor) {
         }
         const bool lift = IsTheLift(*object);
         // What rides in the lift stays in it.
-        if (lift || (!object->IsAbleToBeDeleted() && std::ranges::find(inTheLift, object) == inTheLift.end())) {
+        if (lift ||
+            (!object->IsAbleToBeDeleted_runtimeOnly() && std::ranges::find(inTheLift, object) == inTheLift.end())) {
             staying.push_back(object);
         }
     }
@@ -385,7 +386,7 @@ Inits withoutCopiesOfWhatStays(const Inits& laid, const Inits& staying, const Ta
                                const PostLoadInitCommonArgs& args) {
     const auto isChildsThing = [](const Handle<InteractableObjectBaseInit>& object) {
         return object && !object->wasDestroyed() && hasSpawnableId(*object) && isSpawned(*object) &&
-               object->IsAbleToBeDeleted() && isLoose(*object);
+               object->IsAbleToBeDeleted_runtimeOnly() && isLoose(*object);
     };
     Tally kept;
     for (const Handle<InteractableObjectBaseInit>& object : notGoing(staying, args.resolver)) {
@@ -506,7 +507,7 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
     // it, is a child's with its pile: it stays whole and falls onto the new floor as it stands. Taking the bottom away
     // would let the rest down onto the floor, where the next preset would take the next layer.
     std::erase_if(furnishing, [&staying](const Handle<InteractableObjectBaseInit>& thing) {
-        if (!thing || !thing->IsAbleToBeDeleted() || !isLoose(*thing)) {
+        if (!thing || !thing->IsAbleToBeDeleted_runtimeOnly() || !isLoose(*thing)) {
             return false;
         }
         const Inits onIt = heldBy(*thing);
@@ -540,7 +541,7 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
             if (!object || object == Handle(floorObject)) {
                 continue;
             }
-            if (object->IsAbleToBeDeleted()) {
+            if (object->IsAbleToBeDeleted_runtimeOnly()) {
                 toDestroy.push_back(object);
             }
             SnappingExts::UnsnapEverythingAndFall(

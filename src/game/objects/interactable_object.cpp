@@ -1,9 +1,14 @@
 #include "game/objects/interactable_object.h"
 
 #include "engine/collision/body.h"
+#include "game/characters/character.h"
+#include "game/consumers/consumer_object.h"
+#include "game/consumers/object_consumer.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/dragging/draggable_variants.h"
 #include "game/dragging/hand_held_interface.h"
+#include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/objects/zone_name.h"
@@ -315,18 +320,61 @@ bool InteractableObjectBaseInit::shouldBlockInteractions() const {
     return !_blockers.empty() || (hasSpecialLocation() && !isLoadingSave());
 }
 
-bool InteractableObjectBaseInit::IsAbleToBeDeleted() const {
-    return _holder->addressType() == ObjectIdType::SpawnableObjectId &&
-           allProperties(*this, &ISerializedInteractable::allowsDeletion);
+namespace {
+
+/// Whether the object may leave the world at all: a character of either kind stays, and so does what goes back to its
+/// place by itself. Unless there is no runtime object yet, of which only the address type tells.
+Handle<InteractableObjectBaseInit> removableRuntimeOf(const InteractableObjectHolder& holder) {
+    const Handle<InteractableObjectBaseInit> init = holder.interactableObject().init();
+    if (!init || dynamic_cast<const CharacterInit*>(init.get()) || init->HasProperty<SpineCharacter>() ||
+        init->HasProperty<ReturnToPlaceDraggable>()) {
+        return {};
+    }
+    return init;
 }
 
-bool InteractableObjectBaseInit::IsAbleToBeAllowedToBeThrownIntoTrashCan() const {
-    return _holder->addressType() == ObjectIdType::SpawnableObjectId &&
-           allProperties(*this, &ISerializedInteractable::allowsTrashCan);
+} // namespace
+
+bool InteractableObjectBaseInit::IsAbleToBeDeleted(const InteractableObjectHolder& holder) {
+    if (holder.addressType() != ObjectIdType::SpawnableObjectId) {
+        return false;
+    }
+    if (!holder.interactableObject().init()) {
+        return true;
+    }
+    const Handle<InteractableObjectBaseInit> init = removableRuntimeOf(holder);
+    if (!init) {
+        return false;
+    }
+    // A bin that eats stays, though one that only keeps things may go.
+    if (const auto* bin = dynamic_cast<const ObjectConsumerInit*>(init.get()); bin && bin->canConsumeFood()) {
+        return false;
+    }
+    const Handle<ObjectConsumerV2> consumer = init->GetProperty<ObjectConsumerV2>();
+    return !consumer || !consumer->canConsumeFood();
 }
 
-bool InteractableObjectBaseInit::CanBeThrownIntoTrashCan() const {
-    return IsAbleToBeAllowedToBeThrownIntoTrashCan() && _holder->canBeThrownIntoTrashCan();
+bool InteractableObjectBaseInit::IsAbleToBeAllowedToBeThrownIntoTrashCan(const InteractableObjectHolder& holder) {
+    if (holder.addressType() != ObjectIdType::SpawnableObjectId) {
+        return false;
+    }
+    if (!holder.interactableObject().init()) {
+        return true;
+    }
+    const Handle<InteractableObjectBaseInit> init = removableRuntimeOf(holder);
+    return init && !dynamic_cast<const ObjectConsumerInit*>(init.get()) && !init->HasProperty<ObjectConsumerV2>();
+}
+
+bool InteractableObjectBaseInit::CanBeThrownIntoTrashCan(const InteractableObjectHolder& holder) {
+    return IsAbleToBeAllowedToBeThrownIntoTrashCan(holder) && holder.canBeThrownIntoTrashCan();
+}
+
+bool InteractableObjectBaseInit::IsAbleToBeDeleted_runtimeOnly() const {
+    return IsAbleToBeDeleted(*_holder);
+}
+
+bool InteractableObjectBaseInit::CanBeThrownIntoTrashCan_runtimeOnly() const {
+    return CanBeThrownIntoTrashCan(*_holder);
 }
 
 bool InteractableObjectBaseInit::isInCharacterSelection() const {

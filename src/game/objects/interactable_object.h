@@ -162,11 +162,16 @@ public:
     /// A touch on it is being handled: the tutorials may be waiting for one.
     void tellTutorialsOfTouch();
 
-    // Deletion. Only spawned objects ever qualify.
+    // Deletion. Only spawned objects ever qualify, and never a character, a thing that goes back to its place by itself
+    // or a bin that eats; no bin at all goes into a trash can. Each asks the holder, so that it may be asked before its
+    // runtime object is built, when only the address type can tell.
 
-    virtual bool IsAbleToBeDeleted() const;
-    virtual bool IsAbleToBeAllowedToBeThrownIntoTrashCan() const;
-    bool CanBeThrownIntoTrashCan() const;
+    static bool IsAbleToBeDeleted(const InteractableObjectHolder& holder);
+    static bool IsAbleToBeAllowedToBeThrownIntoTrashCan(const InteractableObjectHolder& holder);
+    /// Also as the holder's own flag allows.
+    static bool CanBeThrownIntoTrashCan(const InteractableObjectHolder& holder);
+    bool IsAbleToBeDeleted_runtimeOnly() const;
+    bool CanBeThrownIntoTrashCan_runtimeOnly() const;
 
     // The drawer and other places outside the room
 

@@ -72,7 +72,7 @@ bool isWithin(const InteractableObjectBaseInit& inner, const InteractableObjectB
 
 bool needsTrashcanCollider(const InteractableObjectBaseInit& init) {
     const auto draggable = init.GetProperty<IDraggable>();
-    if (!draggable || !init.CanBeThrownIntoTrashCan()) {
+    if (!draggable || !InteractableObjectBaseInit::CanBeThrownIntoTrashCan(init.holder())) {
         return false;
     }
     const auto& editor = init.initParameters().roomEditorStateForThisLocation;

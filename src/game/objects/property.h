@@ -54,9 +54,6 @@ public:
     virtual Option<SortingData> GetCustomSortingDataForSnapping(const ISnapperSnapType* snapType,
                                                                 const InteractableObjectBaseInit* snapperHolder) const;
 
-    /// Each property may forbid what would remove its object from the world.
-    virtual bool allowsDeletion() const { return true; }
-    virtual bool allowsTrashCan() const { return true; }
     /// True when analytics should tell this object from the other copies of its template.
     virtual bool namesObjectByInstance() const { return false; }
 

@@ -284,7 +284,7 @@ void RoomEditorSelectedItemButtons::SetupForInit(const Args& args, InteractableO
     const TemplateAddress address = object.holder().resourceAddress();
     const auto* placements = settings ? settings->allAssetsInside.find(address) : nullptr;
     selected->canBeThrownIntoTrashCan = CanBeThrownIntoTrashCan(
-        {.mayBeDeleted = object.IsAbleToBeDeleted(),
+        {.mayBeDeleted = object.IsAbleToBeDeleted_runtimeOnly(),
          .isHouseOrSpot = isPaintedSurface(object) || object.HasProperty<RoomEditorTransporter>(),
          .isTransportVehicle = dynamic_cast<const TransportVehicleInit*>(&object) != nullptr,
          .placements = placements ? Some(*placements) : None});

@@ -96,7 +96,7 @@ std::vector<Handle<RoomEditorWall>> otherWallsOf(const PostLoadInitCommonArgs& c
 /// with it falls. What may not be thrown away waits where it hung, and that is logged: asked to fall, it could not.
 void takeAwayWithThePiece(InteractableObjectBaseInit& thing, const InteractableObjectBaseInit& piece,
                           const PostLoadInitCommonArgs& commonArgs) {
-    if (thing.CanBeThrownIntoTrashCan() &&
+    if (thing.CanBeThrownIntoTrashCan_runtimeOnly() &&
         Spawning::Destroy(thing, *commonArgs.resolver, Spawning::DeletePurpose::Destroy)) {
         return;
     }

@@ -29,9 +29,9 @@ using InitSet = OrderedSet<Handle<Init>>;
 bool permits(const Init& init, DeletePurpose purpose) {
     switch (purpose) {
     case DeletePurpose::Trashcan:
-        return init.CanBeThrownIntoTrashCan();
+        return init.CanBeThrownIntoTrashCan_runtimeOnly();
     case DeletePurpose::Destroy:
-        return init.IsAbleToBeDeleted();
+        return init.IsAbleToBeDeleted_runtimeOnly();
     case DeletePurpose::ForceDestroy:
         return true;
     }

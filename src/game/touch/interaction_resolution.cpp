@@ -178,7 +178,7 @@ Option<ResolvedInteractions> TryResolveTrashcan(const InteractionQuery& query) {
             return drinking;
         }
     }
-    if (!item->CanBeThrownIntoTrashCan() || !consumer->CanDestroy(*item)) {
+    if (!item->CanBeThrownIntoTrashCan_runtimeOnly() || !consumer->CanDestroy(*item)) {
         return None;
     }
     const auto close = [consumer, item] {

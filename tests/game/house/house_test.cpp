@@ -51,12 +51,6 @@ namespace {
 
 using namespace dv::test;
 
-/// Stands for a character: it can never be removed with the furniture.
-class Keepsake final : public ISerializedInteractable {
-public:
-    bool allowsDeletion() const override { return false; }
-};
-
 /// A spawnable piece that snaps onto the floor, with more properties and members.
 std::string piece(std::string_view properties, std::string_view members = "") {
     return format(R"({{"extends": "test/toy", "InteractableObjectHolder": {{"interactableObject": {{"properties": {{
@@ -104,11 +98,6 @@ std::string upperFloor() {
 
 class HouseTest : public LocationTest {
 protected:
-    void registerTypes(TypeRegistry& types) override {
-        LocationTest::registerTypes(types);
-        types.add<Keepsake>("Keepsake");
-    }
-
     /// A wall whose editing panel opens, one wide and two high, as "house/edited_wall".
     void addTheEditedWall() {
         addTemplate(
@@ -149,7 +138,9 @@ protected:
                               "LT": {"position": [-0.5, 0]}, "RT": {"position": [0.5, 0]},
                               "Parts": {"InteractionZoneForwarder": {"holder": ".."},
                                         "SnapperHolderForwarder": {"holder": ".."}}})"));
-        addTemplate("house/keeper", piece(R"("Keepsake": {})"));
+        // A bin that eats, which can never be removed with the furniture, as a character cannot.
+        addTemplate("house/keeper",
+                    piece(R"("ObjectConsumerV2": {"typesFilter": [{"DefaultHolderType": "snap/types/Painting"}]})"));
         // A floor with a floor of its own, which it moves the ends and borders of.
         addTemplate("house/editable_floor", R"({"extends": "test/thing",
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId", "interactableObject": {"properties": {

@@ -59,12 +59,11 @@ Journal& journal() {
 /// Saves a number, and notes each step of its life.
 class Probe final : public ISerializedInteractable, public IUpdatable {
 public:
-    static void describe(TypeBuilder<Probe>& type) { type.field("_deletable", &Probe::_deletable); }
+    static void describe(TypeBuilder<Probe>& type) {}
 
     void note(const std::string& step) const { journal().note(step + " " + owner().name()); }
     void PostLoadInit(const PostLoadInitCommonArgs&) override { note("post-load"); }
     void Update() override { ++updates; }
-    bool allowsDeletion() const override { return _deletable; }
     PropertySaveDataPtr CreateSaveData() const override;
 
     int number = 0;
@@ -72,8 +71,6 @@ public:
 
 private:
     void Initialize(InteractableObjectBaseInit&) override { note("create"); }
-
-    bool _deletable = true;
 };
 
 struct ProbeRecord final : ISerializedInteractableSaveData {
@@ -119,10 +116,14 @@ protected:
         constexpr auto STACKS = R"("Snapper": {"snapTypes": [{"DefaultSnapperType": "snap/types/Stacking"}]},
             "SnapperHolder": {"snapTypes": [{"DefaultHolderType": "snap/types/Stacking"}], "snapParent": "Top"})";
         constexpr auto TOP = R"("children": {"Top": {"position": [0, 1]}})";
+        constexpr auto EATS_ONLY_FOOD =
+            R"("ObjectConsumerV2": {"typesFilter": [{"DefaultHolderType": "snap/types/Painting"}]})";
         addTemplate("ball", objectWith("test/toy", R"("Probe": {})"));
         addTemplate("tray", objectWith("test/toy", STACKS, TOP));
         addTemplate("cup", objectWith("test/toy", STACKS, TOP));
-        addTemplate("heirloom", objectWith("test/toy", format(R"({}, "Probe": {{"deletable": false}})", STACKS), TOP));
+        // A bin that eats, which therefore stays, though it takes nothing of this test's in.
+        addTemplate("heirloom",
+                    objectWith("test/toy", format(R"({}, "Probe": {{}}, {})", STACKS, EATS_ONLY_FOOD), TOP));
         addTemplate("box", objectWith("test/toy", R"("Probe": {})", R"("children": {"Lid": {
             "InteractableObjectHolder": {"addressType": "NestedObjectId", "interactableObject": {"properties": {"Probe": {}}}}}})"));
     }

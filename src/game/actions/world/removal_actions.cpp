@@ -35,7 +35,7 @@ public:
         }
         ObjectResolver& resolver = *run.args.commonArgs->resolver;
         const auto init = resolver.TryGetObjectInit(_holder->interactableObject(), false);
-        if (init && (_force || init->IsAbleToBeDeleted())) {
+        if (init && (_force || init->IsAbleToBeDeleted_runtimeOnly())) {
             // Off what it stands on, or that would go on listing it in the save.
             SnappingExts::UnsnapThisFromEverything(*init);
             init->TrySurfaceUnsnap();

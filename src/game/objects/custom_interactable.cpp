@@ -107,6 +107,15 @@ ValidationErrors CustomInteractableSaveData::ValidateSaveFile(const std::string&
     return errors;
 }
 
+std::vector<ICustomValidationObjectProvider::Entry>
+CustomInteractableSaveData::GiveObjectsToValidateForSaveFile() const {
+    std::vector<ICustomValidationObjectProvider::Entry> entries = GiveObjectsToValidateForSaveFileStatic(*this);
+    for (const PropertySaveDataPtr& state : propertyStates) {
+        std::ranges::move(state->GiveObjectsToValidateForSaveFile(GetLocation()), std::back_inserter(entries));
+    }
+    return entries;
+}
+
 std::string CustomInteractableSaveData::ToString() const {
     std::string states;
     for (const PropertySaveDataPtr& state : propertyStates) {

@@ -45,6 +45,7 @@ public:
     Option<ItemPositionSaveData> GetObjectWorldPosition() const override { return baseSaveData.position; }
     void restore(const RestoreArgs& args) const override;
     ValidationErrors ValidateSaveFile(const std::string& context) const override;
+    std::vector<ICustomValidationObjectProvider::Entry> GiveObjectsToValidateForSaveFile() const override;
     std::string ToString() const override;
 };
 

@@ -2,7 +2,10 @@
 
 #include "core/json/json.h"
 #include "core/text/strings.h"
+#include "core/types/field_kinds.h"
+#include "core/validation/value_validator.h"
 #include "engine/assets/asset_file.h"
+#include "engine/assets/template.h"
 #include "engine/assets/text_asset.h"
 #include "game/characters/character_save_data.h"
 #include "game/objects/custom_interactable.h"
@@ -20,7 +23,14 @@ struct FirstUse {
     std::string field;
 };
 
-class InstanceIdCheck {
+/// An id that a record refers to, which is looked for once every file has been read.
+struct Reference {
+    std::string file;
+    std::string field;
+    IObjectId id;
+};
+
+class DefaultSavesCheck final : ValueValidator {
 public:
     void checkFile(const engine::AssetFile& file, const std::string& key) {
         _file = file.path();
@@ -48,10 +58,54 @@ public:
         checkPropertyRecords(json);
     }
 
+    /// Once every file has been read: what the records refer to must be there. A spawned object is made from its
+    /// template by its own record, and a part of one comes with its parent.
+    void checkReferences() {
+        for (const Reference& reference : _references) {
+            _file = reference.file;
+            if (const auto* spawnable = reference.id.as<SpawnableObjectId>()) {
+                const std::string& address = spawnable->templateAddress.v;
+                if (!assets().findFile(format("{}{}", address, engine::Template::EXTENSION))) {
+                    report(reference.field,
+                           format("it refers to `{}`, but there is no template at \"{}\"", spawnable->v, address),
+                           ErrorCategory::Critical_AssetNotFound);
+                } else if (!_recorded.contains(reference.id)) {
+                    report(reference.field,
+                           format("it refers to `{}`, of which no default save has a record", spawnable->v),
+                           ErrorCategory::Critical_BadReferenceById);
+                }
+            } else if (const auto* nested = reference.id.as<NestedObjectId>();
+                       nested && !_recordedInstances.contains(nested->parentInstanceId.v)) {
+                report(reference.field,
+                       format("it refers to `{}`, a part of a spawned object of which no default save has a record",
+                              nested->nestedId.v + "%" + nested->parentInstanceId.v),
+                       ErrorCategory::Critical_BadReferenceById);
+            }
+        }
+    }
+
     std::vector<engine::ContentFinding> findings;
 
 private:
     void checkRecord(const ISaveData& record, const std::string& field) {
+        _recorded.insert(record.GetLocation().GetObjectId());
+        if (const auto spawnable = record.GetLocation().asSpawnable()) {
+            _recordedInstances.insert(spawnable->spawnableObjectId.instanceId.v);
+        }
+        // The record's own checks, and what it hands over: an id is looked for at the end.
+        runCheck(field, [&] { return record.ValidateSaveFile(field); });
+        runCheck(field, [&] {
+            for (const ICustomValidationObjectProvider::Entry& entry : record.GiveObjectsToValidateForSaveFile()) {
+                const std::string path = format("{}({})", field, entry.context);
+                const ValueRef value{entry.type, entry.obj.get()};
+                if (const IObjectId* id = value.as<IObjectId>()) {
+                    _references.push_back({_file, path, *id});
+                } else {
+                    validate(value, path);
+                }
+            }
+            return ValidationErrors();
+        });
         if (const auto spawnable = record.GetLocation().asSpawnable()) {
             const SpawnableObjectId& id = spawnable->spawnableObjectId;
             note(id.templateAddress, id.instanceId, field + ".loc");
@@ -122,7 +176,22 @@ private:
         findings.push_back({{_file, field, std::move(message)}, category});
     }
 
+    void report(const std::string& path, const CustomError& error) override {
+        report(path, error.AsString(), error.category);
+    }
+
+    void checkAddress(const std::string& path, const std::string& address) override {
+        if (!assets().contains(address)) {
+            report(path, format("there is nothing at \"{}\"", address), ErrorCategory::Critical_AssetNotFound);
+        }
+    }
+
+    void noteEndCallback(const std::string&, const IValidationEndCallback&) override {}
+
     std::string _file;
+    std::vector<Reference> _references;
+    std::set<IObjectId> _recorded;
+    std::set<std::string> _recordedInstances;
     std::map<std::string, FirstUse> _firstUses;
 };
 
@@ -130,7 +199,7 @@ private:
 
 std::vector<engine::ContentFinding> ValidateDefaultSaveFiles() {
     const std::string folder = format("resources/{}/", GamePlaySaving::PATH_TO_SAVE_FILES);
-    InstanceIdCheck check;
+    DefaultSavesCheck check;
     constexpr std::string_view EXTENSION = ".json";
     // In order of name, so that the same file is the second of two each time.
     std::vector<const engine::AssetFile*> files = assets().files();
@@ -146,6 +215,7 @@ std::vector<engine::ContentFinding> ValidateDefaultSaveFiles() {
             check.checkFile(*file, key);
         }
     }
+    check.checkReferences();
     return std::move(check.findings);
 }
 

@@ -108,6 +108,8 @@ public:
     Json toJson() const;
     /// None for an empty object or an empty id text. Throws for anything else that is not an id.
     static Option<IObjectId> read(const Json& json);
+    /// The same, with the empty id for none: so that the validator may be handed an id.
+    static IObjectId fromJson(const Json& json) { return read(json).GetOrElse(IObjectId()); }
 
     std::string ToString() const;
     std::int32_t GetHashCode() const { return shared().hash; }

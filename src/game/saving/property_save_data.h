@@ -73,8 +73,13 @@ public:
     /// Hands the record to its property, now or in a deferred step.
     virtual void restore(const PropertyRestore& restore) const = 0;
 
-    // For the validator of the default saves.
+    // For the validator of the default saves, which alone asks these. `location` is that of the object's record.
+
     virtual ValidationErrors ValidateSaveFile(const IObjectLocation& location, const std::string& context) const {
+        return {};
+    }
+    virtual std::vector<ICustomValidationObjectProvider::Entry>
+    GiveObjectsToValidateForSaveFile(const IObjectLocation& location) const {
         return {};
     }
 

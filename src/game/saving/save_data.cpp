@@ -1,5 +1,8 @@
 #include "game/saving/save_data.h"
 
+#include "core/collections/sequences.h"
+#include "core/types/field_kinds.h"
+#include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "game/saving/reader_table.h"
 #include "game/saving/record_json.h"
@@ -65,6 +68,17 @@ void SetStateFromSaveResult::RemoveAt(std::span<const std::size_t> indices) {
 
 std::vector<IObjectId> ISaveData::GetReferencedObjectIds() const {
     return {GetLocation().GetObjectId()};
+}
+
+std::vector<ICustomValidationObjectProvider::Entry> ISaveData::GiveObjectsToValidateForSaveFile() const {
+    return GiveObjectsToValidateForSaveFileStatic(*this);
+}
+
+std::vector<ICustomValidationObjectProvider::Entry>
+ISaveData::GiveObjectsToValidateForSaveFileStatic(const ISaveData& d) {
+    const std::string context = shortTypeName(typeid(d));
+    return ToVector(d.GetReferencedObjectIds(),
+                    [&](const IObjectId& id) { return ICustomValidationObjectProvider::Entry::A(id, context); });
 }
 
 std::string ISaveData::ToString() const {

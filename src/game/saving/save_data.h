@@ -113,8 +113,15 @@ public:
     /// Hands the record to its object.
     virtual void restore(const RestoreArgs& args) const = 0;
 
-    // For the validator of the default saves.
+    // For the validator of the default saves, which alone asks these.
+
+    /// `context` says where the record is, for the messages.
     virtual ValidationErrors ValidateSaveFile(const std::string& context) const { return {}; }
+    /// What the validator should look at because the record refers to it. By default, each id that it refers to.
+    virtual std::vector<ICustomValidationObjectProvider::Entry> GiveObjectsToValidateForSaveFile() const;
+    /// One entry for each id that the record refers to, in order, named after the kind of record.
+    static std::vector<ICustomValidationObjectProvider::Entry>
+    GiveObjectsToValidateForSaveFileStatic(const ISaveData& d);
 
     virtual std::string ToString() const;
 

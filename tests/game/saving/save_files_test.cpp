@@ -192,6 +192,9 @@ TEST_F(SaveFilesTest, ValidationNamesAnInstanceIdThatTwoTemplatesShareAmongTheDe
         assets().addFile(format("resources/DefaultSaveFiles/{}.json", key),
                          format("// Written by hand.\n{{\"saveDatas\": [{}]}}", MkStr(records, ", ")));
     };
+    for (const std::string_view name : {"cup", "plate", "doll", "mother"}) {
+        assets().addFile(format("{}.template.json", name), "{}");
+    }
     defaultSave("Attic", {spawned("cup%attic_1"), spawned("plate%attic_1"), spawned("cup%attic_2")});
     defaultSave("Broken", {R"({"t":1})"});
     defaultSave("CharacterSelection",
@@ -239,6 +242,45 @@ TEST_F(SaveFilesTest, ValidationNamesAPropertyRecordOfADefaultThatCannotBeRead) 
     // The record of a printer's holder, which is lost alone too; the scales' is sound.
     EXPECT_THAT(found[2], HasSubstr("saveDatas[2].hold: a property record cannot be read: "));
     EXPECT_EQ(log.take("cannot be read, and is lost"), 3);
+}
+
+// A record hands the check what it refers to. A spawned object comes of a record of its own and a template, and the
+// part of one with its parent: a default that names one without them would open with it missing.
+TEST_F(SaveFilesTest, ValidationNamesWhatARecordOfADefaultRefersToThatNoDefaultHas) {
+    for (const std::string_view name : {"cup", "shelf"}) {
+        assets().addFile(format("{}.template.json", name), "{}");
+    }
+    // A holder's record keeps its list of ids as a text.
+    const auto holding = [](std::string ids) {
+        for (std::size_t at = ids.find('"'); at != std::string::npos; at = ids.find('"', at + 2)) {
+            ids.insert(at, "\\");
+        }
+        return format(R"({{"t":3,"snp":"[{}]"}})", ids);
+    };
+    assets().addFile("resources/DefaultSaveFiles/Attic.json",
+                     format(R"({{"saveDatas": [
+            {{"t":1,"loc":{{"t":1,"id":"shelf%shelf_1"}},"pos":{{"x":0,"y":0}},"prs":[{}]}},
+            {{"t":1,"loc":{{"t":2,"nid":"Lid","sp":"shelf_1"}},"pos":{{"x":0,"y":0}},"prs":[{}]}},
+            {{"t":1,"loc":{{"t":2,"nid":"Lid","sp":"nobody"}},"pos":{{"x":0,"y":0}},"prs":[]}}]}})",
+                            holding(R"({"t":0,"v":"cup%cup_1"},{"t":0,"v":"cup%lost"},{"t":0,"v":"ghost%g_1"})"),
+                            holding(R"({"t":1,"v":"Lamp"})")));
+    // What the attic's shelf holds may have its record in another house.
+    assets().addFile("resources/DefaultSaveFiles/Cellar.json",
+                     R"({"saveDatas": [{"t":1,"loc":{"t":1,"id":"cup%cup_1"},"pos":{"x":0,"y":0},"prs":[]}]})");
+
+    std::vector<std::string> found;
+    for (const engine::ContentFinding& finding : ValidateDefaultSaveFiles()) {
+        found.push_back(finding.ToString());
+    }
+    const std::string at = "resources/DefaultSaveFiles/Attic.json: saveDatas";
+    EXPECT_THAT(
+        found,
+        ElementsAre(at + "[0](CustomInteractableSaveData): it refers to `cup%lost`, of which no default save has "
+                         "a record (Critical_BadReferenceById)",
+                    at + "[0](CustomInteractableSaveData): it refers to `ghost%g_1`, but there is no template at "
+                         "\"ghost\" (Critical_AssetNotFound)",
+                    at + "[2](CustomInteractableSaveData): it refers to `Lid%nobody`, a part of a spawned object "
+                         "of which no default save has a record (Critical_BadReferenceById)"));
 }
 
 TEST_F(SaveFilesTest, ASaveIsFiveStampedFilesThatReadBackAsTheyWere) {

@@ -24,7 +24,7 @@ protected:
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId"}, "RoomEditorTrashCan": {}})");
         addTemplate("editor/swallowing_bin", R"({"extends": "test/thing",
             "InteractableObjectHolder": {"addressType": "SpawnableObjectId",
-                "interactableObject": {"properties": {"ObjectConsumerV2": {}}}},
+                "interactableObject": {"properties": {"ObjectConsumerV2": {"canConsumeFood": false}}}},
             "RoomEditorTrashCan": {}})");
         // A can drawn at full size that its tween grows from nothing.
         addTemplate("editor/growing_bin", R"({"extends": "test/thing",

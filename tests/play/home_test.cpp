@@ -1684,6 +1684,103 @@ TEST_F(ClinicTest, TheUltrasoundProbeHangsByACableFromTheMachinesScreen) {
     expectDrawnFromTheProbeToTheScreen("let go before the scales");
 }
 
+// The probe goes only as far as its cable reaches: carried on past that, along the floor or high over the bed, it stays
+// at the end of its cable, and let go there it lands where the cable still reaches, whose links still sag a little. It
+// was carried and let go anywhere, and its cable was drawn stretched straight to it, across whoever lay in the bed.
+TEST_F(ClinicTest, TheUltrasoundProbeGoesOnlyAsFarAsItsCableReaches) {
+    open("ClinicWards", 4.7f);
+    stepSeconds(1);
+    const Init& probe = thing("UltrasoundProbe");
+    // Its 16 links of 0.22, as the wards lay it out.
+    const float length = 16 * 0.22f;
+    const Vector2 outlet(thing("Ultrasound").sceneObject().find("Outlet")->transform().position());
+    const auto start = [&] { return Vector2(probe.sceneObject().find("CableStart")->transform().position()); };
+    // How far the cable's middle hangs below the straight line between its two ends.
+    const auto sag = [&] {
+        const auto& points = probe.sceneObject().find("Cable")->requireComponent<LineRenderer>().points();
+        const Vector2 a(points.front());
+        const Vector2 b(points.back());
+        const Vector2 middle(points[points.size() / 2]);
+        return Lerp(a.y, b.y, (middle.x - a.x) / (b.x - a.x)) - middle.y;
+    };
+    const Vector2 machine = thing("Ultrasound").position2D();
+    for (const Vector2& to : {machine + Vector2(6, -1.6f), machine + Vector2(5, 1.5f), machine + Vector2(-5, -1.4f)}) {
+        SCOPED_TRACE(format("{},{}", to.x, to.y));
+        const Vector2 from = middleOf("UltrasoundProbe");
+        player.down(0, screen(from));
+        step(15);
+        for (int frame = 1; frame <= 60; ++frame) {
+            player.move(0, screen(from + (to - from) * (static_cast<float>(frame) / 60)));
+        }
+        step(20);
+        ASSERT_TRUE(probe.GetProperty<IDraggable>()->IsDragged());
+        EXPECT_LT(glm::distance(start(), outlet), length) << "Held at the end of its cable.";
+        EXPECT_GT(glm::distance(middleOf("UltrasoundProbe"), to), 1) << "Not at the finger.";
+        player.up(0);
+        stepSeconds(3);
+        EXPECT_LT(glm::distance(start(), outlet), length) << "Let go, " << placeOf("UltrasoundProbe");
+        EXPECT_GT(sag(), 0.02f) << "The cable sags.";
+    }
+}
+
+// A probe that lies farther off than its cable reaches, as one that a hand took there or that lay on what was moved,
+// stays where it lies: a restart finds it there, and a finger that picks it up is not pulled away from it to the end
+// of the cable, but takes it no farther off, and once nearer, no farther than the cable then reaches. A restart put it
+// back within the cable's reach, so that it was not found where it was left, and one let go over the wheelchair at the
+// end of the cable was pulled off the end of its seat, where a restart found it floating and put it back on the seat.
+TEST_F(ClinicTest, TheUltrasoundProbeLyingBeyondItsCablesReachStaysWhereItLies) {
+    open("ClinicWards", 7.5f);
+    stepSeconds(1);
+    Init& probe = thing("UltrasoundProbe");
+    const Vector2 reach(thing("Ultrasound").sceneObject().find("ProbeReach")->transform().position());
+    const Vector2 machine = thing("Ultrasound").position2D();
+    // On the floor by the cots, well beyond the cable's 3.3, put there as a hand lets it drop.
+    SnappingExts::UnsnapThisFromEverything(probe, true, false);
+    probe.getTransform().SetPosition2D(machine + Vector2(6.5f, -1.5f));
+    ASSERT_TRUE(probe.TryFalling({.immediately = true}));
+    stepSeconds(1);
+    const Vector2 lies = probe.position2D();
+    ASSERT_GT(glm::distance(lies, reach), 5) << placeOf("UltrasoundProbe");
+    expectInPlaceAfterRestart("ClinicWards", {"UltrasoundProbe"});
+    lookAt(7.5f);
+    stepSeconds(1);
+
+    const auto distance = [&] { return glm::distance(thing("UltrasoundProbe").position2D(), reach); };
+    const float far = distance();
+    const Vector2 from = middleOf("UltrasoundProbe");
+    player.down(0, screen(from));
+    step(15);
+    for (int frame = 1; frame <= 10; ++frame) {
+        player.move(0, screen(from + Vector2(0.02f * static_cast<float>(frame), 0.3f)));
+        step(1);
+    }
+    EXPECT_LT(glm::distance(middleOf("UltrasoundProbe"), from), 1) << "It stays under the finger.";
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, screen(from + Vector2(0.1f * static_cast<float>(frame), 0.3f)));
+        step(1);
+    }
+    EXPECT_LT(distance(), far + 0.01f) << "Taken no farther off.";
+    for (int frame = 1; frame <= 60; ++frame) {
+        player.move(0, screen(Lerp(from, machine + Vector2(1.2f, -1), static_cast<float>(frame) / 60)));
+        step(1);
+    }
+    EXPECT_LT(distance(), 3.31f) << "Carried near the machine.";
+    for (int frame = 1; frame <= 60; ++frame) {
+        player.move(0, screen(Lerp(machine + Vector2(1.2f, -1), from, static_cast<float>(frame) / 60)));
+        step(1);
+    }
+    EXPECT_LT(distance(), 3.31f) << "Held at the end of its cable.";
+    // Let go there, over the wheelchair's seat, it lies on the seat where the cable still reaches, and no farther
+    // towards the machine than the seat goes, where a restart finds it.
+    player.up(0);
+    stepSeconds(3);
+    const Vector2 start(thing("UltrasoundProbe").sceneObject().find("CableStart")->transform().position());
+    const Vector2 outlet(thing("Ultrasound").sceneObject().find("Outlet")->transform().position());
+    EXPECT_EQ(placeOf("UltrasoundProbe"), "wheelchair");
+    EXPECT_LT(glm::distance(start, outlet), 16 * 0.22f) << "Let go, " << placeOf("UltrasoundProbe");
+    expectInPlaceAfterRestart("ClinicWards", {"UltrasoundProbe"});
+}
+
 // The teddy is taller than the room between a shelf of the open medicine cabinet and the shelf over it: let go over
 // either shelf, it is not taken there, where it reached up through the shelf over it and was drawn through it, but
 // lands where it stands clear of every shelf over it, also after a restart. What the cabinet holds still goes there.

@@ -161,7 +161,9 @@ private:
     void lift();
     void TryDoOffsetTween();
     void FlipIfNeeded(float stepX);
-    Vector2 ClampPosition(Vector2 finger) const;
+    Vector2 ClampPosition(Vector2 finger);
+    /// How far it lies from where its cord is measured from; none for a thing on no cord.
+    Option<float> distanceFromTheCord() const;
     bool isInGravityChamber() const;
     void UpdateRotationWhenInGravityChamber(Vector2 finger, Vector2 target);
     void endPickUpJobs();
@@ -170,6 +172,14 @@ private:
     void stayOffTheGround(const FallOptions& options);
     /// Puts it at the landing at once.
     void InstantFallAction(Vector2 position);
+    /// Where a thing on a cord lands that would land at `landing`: there when the cord reaches, else as near to it
+    /// as the cord reaches, along its surface as far as the surface leaves it room.
+    Vector2 withinTheCord(Vector2 landing) const;
+    /// The x nearest to `x` at the height of `at` that the cord reaches; `x` itself for a thing on no cord.
+    float reachOfTheCord(Vector2 at, float x) const;
+    /// Where a slide on from `landing` towards `slideEnd` stops at the cord's reach; at the landing itself for one that
+    /// the cord does not reach.
+    float slideOnTheCord(Vector2 landing, float slideEnd) const;
     /// Sends it there along its two fall tweens.
     void FallAction(Vector2 position);
     Tween FallX(Vector2 position, float inertiaX);
@@ -210,6 +220,11 @@ private:
     Vector3 _defaultScale{1, 1, 1};
     Vector2 _currentOffset;
     Vector2 _lastPosition;
+    /// How far from its cord's anchor the finger may carry it: the cord's reach, or, for a thing that already lay
+    /// farther off when it was picked up, as far as it has lain since, which only shrinks as it is carried nearer.
+    float _carriedReach = 0;
+    /// True for the fall of a thing that a finger let go where its cord reaches: it lands where the cord reaches too.
+    bool _fallsOnItsCord = false;
     AverageVector2 _inertiaData{3};
     AverageNumber _torqueData{3};
     RxRef<DraggedCondition> _draggedCondition{DraggedCondition{false, ActionApplyType::ImmediateInitialState}};

@@ -30,6 +30,8 @@ namespace {
 constexpr float PARKING_POSITION = 10000;
 /// A bounce must rise this far to make another sound.
 constexpr float AUDIBLE_HEIGHT = 0.1f;
+/// A thing let go this little farther off than its cord reaches was let go at its end.
+constexpr float CORD_TOLERANCE = 0.001f;
 
 const FallDownSettings& orDefault(const Handle<FallDownSettings>& settings) {
     return settings ? *settings : app().local<FallDownSettings>();
@@ -114,6 +116,7 @@ void Draggable::Fall(const FallOptions& options) {
         return;
     }
     const RaisedFlag guard(_isAlreadyFalling);
+    _fallsOnItsCord = false;
 
     if (const Vector2 position = init.position2D(); position.x >= PARKING_POSITION && position.y >= PARKING_POSITION) {
         Log::Error(
@@ -138,10 +141,16 @@ void Draggable::Fall(const FallOptions& options) {
     if (!_commonArgs) {
         return;
     }
+    // Let go by a finger where its cord reaches, it lands where the cord reaches too: below where it was let go over
+    // the floor, the cord would be drawn stretched straight to it. Whatever else makes it fall, as a load that puts it
+    // back where it lay, or a hand that took it out of reach and lets it drop, leaves it where it falls.
+    const Option<float> distance = distanceFromTheCord();
+    _fallsOnItsCord = options.isUserAction && distance && *distance <= _limitDistance->maxDistance + CORD_TOLERANCE;
     const auto fallAction = [self = Handle(this), immediately = options.immediately](Vector2 position) {
         self->_fallTweenX.kill();
         self->_fallTweenY.kill();
-        immediately ? self->InstantFallAction(position) : self->FallAction(position);
+        const Vector2 landing = self->_fallsOnItsCord ? self->withinTheCord(position) : position;
+        immediately ? self->InstantFallAction(landing) : self->FallAction(landing);
     };
     _commonArgs->sortingEventHandler->EndInteraction({.init = init,
                                                       .fallAction = fallAction,
@@ -188,6 +197,41 @@ void Draggable::stayOffTheGround(const FallOptions& options) {
     }
 }
 
+float Draggable::reachOfTheCord(Vector2 at, float x) const {
+    if (!_fallsOnItsCord || !_limitDistance || !_limitDistance->transformToLimitDistanceFrom) {
+        return x;
+    }
+    const Vector2 anchor = XY(_limitDistance->transformToLimitDistanceFrom->position());
+    const float length = _limitDistance->maxDistance;
+    const float below = at.y - anchor.y;
+    const float across = std::sqrt(std::max(length * length - below * below, 0.f));
+    return anchor.x + Clamp(x - anchor.x, -across, across);
+}
+
+float Draggable::slideOnTheCord(Vector2 landing, float slideEnd) const {
+    const float reached = reachOfTheCord(landing, slideEnd);
+    if (reached == slideEnd) {
+        return slideEnd;
+    }
+    // A landing that the cord does not reach, as at the end of a top that ends short of its reach, stays where it is.
+    return reachOfTheCord(landing, landing.x) == landing.x ? reached : landing.x;
+}
+
+Vector2 Draggable::withinTheCord(Vector2 landing) const {
+    const float x = reachOfTheCord(landing, landing.x);
+    if (x == landing.x) {
+        return landing;
+    }
+    const Handle<ISurface> surface = owner().IsSnappedToSurface();
+    if (!surface) {
+        return {x, landing.y};
+    }
+    // Nor past the end of the top that it lands on, where a load would find it floating and put it back on the top.
+    const float slid = Surface::SlideEndWithRoom(*surface, owner(), landing, x);
+    const auto* top = dynamic_cast<const Surface*>(surface.get());
+    return {top ? top->KeptOnIt(owner(), slid) : slid, landing.y};
+}
+
 void Draggable::InstantFallAction(Vector2 position) {
     SetWorldPosition2D(*draggingTransform, position);
 }
@@ -222,7 +266,9 @@ Tween Draggable::FallX(Vector2 position, float inertiaX) {
     if (direction == Sign(push)) {
         endX = Lerp(position.x + push * settings.force(), position.x + push * std::min(distance, 1.f),
                     settings.friction());
-        // It slides on past its landing only as far as the surface leaves it room, as the landing was chosen to.
+        // It slides on past its landing only as far as the surface leaves it room, as the landing was chosen to, and
+        // no farther than its cord reaches.
+        endX = slideOnTheCord(position, endX);
         if (const Handle<ISurface> surface = owner().IsSnappedToSurface()) {
             endX = Surface::SlideEndWithRoom(*surface, owner(), position, endX);
         }

@@ -49,6 +49,12 @@ bool Draggable::TryToPickUp(const PickUp& pickUp) {
     init.TrySurfaceUnsnap();
     endPickUpJobs();
     HandleCurrentOffsetSetting(pickUp.ray.origin);
+    // What lies beyond its cord's reach, as where a hand took it or what it lay on was moved, is not pulled there
+    // by the finger: it goes with the finger no farther off than it lay, and the cord holds it once it is within.
+    _fallsOnItsCord = false;
+    if (const Option<float> distance = distanceFromTheCord()) {
+        _carriedReach = std::max(_limitDistance->maxDistance, *distance);
+    }
     keepGripThroughPoseChange(pickUp);
     if (pickUp.playPickUpSound) {
         playSound(_pickUpAudioPlayer, _pickUpAudio);
@@ -247,14 +253,25 @@ void Draggable::FlipIfNeeded(float stepX) {
     }
 }
 
-Vector2 Draggable::ClampPosition(Vector2 finger) const {
-    if (!_limitDistance) {
+Option<float> Draggable::distanceFromTheCord() const {
+    if (!_limitDistance || !_limitDistance->transformToLimitDistanceFrom) {
+        return None;
+    }
+    return glm::distance(owner().position2D(), XY(_limitDistance->transformToLimitDistanceFrom->position()));
+}
+
+Vector2 Draggable::ClampPosition(Vector2 finger) {
+    if (!_limitDistance || !_limitDistance->transformToLimitDistanceFrom) {
         return finger;
     }
     const Vector2 anchor = XY(_limitDistance->transformToLimitDistanceFrom->position());
     const Vector2 cord = finger - _currentOffset - anchor;
-    const float length = _limitDistance->maxDistance;
-    return SqrMagnitude(cord) > length * length ? anchor + _currentOffset + Normalized(cord) * length : finger;
+    const float length = std::max(_limitDistance->maxDistance, _carriedReach);
+    if (SqrMagnitude(cord) > length * length) {
+        return anchor + _currentOffset + Normalized(cord) * length;
+    }
+    _carriedReach = std::max(_limitDistance->maxDistance, glm::length(cord));
+    return finger;
 }
 
 bool Draggable::isInGravityChamber() const {

@@ -131,23 +131,31 @@ void Surface::PostLoadInit(const PostLoadInitCommonArgs&) {
 }
 
 void Surface::KeepOnIt(InteractableObjectBaseInit& object) const {
+    const MovableAbstraction movable = object.getTransform();
+    const Vector2 pivot = movable.position2D();
+    if (const float x = KeptOnIt(object, pivot.x); x != pivot.x) {
+        movable.SetPosition2D({x, pivot.y});
+    }
+}
+
+float Surface::KeptOnIt(const InteractableObjectBaseInit& object, float pivotX) const {
     // Only a top or a shelf, which takes no furniture: a floor is laid out afresh after the load, and a landing with
     // cut-outs may cross the end of its collider where another surface goes on.
     if (!_preventFurnitureFromSnapping || hasCutouts() || !_cachedCollider) {
-        return;
+        return pivotX;
     }
     const CommonArgs commonArgs = object.maybeCommonArgs();
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const SortingData& footprint = object.currentSortingData();
-    const float foot = footprint.WorldPosForBottomAreaCenter(object.transform()).x;
+    const float foot =
+        footprint.WorldPosForBottomAreaCenter(object.transform()).x - object.getTransform().position2D().x + pivotX;
     const Bounds area = _cachedCollider->bounds();
     if (foot >= area.min().x && foot <= area.max().x) {
-        return;
+        return pivotX;
     }
     const float half = std::min(footprint.bottomArea2DSize().x / 2 + margin, area.size().x / 2);
     const float within = std::clamp(foot, area.min().x + half, area.max().x - half);
-    const MovableAbstraction movable = object.getTransform();
-    movable.SetPosition2D(movable.position2D() + Vector2(within - foot, 0));
+    return pivotX + within - foot;
 }
 
 void Surface::SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) {

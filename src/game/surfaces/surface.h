@@ -119,6 +119,8 @@ public:
     /// A thing that lies on a top or a shelf with its foot past one of its ends, where it would float over nothing,
     /// is moved along it onto that end, and still lies on it. A load does so with everything that it finds lying there.
     void KeepOnIt(InteractableObjectBaseInit& object) const;
+    /// The x that `KeepOnIt` leaves the object's pivot at, were it at `pivotX` at its height.
+    float KeptOnIt(const InteractableObjectBaseInit& object, float pivotX) const;
     void SnapSomethingToIt(InteractableObjectBaseInit& snappedItem, bool isImmediately) override;
     void UnSnapSomethingFromIt_FromInteractableObjectOnly(InteractableObjectBaseInit& snappedItem) override;
     LyingObjects snappedObjects() const override { return _lying; }

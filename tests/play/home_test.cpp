@@ -2147,6 +2147,42 @@ protected:
     }
 };
 
+// Whoever holds the ultrasound's probe and is carried off takes it only as far as its cable reaches: there it is pulled
+// out of her hand and drops, and its cable, which was drawn across the bed before the machine as she was carried on,
+// hangs from the machine to where the probe lies. Carried nearer, she keeps it.
+TEST_F(PeopleTest, TheUltrasoundProbeIsPulledOutOfTheHandOfWhoeverIsCarriedBeyondItsCable) {
+    open("ClinicWards", 4.7f);
+    stepSeconds(1);
+    const Init& probe = thing("UltrasoundProbe");
+    const auto held = [&] { return static_cast<bool>(probe.GetProperty<IHandHeld>()->IsHandHeldSnapped()); };
+    const Vector2 outlet(thing("Ultrasound").sceneObject().find("Outlet")->transform().position());
+    const auto cableSpan = [&] {
+        return glm::distance(Vector2(probe.sceneObject().find("CableStart")->transform().position()), outlet);
+    };
+    // A finger steers from where it is down to there, a little each frame.
+    const auto steer = [&](Vector2 from, Vector2 to, int frames) {
+        player.down(0, screen(from));
+        step(15);
+        for (int frame = 1; frame <= frames; ++frame) {
+            player.move(0, screen(Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames))));
+            step(1);
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1.5f);
+    };
+    steer(middleOf("UltrasoundProbe"), thing("mum").position2D() + Vector2(0.6f, 0.9f), 40);
+    ASSERT_TRUE(held()) << placeOf("UltrasoundProbe");
+    const Vector2 machine = thing("Ultrasound").position2D();
+    const auto head = [&] { return partOf("mum", "Figure/Head/Grip") + Vector2(0, 0.25f); };
+    steer(head(), head() + Vector2(machine.x - 1.5f - thing("mum").position2D().x, 0), 60);
+    EXPECT_TRUE(held()) << "Carried nearer, " << placeOf("UltrasoundProbe");
+    steer(head(), head() + Vector2(6, 0), 120);
+    EXPECT_FALSE(held()) << "Carried beyond the cable's reach.";
+    EXPECT_GT(thing("mum").position2D().x, machine.x + 3.5f) << "She is carried on.";
+    EXPECT_LT(cableSpan(), 16 * 0.22f) << "It lies at " << placeOf("UltrasoundProbe");
+}
+
 TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     open("HomeGroundFloor", 7.6f);
     give("loose_crown", [] { return partOf("theo", "Figure/Head/Hat"); });

@@ -137,8 +137,15 @@ Disposable HandleDistanceLimit(IDraggable& carrier) {
             },
             0);
     }
-    return ASync::EveryXSeconds(DISTANCE_CHECK_SECONDS, [carrier = Handle(carrier), carried] {
-        for (const auto& object : carried) {
+    // Whether each was within its cord's reach at the pick-up: what the carrier then takes beyond it is pulled out at
+    // the cord's end, and lands where the cord reaches. What was already beyond it only drops.
+    auto within = std::make_shared<std::vector<bool>>();
+    for (const auto& object : carried) {
+        within->push_back(object && !isBeyondItsCord(*object));
+    }
+    return ASync::EveryXSeconds(DISTANCE_CHECK_SECONDS, [carrier = Handle(carrier), carried, within] {
+        for (std::size_t i = 0; i < carried.size(); ++i) {
+            const auto& object = carried[i];
             if (!object || object->wasDestroyed()) {
                 continue;
             }
@@ -146,7 +153,10 @@ Disposable HandleDistanceLimit(IDraggable& carrier) {
                 distance->UpdateDistance();
             }
             if (isBeyondItsCord(*object)) {
-                SnappingExts::UnsnapThisFromEverythingAndFall(*object);
+                SnappingExts::UnsnapThisFromEverything(*object);
+                SnappingExts::FallUnlessPlaced(
+                    *object,
+                    {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .pulledByItsCord = (*within)[i]});
                 return false;
             }
         }

@@ -141,11 +141,13 @@ void Draggable::Fall(const FallOptions& options) {
     if (!_commonArgs) {
         return;
     }
-    // Let go by a finger where its cord reaches, it lands where the cord reaches too: below where it was let go over
-    // the floor, the cord would be drawn stretched straight to it. Whatever else makes it fall, as a load that puts it
-    // back where it lay, or a hand that took it out of reach and lets it drop, leaves it where it falls.
+    // Let go by a finger where its cord reaches, or pulled by the cord out of the hand that carried it off, it lands
+    // where the cord reaches too: below where it was let go over the floor, the cord would be drawn stretched straight
+    // to it. Whatever else makes it fall, as a load that puts it back where it lay, or a hand that held it beyond the
+    // reach from the start, leaves it where it falls.
     const Option<float> distance = distanceFromTheCord();
-    _fallsOnItsCord = options.isUserAction && distance && *distance <= _limitDistance->maxDistance + CORD_TOLERANCE;
+    _fallsOnItsCord = distance && (options.pulledByItsCord ||
+                                   (options.isUserAction && *distance <= _limitDistance->maxDistance + CORD_TOLERANCE));
     const auto fallAction = [self = Handle(this), immediately = options.immediately](Vector2 position) {
         self->_fallTweenX.kill();
         self->_fallTweenY.kill();

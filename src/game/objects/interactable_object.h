@@ -42,6 +42,9 @@ struct FallOptions {
     /// Where it falls from, when not from where it is: what a car puts out falls from beside the car, since the floor
     /// is kept clear under the car while it stands there. The thing still flies from where it is to where it lands.
     Option<Vector2> fallsFrom;
+    /// Pulled out of what carried it by its cord, which it had been within the reach of: it lands where the cord
+    /// reaches, as one let go by a finger there does.
+    bool pulledByItsCord = false;
 };
 
 /// One interactive object of the running location: what touch, dragging, snapping, sorting and saving talk to.

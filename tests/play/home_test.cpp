@@ -26,9 +26,11 @@
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clickables/click_draggable.h"
@@ -58,6 +60,7 @@
 #include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/photos/photo.h"
 #include "game/poses/character_runtime.h"
 #include "game/poses/hands_state.h"
 #include "game/poses/non_hands_state.h"
@@ -1420,6 +1423,73 @@ TEST_F(HomeTest, APhotoOfTheoIsTakenDownstairsAndFoundAfterARestart) {
     expectInPlaceAfterRestart("HomeGroundFloor", {photo, "photo_camera"});
     EXPECT_EQ(text(), taken) << "The same picture, as it was saved.";
 }
+
+// A photo enlarged by either edge of the kitchen comes in clear of the HUD's round buttons at that side, which are
+// drawn over it, on a screen of four by three and one of sixteen by nine. Brought in only as far as the screen's edge,
+// the button that goes a floor down hid its top right corner.
+class PhotoBesideTheButtonsTest : public HomeTest, public testing::WithParamInterface<Vector2Int> {};
+
+TEST_P(PhotoBesideTheButtonsTest, APhotoEnlargedByAnEdgeIsSeenClearOfTheButtonsThere) {
+    engine::screen().setSize(GetParam());
+    showMap();
+    visit("HomeGroundFloor");
+    CameraControllerInit& view = commonArgs().cameraController();
+    const Vector2 low(view.ViewportBottomLeftWorldSpacePosition());
+    const Vector2 high(view.ViewportTopRightWorldSpacePosition());
+    const Vector2 size(GetParam());
+    const engine::Camera& camera = view.MainCamera();
+    const auto onScreen = [&](const Bounds& world) {
+        const Vector3 from = camera.worldToViewport(world.min());
+        const Vector3 to = camera.worldToViewport(world.max());
+        return Rect::fromMinMax(Vector2(from) * size, Vector2(to) * size);
+    };
+    std::vector<Handle<engine::UiRect>> buttons = commonArgs().uiManager->shownButtons();
+    buttons.push_back(engine::app().scenes().findObject("DrawerButton")->component<engine::UiRect>());
+    for (const float x : {high.x - 0.4f, low.x + 0.4f}) {
+        SCOPED_TRACE(x);
+        const auto holder = Spawning::Spawn(Vector3(x, (low.y + high.y) / 2, 0), {"photos/photo"}, commonArgs());
+        ASSERT_TRUE(holder);
+        auto& photo = dynamic_cast<PhotoCameraPhotoInit&>(holder->interactableInit());
+        stepSeconds(0.5f);
+        tap(Vector2(photo.photo().transform().position()));
+        // Made in the air, it is looked at as soon as it has grown.
+        stepSeconds(0.25f);
+        ASSERT_TRUE(photo.isEnlarged());
+        Option<Rect> frame;
+        for (std::size_t index = 0; index < photo.borderCount(); ++index) {
+            if (photo.border(index)->isActiveSelf()) {
+                frame = onScreen(photo.border(index)->requireComponent<engine::Renderer>().bounds());
+            }
+        }
+        ASSERT_TRUE(frame);
+        EXPECT_GE(frame->xMin(), -1.f);
+        EXPECT_LE(frame->xMax(), size.x + 1);
+        for (const Handle<engine::UiRect>& button : buttons) {
+            if (!button || !button->sceneObject().isActiveInHierarchy() ||
+                button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                continue;
+            }
+            const Rect place = screenRectOf(*button);
+            if (std::abs(place.center().x - size.x / 2) < size.x / 4) {
+                continue;
+            }
+            EXPECT_FALSE(place.overlaps(*frame)) << button->sceneObject().name() << " at " << place.ToString()
+                                                 << " over the photo at " << frame->ToString();
+        }
+        // A touch shrinks it again, and the next one is made by the other edge.
+        tap(Vector2(photo.photo().transform().position()));
+        stepSeconds(0.5f);
+        ASSERT_FALSE(photo.isEnlarged());
+        Spawning::Destroy(photo, *commonArgs().resolver, Spawning::DeletePurpose::Destroy);
+        stepSeconds(0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhotoBesideTheButtonsTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 TEST_F(HomeTest, TwoQuickTapsOnTheRobotsArrowSwitchItTwiceOneAfterTheOther) {
     open("HomeAttic", -3);

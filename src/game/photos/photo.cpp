@@ -5,20 +5,26 @@
 #include "core/types/type_builder.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/full_screen_world_canvas.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/clickables/click_draggable.h"
 #include "game/dragging/hand_held.h"
+#include "game/drawer/character_selection.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/touch_result.h"
 #include "game/photos/picture_text.h"
 #include "game/snapping/snapper.h"
 #include "game/sorting/sorting_helpers.h"
+#include "kit/buttons/ui_button.h"
 #include "kit/scheduling/async.h"
 
 namespace dv::game {
@@ -203,7 +209,15 @@ void PhotoCameraPhotoInit::enlarge() {
     const float rightOfMiddle = growth * (drawn.max().x - picture.position().x);
     const float screenLeft = camera.viewportToWorld({0, row, 0}).x;
     const float screenRight = camera.viewportToWorld({1, row, 0}).x;
-    if (leftOfMiddle + rightOfMiddle >= screenRight - screenLeft) {
+    // The HUD's buttons at the screen's sides are drawn over it, so it keeps clear of those beside it where it fits
+    // between them.
+    const Vector2 reach = reachOfTheButtonsBeside(target.y - growth * (picture.position().y - drawn.min().y),
+                                                  target.y + growth * (drawn.max().y - picture.position().y));
+    const float clearLeft = camera.viewportToWorld({reach.x, row, 0}).x;
+    const float clearRight = camera.viewportToWorld({1 - reach.y, row, 0}).x;
+    if (leftOfMiddle + rightOfMiddle < clearRight - clearLeft) {
+        target.x = std::clamp(target.x, clearLeft + leftOfMiddle, clearRight - rightOfMiddle);
+    } else if (leftOfMiddle + rightOfMiddle >= screenRight - screenLeft) {
         target.x = middle.x - (rightOfMiddle - leftOfMiddle) / 2;
     } else {
         target.x = std::clamp(target.x, screenLeft + leftOfMiddle, screenRight - rightOfMiddle);
@@ -218,6 +232,38 @@ void PhotoCameraPhotoInit::enlarge() {
     useColliders(true);
     _isEnlarged = true;
     keepInFront(zoomStatic ? v : 0.5f);
+}
+
+Vector2 PhotoCameraPhotoInit::reachOfTheButtonsBeside(float bottom, float top) const {
+    const CommonArgs common = maybeCommonArgs();
+    const float width = static_cast<float>(engine::screen().width());
+    const float height = static_cast<float>(engine::screen().height());
+    if (!common || !common->uiManager || width <= 0 || height <= 0) {
+        return Vector2(0);
+    }
+    const engine::Camera& camera = initParameters().gameCamera->MainCamera();
+    const float low = camera.worldToViewport({0, bottom, 0}).y * height;
+    const float high = camera.worldToViewport({0, top, 0}).y * height;
+    std::vector<Handle<engine::UiRect>> buttons = common->uiManager->shownButtons();
+    if (const Handle<UIButton>& drawer = common->uiManager->characterSelection().button();
+        drawer && drawer->sceneObject().isActiveInHierarchy()) {
+        buttons.push_back(drawer->sceneObject().component<engine::UiRect>());
+    }
+    std::vector<Rect> beside;
+    for (const Handle<engine::UiRect>& button : buttons) {
+        // One that draws nothing, as the timers' while none runs, hides nothing.
+        if (!button || !button->sceneObject().isActiveInHierarchy() ||
+            button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+            continue;
+        }
+        const Rect place = screenRectOf(*button);
+        if (place.yMax() > low && place.yMin() < high) {
+            beside.push_back(place);
+        }
+    }
+    const float gap = PANEL_GAP * height / 720;
+    const Vector2 reach = ReachFromTheSides(beside, width);
+    return Vector2(reach.x > 0 ? reach.x + gap : 0, reach.y > 0 ? reach.y + gap : 0) / width;
 }
 
 float PhotoCameraPhotoInit::enlargedZ(float heightOnScreen) const {

@@ -90,6 +90,9 @@ private:
     /// The depth of the enlarged picture, by the height of its frame on the screen from 0 at the bottom to 1 at the
     /// top.
     float enlargedZ(float heightOnScreen) const;
+    /// How far in from the screen's left and right edges, as shares of its width and with a gap, the HUD's buttons at
+    /// its sides reach between the world heights `bottom` and `top`.
+    Vector2 reachOfTheButtonsBeside(float bottom, float top) const;
 
     Handle<PhotoCameraPhoto> _backing;
     Option<int> _maybeBorderNumber;

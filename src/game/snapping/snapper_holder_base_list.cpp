@@ -20,7 +20,7 @@ bool isStillSnapped(const HolderData& data) {
 }
 
 /// What moves it, also within a thing that may be tapped as well as carried.
-const Draggable* ownDraggableOf(const InteractableObjectBaseInit& object) {
+Draggable* ownDraggableOf(const InteractableObjectBaseInit& object) {
     const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
     if (const auto plain = draggable.as<Draggable>()) {
         return plain.get();
@@ -29,12 +29,16 @@ const Draggable* ownDraggableOf(const InteractableObjectBaseInit& object) {
     return clickOrDrag ? &clickOrDrag->draggable() : nullptr;
 }
 
-/// Only what the player can turn round again may stay mirrored.
-void unmirror(const HolderData& data) {
-    const Draggable* draggable = ownDraggableOf(*data.snapperObject);
+/// Only what the player can turn round again may stay mirrored, and that faces as it did in the holder: it keeps its
+/// own scale as it leaves, and a holder that the room editor has turned round showed it the other way, as a doll that
+/// sat facing the room's way in a turned-round chair would stand up facing away from it.
+void unmirror(const HolderData& data, float shownFacing) {
+    Draggable* draggable = ownDraggableOf(*data.snapperObject);
     if (!draggable || !(draggable->flipWhenDragging() || draggable->showFlipButtonInRoomEditor())) {
         Transform& point = data.snapper->GetSnappingTransform();
         point.setLocalScale(WithX(point.localScale(), std::abs(point.localScale().x)));
+    } else if (Sign(data.snapperObject->getTransform().lossyScale().x) != shownFacing) {
+        draggable->Flip();
     }
 }
 
@@ -138,8 +142,9 @@ void SnapperHolderBase::unlist(ICustomSnapper& snapper, KeepLocal keep) {
     }
     if (object.getTransform()) {
         SortingManager::NoteFloorLeft(object);
+        const float shownFacing = Sign(object.getTransform().lossyScale().x);
         object.getTransform().SetParentAdvanced(nullptr, keep.scale, keep.rotation);
-        unmirror(state->holderData);
+        unmirror(state->holderData, shownFacing);
     }
     removeEntries([&](const SnappedState& entry) { return entry.holderData.snapperObject == &object; });
     playEffect(_unsnapAudioTrack, _unsnapSound, _unsnapParticle);

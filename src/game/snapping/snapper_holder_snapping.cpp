@@ -36,16 +36,19 @@ bool isPerson(const InteractableObjectBaseInit& init) {
 
 /// Somebody whom somebody else puts out of a seat or a bed gets up beside it, on the side that the other comes from:
 /// fallen from where she sat, she would stand in front of whoever sits there now, as the doctor would before her chair
-/// behind the reception desk, and hide them. None for a thing, or one put out by a thing, which falls where it is.
-Option<Vector2> besideTheArrival(const InteractableObjectBaseInit& leaving, const HolderData& arrival) {
+/// behind the reception desk, and hide them. A thing, or one put out by a thing, falls where it is.
+bool stepsAsideFor(const InteractableObjectBaseInit& leaving, const HolderData& arrival) {
     const InteractableObjectBaseInit* coming = arrival.snapperObject ? &*arrival.snapperObject : nullptr;
-    if (!coming || coming == &leaving || !isPerson(leaving) || !isPerson(*coming) || !arrival.resolvedSnapParent) {
-        return None;
-    }
+    return coming && coming != &leaving && isPerson(leaving) && isPerson(*coming) && arrival.resolvedSnapParent;
+}
+
+/// Where she stands, once she is out: her body lies off her feet the way that she faces now.
+Vector2 besideTheArrival(const InteractableObjectBaseInit& leaving, const HolderData& arrival) {
+    const InteractableObjectBaseInit& coming = *arrival.snapperObject;
     const float place = arrival.resolvedSnapParent->position().x;
-    const float side = coming->position2D().x < place ? -1.f : 1.f;
+    const float side = coming.position2D().x < place ? -1.f : 1.f;
     const SortingData& own = leaving.currentSortingData();
-    const float halfOfTheOther = coming->currentSortingData().collisionSize2D().x / 2;
+    const float halfOfTheOther = coming.currentSortingData().collisionSize2D().x / 2;
     const float middle = place + side * (halfOfTheOther + STEP_ASIDE_GAP + own.collisionSize2D().x / 2);
     const float x = middle - own.localCollisionCenterOffset2D().x * leaving.getTransform().GetScaleForXFlipping().x;
     return Vector2(x, leaving.position2D().y);
@@ -53,14 +56,15 @@ Option<Vector2> besideTheArrival(const InteractableObjectBaseInit& leaving, cons
 
 void unsnapAndDrop(ICustomSnapper& snapper, const HolderData* arrival = nullptr) {
     const Handle<InteractableObjectBaseInit> object = snapper.GetInit();
-    const Option<Vector2> from = object && arrival ? besideTheArrival(*object, *arrival) : None;
-    if (from) {
+    const bool stepsAside = object && arrival && stepsAsideFor(*object, *arrival);
+    if (stepsAside) {
         snapper.TryUnsnapInPlace(false);
     } else {
         snapper.TryUnsnap(false);
     }
     // Its unsnap actions may have found it another place.
     if (object) {
+        const Option<Vector2> from = stepsAside ? Some(besideTheArrival(*object, *arrival)) : None;
         SnappingExts::FallUnlessPlaced(
             *object, {.fallIfNoDraggable = true, .ignoreCharacterSelection = true, .fallsFrom = from});
     }

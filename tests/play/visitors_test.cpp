@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/character_editor/screen.h"
 #include "game/characters/body_part_supports.h"
 #include "game/characters/character.h"
 #include "game/clickables/toggle_clickable.h"
@@ -3449,6 +3450,52 @@ TEST_F(SlotChildInTheDrawerWithADamagedEditorFileTest, TheTitlesEditorOpenedAndC
     showMap();
     visit("ClinicWards");
     EXPECT_EQ(countInLocation(BABY), 1U);
+}
+
+/// The same save, with the character editor's file damaged and the baby in the Clinic's cot alone, out of the drawer.
+class SlotChildInTheClinicAloneWithADamagedEditorFileTest : public VisitorsTest {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (!std::exchange(_copied, true)) {
+            test::copySaves(std::filesystem::path(DV_SOURCE_DIR) /
+                                "tests/play/fixtures/clinic_with_a_slot_child_also_in_the_drawer",
+                            options.dataFolder);
+            std::ofstream(options.dataFolder / "Save_CharacterEditorV2.dat", std::ios::trunc) << R"([{"data": rub)";
+            std::ofstream(options.dataFolder / "Save_CharacterSelection.dat", std::ios::trunc) << R"({"saveDatas":[]})";
+        }
+    }
+
+private:
+    bool _copied = false;
+};
+
+// Nothing in Home can tell that the first slot is the baby's, who lies in the Clinic under its ids: a character made
+// there in the editor by Home's button goes into a slot that nobody has in the saves, and the Clinic keeps its baby.
+TEST_F(SlotChildInTheClinicAloneWithADamagedEditorFileTest, ACharacterMadeInHomeLeavesTheClinicsBabyInTheClinic) {
+    constexpr auto BABY = "characters/baby%character-editor-0";
+    showMap();
+    visit("HomeGroundFloor");
+    EXPECT_GE(log.take("Save_CharacterEditorV2.dat cannot be read"), 1);
+    player.tap("CharacterEditor");
+    player.until("Close", 300);
+    stepSeconds(1);
+    player.tap("Slot");
+    player.until("Randomize", 300);
+    stepSeconds(1);
+    player.tap("Save");
+    player.until("Delete", 300);
+    // The drawer greets her where she is.
+    EXPECT_THAT(ToVector(CharacterEditorPrefs::newlyCreatedCharacterIds()), testing::ElementsAre(1));
+    player.tap("Close");
+    player.until("BackToMap", 300);
+    leave();
+    const std::string file = dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse("");
+    EXPECT_THAT(file, testing::StartsWith("[{},{\"data\":")) << "the new character took the baby's slot";
+
+    visit("ClinicWards");
+    stepSeconds(1);
+    EXPECT_EQ(countInLocation(BABY), 1U);
+    EXPECT_FALSE(thing(BABY).isInCharacterSelection());
 }
 
 // Nothing of a location goes on holding her once she is in the drawer: neither the cot that the slot check takes her

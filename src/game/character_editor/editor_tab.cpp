@@ -95,7 +95,7 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
 
     _showWindowArgs = {commonArgs,
                        charsStateRx,
-                       [this](int idx, const ICharacterSlotResult& result) { SetSlot(idx, result); },
+                       [this](int idx, const ICharacterSlotResult& result) { SetSlotFromTheEditor(idx, result); },
                        std::move(worldCanvasRt),
                        std::move(worldCamera),
                        std::move(worldCanvasSize),
@@ -155,6 +155,21 @@ void CharacterEditorTab::SetSlot(int idx, const ICharacterSlotResult& result) {
     }
     characters[idx] = result;
     _charsStateRx->setValue(_charsStateRx->value().WithCharacters(std::move(characters)));
+}
+
+void CharacterEditorTab::SetSlotFromTheEditor(int idx, const ICharacterSlotResult& result) {
+    if (!_charsStateRx) {
+        return;
+    }
+    const CharactersState& state = _charsStateRx->value();
+    // Whoever stands here under a slot's ids has it already; one who stands in another location is known only by the
+    // saves.
+    const Option<int> slot = SlotForWhatTheEditorGives(state, idx, result, [this, &state, idx] {
+        return SlotsHeldInTheSaves(_unknownSlots, std::max(state.characters.size(), static_cast<std::size_t>(idx) + 1));
+    });
+    if (slot) {
+        SetSlot(*slot, result);
+    }
 }
 
 Option<ShowWindowArgs> CharacterEditorTab::ShowPopupArgs() const {

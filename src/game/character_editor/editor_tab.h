@@ -56,6 +56,8 @@ public:
 
 private:
     void reevaluate() const;
+    /// As `SetSlot`, but a character made in a slot that somebody in another location may have goes where nobody is.
+    void SetSlotFromTheEditor(int idx, const ICharacterSlotResult& result);
 
     ITracker _mainTracker;
     std::shared_ptr<const CharacterSelectionData> _ced;

@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_object.h"
-#include "engine/storage/data_folder.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_manager_for_ui_only.h"
@@ -226,15 +225,9 @@ Task<> show(std::shared_ptr<Launch> launch) {
         .setSlot =
             [savedCharsRx, held = launch->heldInTheSaves](int idx, const ICharacterSlotResult& result) {
                 const CharactersState& state = savedCharsRx.value();
-                const bool made = !result.isEmpty() && idx >= 0 &&
-                                  (idx >= static_cast<int>(state.characters.size()) || state.characters[idx].isEmpty());
-                const Option<int> slot = made ? SlotForANewCharacter(state, idx, held) : Some(idx);
-                if (!slot) {
-                    Log::Error("OpenCharacterEditor: every empty slot may be somebody's in a "
-                               "location; the new character is not kept.");
-                    return;
+                if (const Option<int> slot = SlotForWhatTheEditorGives(state, idx, result, [&held] { return held; })) {
+                    savedCharsRx.setValue(WithSlot(state, *slot, result));
                 }
-                savedCharsRx.setValue(WithSlot(state, *slot, result));
             },
         .worldCanvasRt = launch->worldCanvasInit->rt(),
         .worldSpaceCamera = camera,
@@ -282,59 +275,6 @@ Task<> show(std::shared_ptr<Launch> launch) {
 }
 
 } // namespace
-
-std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count) {
-    std::vector<std::size_t> slots;
-    for (std::size_t idx = 0; idx < count; ++idx) {
-        if (unknown.contains(idx)) {
-            slots.push_back(idx);
-        }
-    }
-    std::set<std::size_t> held;
-    if (slots.empty()) {
-        return held;
-    }
-    std::vector<std::string> names;
-    try {
-        names = engine::dataFolder().list();
-    } catch (const std::exception& error) {
-        // Nothing can be vouched for: every slot that the file did not tell of may be somebody's.
-        Log::Warning(format("OpenCharacterEditor: the saves cannot be listed: {}", error.what()));
-        return {slots.begin(), slots.end()};
-    }
-    for (const std::string& name : names) {
-        if (!name.starts_with("Save_") || !name.ends_with(".dat") || name == "Save_CharacterEditorV2.dat") {
-            continue;
-        }
-        std::string text;
-        try {
-            text = engine::dataFolder().read(name).GetOrElse("");
-        } catch (const std::exception& error) {
-            // One that cannot be read holds nobody whom its location would find.
-            Log::Warning(format("OpenCharacterEditor: `{}` cannot be read: {}", name, error.what()));
-        }
-        for (const std::size_t idx : slots) {
-            // An id ends its text, and within a list that is held as text its quote is escaped.
-            const std::string id = format("%character-editor-{}", idx);
-            if (text.find(id + "\"") != std::string::npos || text.find(id + "\\\"") != std::string::npos) {
-                held.insert(idx);
-            }
-        }
-    }
-    return held;
-}
-
-Option<int> SlotForANewCharacter(const CharactersState& state, int idx, const std::set<std::size_t>& heldInTheSaves) {
-    if (idx < 0 || !heldInTheSaves.contains(static_cast<std::size_t>(idx))) {
-        return idx;
-    }
-    for (std::size_t slot = 0; slot < state.characters.size(); ++slot) {
-        if (state.characters[slot].isEmpty() && !heldInTheSaves.contains(slot)) {
-            return static_cast<int>(slot);
-        }
-    }
-    return None;
-}
 
 CharactersState WithSlot(const CharactersState& state, int idx, const ICharacterSlotResult& result) {
     if (idx < 0) {

@@ -438,16 +438,32 @@ void CharacterEditorUIInit::Save() {
     const SpineCharacterAddressableRef templateRef = visual->formData.formData->characterTemplateMesh();
     const std::shared_ptr<const CharacterSaveDataResolved> data = CharacterEditorHistory::Snapshot(*visual->instance);
     if (const auto* entry = edited->AsCharacterEditorEntry()) {
-        const int idx = entry->idx;
-        const auto& characters = _args.savedCharsRx.value().characters;
-        if (idx >= 0 && idx < static_cast<int>(characters.size()) && characters[idx].isEmpty()) {
-            CharacterEditorPrefs::setNewCharacterWasCreated(true);
-            OrderedSet<int> ids = CharacterEditorPrefs::newlyCreatedCharacterIds();
-            ids.insert(idx);
-            CharacterEditorPrefs::setNewlyCreatedCharacterIds(ids);
-        }
+        int idx = entry->idx;
+        const std::vector<ICharacterSlotResult> before = _args.savedCharsRx.value().characters;
+        const bool isNew = idx >= 0 && idx < static_cast<int>(before.size()) && before[idx].isEmpty();
         const CharacterEditorSaveDataResolved record{templateRef, data, CharacterEditorSaveEntry::now()};
         _args.setSlot(idx, entry->entry.result().WithSaveData(record, _args.commonArgs(), idx));
+        if (isNew) {
+            // A slot that somebody elsewhere may have sends her on into another one, or keeps her nowhere.
+            const std::vector<ICharacterSlotResult>& after = _args.savedCharsRx.value().characters;
+            const auto filled = [&](std::size_t slot) {
+                return slot < after.size() && !after[slot].isEmpty() &&
+                       (slot >= before.size() || before[slot].isEmpty());
+            };
+            Option<int> taken;
+            for (std::size_t slot = 0; slot < after.size() && !taken; ++slot) {
+                if (filled(slot)) {
+                    taken = static_cast<int>(slot);
+                }
+            }
+            if (taken) {
+                idx = *taken;
+                CharacterEditorPrefs::setNewCharacterWasCreated(true);
+                OrderedSet<int> ids = CharacterEditorPrefs::newlyCreatedCharacterIds();
+                ids.insert(idx);
+                CharacterEditorPrefs::setNewlyCreatedCharacterIds(ids);
+            }
+        }
         ScrollToEntry(Target::CharacterIdx{idx});
         stateRx.setValue(CharacterEditorUIState::Entries);
         history.Clear();

@@ -1,6 +1,7 @@
 #include "game/character_editor/slots.h"
 
 #include "core/values/unmatched_case.h"
+#include "engine/storage/data_folder.h"
 #include "game/camera/camera_controller.h"
 #include "game/character_editor/form_data.h"
 #include "game/characters/character.h"
@@ -698,5 +699,70 @@ void KeepRecordsOfLeavingCharacters(const RxVal<CharactersState>& charsStateRx, 
 }
 
 } // namespace CharacterEditorTabData
+
+std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count) {
+    std::vector<std::size_t> slots;
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        if (unknown.contains(idx)) {
+            slots.push_back(idx);
+        }
+    }
+    std::set<std::size_t> held;
+    if (slots.empty()) {
+        return held;
+    }
+    std::vector<std::string> names;
+    try {
+        names = engine::dataFolder().list();
+    } catch (const std::exception& error) {
+        // Nothing can be vouched for: every slot that the file did not tell of may be somebody's.
+        Log::Warning(format("OpenCharacterEditor: the saves cannot be listed: {}", error.what()));
+        return {slots.begin(), slots.end()};
+    }
+    for (const std::string& name : names) {
+        if (!name.starts_with("Save_") || !name.ends_with(".dat") || name == "Save_CharacterEditorV2.dat") {
+            continue;
+        }
+        std::string text;
+        try {
+            text = engine::dataFolder().read(name).GetOrElse("");
+        } catch (const std::exception& error) {
+            // One that cannot be read holds nobody whom its location would find.
+            Log::Warning(format("OpenCharacterEditor: `{}` cannot be read: {}", name, error.what()));
+        }
+        for (const std::size_t idx : slots) {
+            // An id ends its text, and within a list that is held as text its quote is escaped.
+            const std::string id = format("%character-editor-{}", idx);
+            if (text.find(id + "\"") != std::string::npos || text.find(id + "\\\"") != std::string::npos) {
+                held.insert(idx);
+            }
+        }
+    }
+    return held;
+}
+
+Option<int> SlotForANewCharacter(const CharactersState& state, int idx, const std::set<std::size_t>& heldInTheSaves) {
+    if (idx < 0 || !heldInTheSaves.contains(static_cast<std::size_t>(idx))) {
+        return idx;
+    }
+    for (std::size_t slot = 0; slot < state.characters.size(); ++slot) {
+        if (state.characters[slot].isEmpty() && !heldInTheSaves.contains(slot)) {
+            return static_cast<int>(slot);
+        }
+    }
+    return None;
+}
+
+Option<int> SlotForWhatTheEditorGives(const CharactersState& state, int idx, const ICharacterSlotResult& result,
+                                      const std::function<std::set<std::size_t>()>& heldInTheSaves) {
+    const bool made = !result.isEmpty() && idx >= 0 &&
+                      (idx >= static_cast<int>(state.characters.size()) || state.characters[idx].isEmpty());
+    const Option<int> slot = made ? SlotForANewCharacter(state, idx, heldInTheSaves()) : Some(idx);
+    if (!slot) {
+        Log::Error("OpenCharacterEditor: every empty slot may be somebody's in a location; the new character is not "
+                   "kept.");
+    }
+    return slot;
+}
 
 } // namespace dv::game

@@ -6,6 +6,7 @@
 #include "game/character_editor/save_file.h"
 #include "game/saving/spawning.h"
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -282,6 +283,19 @@ private:
     std::size_t _end = std::numeric_limits<std::size_t>::max();
     std::set<std::size_t> _known;
 };
+
+/// Of the first `count` slots that the editor's file did not tell of, those under whose ids somebody stands in one of
+/// the saves, of a location, the drawer or the wagon: whoever opens the editor cannot tell who she is, and a character
+/// made there would take her ids and have her location destroy her, or give her the new one's look.
+std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count);
+/// The slot that a character made in slot `idx` goes into: that one, unless somebody stands under its ids in the saves,
+/// and then the first empty slot under whose ids nobody does. None when there is no such slot.
+Option<int> SlotForANewCharacter(const CharactersState& state, int idx, const std::set<std::size_t>& heldInTheSaves);
+/// The slot that what the editor gives for slot `idx` goes into: a character made in an empty slot goes where
+/// `SlotForANewCharacter` says, by the slots that `heldInTheSaves` gives, asked only then; all else stays in its slot.
+/// None, with an error, for a new character that finds no slot: she is not kept.
+Option<int> SlotForWhatTheEditorGives(const CharactersState& state, int idx, const ICharacterSlotResult& result,
+                                      const std::function<std::set<std::size_t>()>& heldInTheSaves);
 
 /// The tab of the drawer that holds the characters made in the editor.
 namespace CharacterEditorTabData {

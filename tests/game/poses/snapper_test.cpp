@@ -81,8 +81,8 @@ TEST_F(SnapperTest, ACharacterThatMustMakeRoomInItsSeatGetsUpAndLandsOnTheGround
 }
 
 // Half of each body and the gap between them, whichever way the chair faces. In one that the room editor has turned
-// round she faces the location's way while she sits, but lands with her own scale, which faces the other way: her body
-// must be reckoned off her feet by that scale.
+// round she faces the location's way while she sits; this doll cannot be turned round, so she lands with her own
+// scale, which faces the other way, and her body must be reckoned off her feet by that scale.
 TEST_F(SnapperTest, SomebodyPutOutOfASeatStandsClearOfWhoeverTakesIt) {
     EXPECT_NEAR(clearanceOfWhoeverIsPutOut(1), 1.1f, 1e-3f);
 }

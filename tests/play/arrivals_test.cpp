@@ -61,5 +61,48 @@ TEST_F(ArrivalsPlayTest, AThingThatComesOnceALocationIsOpenHasThePageOfItsPictur
     EXPECT_TRUE(planets.hasSeenMap());
 }
 
+// Only what comes on is looked at, so a thing must be taken up again each time it comes on until it has been shown for
+// a whole frame: one switched off again on the frame after it came, before it was shown for a frame, and one that
+// comes on only with what it lies in, as somebody seated in a car that is away, have their pages read once they have
+// been shown for a frame, and not before.
+TEST_F(ArrivalsPlayTest, AThingSwitchedOffBeforeItWasShownForAFrameOrComingOnWithWhatItLiesInHasItsPageReadWhenShown) {
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    const Vector2 view(commonArgs().cameraController().transform().position());
+    const Handle<InteractableObjectHolderInit> lounger =
+        Spawning::Spawn(Vector3(view, 0), {"neighbours/things/sun_lounger"}, commonArgs(), {.fall = true});
+    ASSERT_TRUE(lounger);
+    const engine::Texture& loungers = pageOf(*lounger);
+    InteractableObjectBaseInit& thing = lounger->interactableInit();
+    step(1);
+    thing.SetDisableObjectTag("test", true);
+    step(3);
+    ASSERT_FALSE(thing.sceneObject().isActiveInHierarchy());
+    EXPECT_FALSE(loungers.hasSeenMap()) << "It was read before it had been shown for a whole frame.";
+    thing.SetDisableObjectTag("test", false);
+    step(1);
+    EXPECT_FALSE(loungers.hasSeenMap()) << "It was read on the frame that it came on again.";
+    step(1);
+    EXPECT_TRUE(loungers.hasSeenMap()) << "It was not read once it had come on again.";
+
+    engine::SceneObject& car = engine::SceneObject::create("Car");
+    car.transform().setPosition(Vector3(view, 0));
+    car.setActive(false);
+    const Handle<InteractableObjectHolderInit> planet =
+        Spawning::Spawn(Vector3(view + Vector2(1, 0), 0), {"holograms/planet"}, commonArgs());
+    ASSERT_TRUE(planet);
+    planet->backing().sceneObject().setParent(&car);
+    const engine::Texture& planets = pageOf(*planet);
+    step(3);
+    ASSERT_TRUE(planet->interactableInit().sceneObject().isActiveSelf());
+    ASSERT_FALSE(planet->interactableInit().sceneObject().isActiveInHierarchy());
+    EXPECT_FALSE(planets.hasSeenMap());
+    car.setActive(true);
+    step(2);
+    ASSERT_TRUE(planet->interactableInit().sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(planets.hasSeenMap()) << "It was not read once what it lies in came on.";
+}
+
 } // namespace
 } // namespace dv::game

@@ -453,40 +453,82 @@ Task<> GameControllerInit::createObjects(SaveLoader::LoadStaticsAndDynamicObject
     _areObjectsMade = true;
 }
 
+namespace {
+
+/// Rides on a thing that has come into the open location until the pages of its pictures are read. Most of what comes
+/// lies switched off, out of view, in a drawer or in a car that is away, often for as long as the location is open, so
+/// it is the thing's own switching on that brings it to the frame's notice: the frames look only at what is on now.
+class ArrivalWatch final : public Component {
+public:
+    /// What is on among the arrivals, from the frame it was first seen on, in the order it came on.
+    using Shown = std::vector<Handle<ArrivalWatch>>;
+
+    ArrivalWatch(Handle<InteractableObjectBaseInit> thing, std::shared_ptr<Shown> shown)
+        : _thing(std::move(thing)), _shown(std::move(shown)) {}
+
+    /// Whether the frame is done with it: it has gone, or has been shown since an earlier frame and is read now.
+    bool isDoneAt(int frame) {
+        if (!_thing || _thing->wasDestroyed()) {
+            finish();
+            return true;
+        }
+        if (!_thing->sceneObject().isActiveInHierarchy()) {
+            // Switched off again before a frame saw it for a whole frame: it is looked at again once it comes on.
+            _shownSince = None;
+            _isListed = false;
+            return true;
+        }
+        if (!_shownSince) {
+            _shownSince = frame;
+        }
+        if (*_shownSince >= frame) {
+            return false;
+        }
+        renderSystem().prepareHiding(_thing->sceneObject());
+        finish();
+        return true;
+    }
+
+protected:
+    void onEnable() override {
+        if (!_isDone && !std::exchange(_isListed, true)) {
+            _shown->push_back(Handle(this));
+        }
+    }
+
+private:
+    void finish() {
+        _isDone = true;
+        _isListed = false;
+        destroy();
+    }
+
+    Handle<InteractableObjectBaseInit> _thing;
+    std::shared_ptr<Shown> _shown;
+    Option<int> _shownSince;
+    bool _isListed = false;
+    bool _isDone = false;
+};
+
+} // namespace
+
 void GameControllerInit::prepareHidingOfArrivals() {
     // What comes once the location is open, from the catalogue, a delivery or a car that brings somebody, has the pages
     // of its pictures read on a worker too, as what was there at the opening had, so that the first finger on it, or on
     // somebody behind it, need not wait for them. That is done once it has been shown for a frame, and so posed: a
     // visitor comes into the car while it is away, and a delivery's goods are made out of sight, both switched off
     // until the view comes near.
-    struct Arrival {
-        Handle<InteractableObjectBaseInit> thing;
-        Option<int> shownSince;
-    };
-    const auto arrivals = std::make_shared<std::vector<Arrival>>();
+    const auto shown = std::make_shared<ArrivalWatch::Shown>();
     (*commonArgsFtr().value())
         ->resolver->objectWasAdded()
-        .Subscribe(_mainGameTracker,
-                   [arrivals](const Handle<InteractableObjectBaseInit>& thing) { arrivals->push_back({thing, None}); });
-    ASync::onUpdate().Subscribe(_mainGameTracker, [arrivals] {
-        const int frame = clocks().frame();
-        std::erase_if(*arrivals, [frame](Arrival& arrival) {
-            if (!arrival.thing || arrival.thing->wasDestroyed()) {
-                return true;
+        .Subscribe(_mainGameTracker, [shown](const Handle<InteractableObjectBaseInit>& thing) {
+            if (thing && !thing->wasDestroyed()) {
+                thing->sceneObject().addComponent<ArrivalWatch>(thing, shown);
             }
-            if (!arrival.thing->sceneObject().isActiveInHierarchy()) {
-                arrival.shownSince = None;
-                return false;
-            }
-            if (!arrival.shownSince) {
-                arrival.shownSince = frame;
-            }
-            if (*arrival.shownSince >= frame) {
-                return false;
-            }
-            renderSystem().prepareHiding(arrival.thing->sceneObject());
-            return true;
         });
+    ASync::onUpdate().Subscribe(_mainGameTracker, [shown] {
+        const int frame = clocks().frame();
+        std::erase_if(*shown, [frame](const Handle<ArrivalWatch>& watch) { return !watch || watch->isDoneAt(frame); });
     });
 }
 

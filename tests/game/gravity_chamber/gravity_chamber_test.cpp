@@ -159,8 +159,9 @@ TEST_F(GravityChamberTest, AThingDraggedOutTurnsUprightAndFalls) {
     throwIn(*first);
     ASSERT_TRUE(floats(*first));
     stepSeconds(1);
-    // Dragged out, a thing stands upright again, falls and is no longer in the chamber.
-    const Vector2 at = first->position2D() + Vector2(0, 0.2f);
+    // Dragged out, a thing stands upright again, falls and is no longer in the chamber. It is pressed at the middle
+    // of its collider, wherever its tumbling has turned it.
+    const Vector2 at = XY(first->transform().transformPoint(first->currentSortingData().localCollisionCenterOffset()));
     player.down(0, screen(at));
     step(15);
     for (int i = 1; i <= 30; ++i) {

@@ -564,6 +564,11 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
 // her feet or beside her, where a finger takes it again.
 TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
     open("HomeGroundFloor", -3);
+    // Whoever stands nearby is taken aside first, as the child there: as she moves, her hand comes by turns over where
+    // the balls are let go, and takes one there.
+    for (const std::string& near : charactersNear({-3, -3}, 2.5f)) {
+        carryByHead(near, {1.5f, -2.9f});
+    }
     const Handle<InteractableObjectHolderInit> made =
         Spawning::Spawn(Vector3(-3, -2.2f, 0), {"characters/grown_up"}, commonArgs(), {.fall = true});
     ASSERT_TRUE(made);

@@ -962,6 +962,11 @@ TEST_F(MachinesTest, ThingsLetGoOneAfterAnotherOverAWorkshopMachineLandWhereEach
         const Init& it = thing(machine);
         lookAt(it.position2D().x, 20);
         stepSeconds(1);
+        // Whoever stands by the machine is taken aside first, as the grown-up beside the ticket machine: as she moves,
+        // her hand comes by turns over where the things are let go, and takes one there.
+        for (const std::string& near : charactersNear(it.position2D(), 2.5f)) {
+            carryByHead(near, it.position2D() + Vector2(4.7f, -0.5f));
+        }
         std::vector<std::string> names;
         for (const char* kind : {"playroom/ball", "playroom/spinning_top", "playroom/wooden_egg"}) {
             const auto made = Spawning::Spawn(

@@ -88,6 +88,22 @@ Handle<game::InteractableObjectBaseInit> PlayTest::find(std::string_view id) {
     return byInstance;
 }
 
+std::vector<std::string> PlayTest::charactersNear(Vector2 point, float within) {
+    std::vector<std::string> ids;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object || object->wasDestroyed() || glm::distance(object->position2D(), point) > within) {
+            continue;
+        }
+        const Option<game::TemplateAddress> address = object->maybeTemplateAddress();
+        if (!address || !address->v.starts_with("characters/")) {
+            continue;
+        }
+        const auto spawned = object->objectId().AsSpawnableObjectId();
+        ids.push_back(spawned ? spawned->v : object->holder().sceneObjectId().v);
+    }
+    return ids;
+}
+
 game::InteractableObjectBaseInit& PlayTest::thing(std::string_view id) {
     const Handle<game::InteractableObjectBaseInit> found = find(id);
     return found ? *found : throw std::runtime_error(format("The location has no {}.", id));

@@ -60,6 +60,8 @@ protected:
     static std::string patientInBed();
     /// The middle of a thing's footprint, in the world.
     static Vector2 middleOf(const game::InteractableObjectBaseInit& thing);
+    /// The ids, as `find` takes them, of the characters that stand within `within` of `point`.
+    static std::vector<std::string> charactersNear(Vector2 point, float within);
     /// How much of the box `behind` the box `before` leaves in sight, as a share of its area, or of the strip of it
     /// from its bottom up to `upTo` when that is given.
     static float shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo = None);

@@ -186,7 +186,13 @@ TEST_F(NeighboursTest, NiaIsDressedDrinksEatsLiesDownAndGoesHomeInTheDrawerAndIs
     const float view = cameraX();
     ASSERT_NO_FATAL_FAILURE(fetch("neighbours_helmet", view, Vector2(8.85f, -3.0f)));
     lookAt(view);
-    give("neighbours_helmet", [] { return partOf("nia", HEAD) + Vector2(0, 0.3f); });
+    // What she took off lies beside her as it fell, and may lie over the helmet's middle: the helmet is taken where a
+    // finger reaches it.
+    const Option<Vector2> helmet = player.reach(thing("neighbours_helmet").sceneObject().name());
+    ASSERT_TRUE(helmet) << "The helmet is in sight.";
+    give(
+        "neighbours_helmet", [] { return partOf("nia", HEAD) + Vector2(0, 0.3f); },
+        XY(commonArgs().cameraController().MainCamera().screenToWorld(*helmet)) - middleOf("neighbours_helmet"));
     EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeHat()), "neighbours_helmet");
     EXPECT_EQ(wornOnHead(neighbour("nia").head().maybeGlasses()), "") << "The helmet takes the glasses off.";
     EXPECT_FALSE(thing("nia").sceneObject().find(HAIR)->isActiveInHierarchy()) << "It hides her hair.";

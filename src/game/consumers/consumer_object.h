@@ -3,6 +3,7 @@
 #include "game/actions/triggered_actions.h"
 #include "game/consumers/consumer_drinking.h"
 #include "game/objects/interactable_object.h"
+#include "game/objects/removal_kind.h"
 #include "game/saving/save_data.h"
 #include "game/snapping/snap_types.h"
 #include "game/snapping/trigger_role_rules.h"
@@ -61,7 +62,7 @@ private:
     TriggeredActions _closeActions;
 };
 
-class ObjectConsumerInit final : public InteractableObjectBaseInit, public IObjectConsumer {
+class ObjectConsumerInit final : public InteractableObjectBaseInit, public IObjectConsumer, public IRemovalKind {
 public:
     ObjectConsumerInit(ObjectConsumer& backing, const Args& args);
 
@@ -69,6 +70,9 @@ public:
     SaveDataPtr CreateSaveData() const override;
 
     bool canConsumeFood() const { return _backing->_canConsumeFood; }
+    RemovalKind removalKind() const override {
+        return canConsumeFood() ? RemovalKind::EatsFood : RemovalKind::TakesThingsIn;
+    }
     Handle<ConsumerDrinkingSupport> drinkingSupport() const { return _backing->_drinkingSupport.handle(); }
 
     bool isBusy() const override { return _isBusy; }

@@ -6,6 +6,7 @@
 #include "game/consumers/interact_animation.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/property.h"
+#include "game/objects/removal_kind.h"
 #include "game/saving/property_save_data.h"
 #include "game/snapping/snap_types.h"
 #include "game/snapping/trigger_role_rules.h"
@@ -27,7 +28,8 @@ class ObjectConsumerV2 final : public ISerializedInteractable,
                                public ITriggerRoleSource,
                                public IClickablePartSerializedInteractable,
                                public ICustomValidation,
-                               public IKeepsObjectsOutOfSight {
+                               public IKeepsObjectsOutOfSight,
+                               public IRemovalKind {
 public:
     using DestructionBuffer = game::DestructionBuffer;
     using DrinkingSupport = ConsumerDrinkingSupport;
@@ -50,6 +52,9 @@ public:
     ValidationErrors Validate() const override;
 
     bool canConsumeFood() const { return _canConsumeFood; }
+    RemovalKind removalKind() const override {
+        return _canConsumeFood ? RemovalKind::EatsFood : RemovalKind::TakesThingsIn;
+    }
     bool canConsumeAndShouldPlayParticles() const { return _canConsumeFood && _shouldPlayParticlesAtFood; }
     Handle<DestructionBuffer> destructionBuffer() const { return _destructionBuffer.handle(); }
     Handle<DrinkingSupport> drinkingSupport() const { return _drinkingSupport.handle(); }

@@ -14,6 +14,7 @@
 #include "game/neighbours/rig_animator.h"
 #include "game/objects/forwarders.h"
 #include "game/objects/property.h"
+#include "game/objects/removal_kind.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/snapping/snapper_holder_save_data.h"
@@ -134,7 +135,8 @@ class CharacterInit final : public InteractableObjectBaseInit,
                             public IHandOwner,
                             public IWeighable,
                             public ISpinsInGravityChamber,
-                            public ILandingListener {
+                            public ILandingListener,
+                            public IRemovalKind {
 public:
     using TouchType = CharacterTouchType;
     using HandHeldData = NeighbourHandHeldData;
@@ -143,6 +145,9 @@ public:
 
     /// How much larger a hand's collider grows while it reaches for an item.
     static constexpr float COLLIDER_INCREASE_MULTIPLIER = 1.5f;
+
+    /// Whatever removes things, a character stays.
+    RemovalKind removalKind() const override { return RemovalKind::Character; }
 
     CharacterInit(Character& backing, const Args& args);
     ~CharacterInit() override;

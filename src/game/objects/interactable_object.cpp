@@ -2,15 +2,13 @@
 
 #include "engine/collision/body.h"
 #include "game/characters/character.h"
-#include "game/consumers/consumer_object.h"
-#include "game/consumers/object_consumer.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/draggable_variants.h"
 #include "game/dragging/hand_held_interface.h"
-#include "game/neighbours/character.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
+#include "game/objects/removal_kind.h"
 #include "game/objects/zone_name.h"
 #include "game/saving/arrival_anchor.h"
 #include "game/saving/object_resolver.h"
@@ -322,11 +320,20 @@ bool InteractableObjectBaseInit::shouldBlockInteractions() const {
 
 namespace {
 
+/// Asked of the object itself, then of its properties.
+bool isOfKind(const InteractableObjectBaseInit& init, RemovalKind kind) {
+    if (const auto* whole = dynamic_cast<const IRemovalKind*>(&init)) {
+        return whole->removalKind() == kind;
+    }
+    const Handle<IRemovalKind> property = init.GetProperty<IRemovalKind>();
+    return property && property->removalKind() == kind;
+}
+
 /// Whether the object may leave the world at all: a character of either kind stays, and so does what goes back to its
 /// place by itself. Unless there is no runtime object yet, of which only the address type tells.
 Handle<InteractableObjectBaseInit> removableRuntimeOf(const InteractableObjectHolder& holder) {
     const Handle<InteractableObjectBaseInit> init = holder.interactableObject().init();
-    if (!init || dynamic_cast<const CharacterInit*>(init.get()) || init->HasProperty<SpineCharacter>() ||
+    if (!init || isOfKind(*init, RemovalKind::Character) || init->HasProperty<SpineCharacter>() ||
         init->HasProperty<ReturnToPlaceDraggable>()) {
         return {};
     }
@@ -347,11 +354,7 @@ bool InteractableObjectBaseInit::IsAbleToBeDeleted(const InteractableObjectHolde
         return false;
     }
     // A bin that eats stays, though one that only keeps things may go.
-    if (const auto* bin = dynamic_cast<const ObjectConsumerInit*>(init.get()); bin && bin->canConsumeFood()) {
-        return false;
-    }
-    const Handle<ObjectConsumerV2> consumer = init->GetProperty<ObjectConsumerV2>();
-    return !consumer || !consumer->canConsumeFood();
+    return !isOfKind(*init, RemovalKind::EatsFood);
 }
 
 bool InteractableObjectBaseInit::IsAbleToBeAllowedToBeThrownIntoTrashCan(const InteractableObjectHolder& holder) {
@@ -362,7 +365,7 @@ bool InteractableObjectBaseInit::IsAbleToBeAllowedToBeThrownIntoTrashCan(const I
         return true;
     }
     const Handle<InteractableObjectBaseInit> init = removableRuntimeOf(holder);
-    return init && !dynamic_cast<const ObjectConsumerInit*>(init.get()) && !init->HasProperty<ObjectConsumerV2>();
+    return init && !isOfKind(*init, RemovalKind::TakesThingsIn) && !isOfKind(*init, RemovalKind::EatsFood);
 }
 
 bool InteractableObjectBaseInit::CanBeThrownIntoTrashCan(const InteractableObjectHolder& holder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/task_scope.h"
+#include "core/reactive/rx_val.h"
 #include "core/types/type_fwd.h"
 #include "game/forward.h"
 
@@ -128,6 +129,13 @@ Handle<T> GetProperty(std::span<const Owned<ISerializedInteractable>> properties
         }
     }
     return {};
+}
+
+/// A reactive value that a condition reads, as the option that such a condition takes: always Some of its current
+/// value, and each later value as it comes.
+template <class T>
+RxVal<Option<T>> ExtractAsyncProperty(const RxVal<T>& condition) {
+    return condition.Map([](const T& value) { return Some(value); });
 }
 
 } // namespace dv::game

@@ -1,6 +1,7 @@
 // What every object has: its colliders' layers, its answer to a touch, and its record.
 
 #include "core/json/json.h"
+#include "core/reactive/rx_ref.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/clickable_forwarders.h"
 #include "game/clickables/toggle_clickable.h"
@@ -209,6 +210,19 @@ TEST_F(ObjectsTest, ARecordOfAnUnassignedKindIsRefused) {
     EXPECT_EQ(record->baseSaveData.position.AsRegularPosition(), Some(Vector3(0.5f, 0.5f, 0.5f)));
     EXPECT_EQ(log.take("cannot be read, and is lost with its kind"), 1);
     log.take("Exception getting type key");
+}
+
+TEST(ObjectExtensionsTest, AConditionReadAsAnOptionIsSomeOfEachOfItsValues) {
+    const RxRef<int> condition(1);
+    const RxVal<Option<int>> extracted = ExtractAsyncProperty<int>(condition);
+    EXPECT_EQ(extracted.value(), Some(1));
+    std::vector<Option<int>> seen;
+    const DisposableTracker tracker;
+    extracted.Subscribe(tracker, [&seen](const Option<int>& value) { seen.push_back(value); });
+    condition.setValue(2);
+    condition.setValue(0);
+    EXPECT_THAT(seen, ElementsAre(Some(1), Some(2), Some(0)));
+    EXPECT_EQ(extracted.value(), Some(0));
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/gameplay_saving.h"
 #include "game/saving/object_resolver_creation.h"
+#include "game/saving/profiler_counters.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/snap_references.h"
 #include "game/sorting/sorting_event_handler.h"
@@ -70,6 +71,7 @@ void GameControllerInit::giveUp() {
 
 Task<> GameControllerInit::setUp() {
     LogTimeScope timing("GameController.Init.Initialize() async", true);
+    ProfilerCounterValues::Start(ProfilerCounterValues::gameControllerInit);
     app().scenes().setActive(scene());
     if (const Handle<Shader> replacement = _backing->_defaultSpriteRendererShaderWithZBufferWriteOn) {
         const Handle<Material> material = _backing->_defaultSpriteMaterial;
@@ -120,6 +122,7 @@ Task<> GameControllerInit::setUp() {
     Log::Info("Setup is done.");
     _lastRecurringSaveAt = clocks().gameTime();
     _backing->onLateUpdateSubject.Subscribe(_mainGameTracker, [this] { saveIfDue(); });
+    ProfilerCounterValues::End(ProfilerCounterValues::gameControllerInit);
     timing.Dispose();
 
     co_await delayFrames(3);

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/location/loading_screen.h"
+#include "game/saving/profiler_counters.h"
 #include "services/ads/interstitial_trigger.h"
 #include "services/bundles/bundle_cache.h"
 #include "services/console/dev_console.h"
@@ -37,8 +38,11 @@ Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {
     }
 
     _loadingScreen->SetGoalProgress(0.1f);
-    if (!co_await unload(*_activeScene)) {
-        co_return;
+    {
+        const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::sceneUnload);
+        if (!co_await unload(*_activeScene)) {
+            co_return;
+        }
     }
     _loadingScreen->SetGoalProgress(0.15f);
 
@@ -76,6 +80,7 @@ Task<bool> SceneSwitcher::unload(SceneRef scene) {
 }
 
 Task<> SceneSwitcher::LoadScene(SceneRef scene) {
+    const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::sceneLoad);
     _loadingScreen->StartSceneLoadingProgress(0.3f);
     if (const std::string* name = scene.ifLeft()) {
         Log::Info("Loading scene left: `" + *name + "`");

@@ -9,6 +9,7 @@
 #include "engine/loop/workers.h"
 #include "game/objects/custom_interactable.h"
 #include "game/saving/device_save.h"
+#include "game/saving/profiler_counters.h"
 #include "game/saving/property_save_data.h"
 #include "game/timers/timer_controller.h"
 #include "kit/calendar/calendar.h"
@@ -261,7 +262,9 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
                              Handle<ILoadingScreen> loadingScreen, Handle<IBundleCache> bundleCache,
                              Handle<SceneObject> disabledSceneObject, bool default_) {
     const LogTimeScope scope("GamePlaySaving.LoadSaveFileAndSpawnDynamics", true);
+    const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::spawnDynamics);
     co_await nextFrame();
+    ProfilerCounterValues::Start(ProfilerCounterValues::loadSaveFiles);
     if (default_) {
         DeviceSave::instance().unusedFiles.insert({GetPath(gameSceneSettings->sceneAddress().value),
                                                    GetPath(FILE_NAME_CHAR_SELECTION), GetPath(FILE_NAME_TRANSPORTER),
@@ -274,6 +277,7 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
         saveFiles = co_await leaveOutWhatIsElsewhere(std::move(saveFiles), {true, true, true},
                                                      GetPath(gameSceneSettings->sceneAddress().value));
     }
+    ProfilerCounterValues::End(ProfilerCounterValues::loadSaveFiles);
     const auto partitioned = std::make_shared<PartitionedSaveFiles>(saveFiles);
     auto spawned =
         co_await SaveLoader::LoadAndSpawnSavedObjects({saveFiles, partitioned, loadingScreen}, bundleCache,

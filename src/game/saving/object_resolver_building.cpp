@@ -7,6 +7,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/saving/object_resolver_creation.h"
+#include "game/saving/profiler_counters.h"
 #include "game/saving/time_slice.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -101,6 +102,7 @@ public:
 
     Task<> createSavedObjects() {
         const LogTimeScope scope("ObjectResolver.Create: all new InteractableObjectHolder.Init", true);
+        const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::createInits);
         co_await createAll(_args.spawnResults.dynamicObjects.spawnedObjects, "dynamic");
         co_await createAll(_args.spawnResults.staticObjects.staticObjects, "static");
     }
@@ -151,6 +153,7 @@ public:
 
     Task<> SetupStatesAsync() {
         const LogTimeScope scope("ObjectResolver.SetupStatesAsync (with breaks)", true);
+        const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::setupStatesAsync);
         Restoring restoring(_resolver.commonArgs(), _resolver.lastRecords());
         TimeSlice slice;
         for (std::size_t index = 0; index < _savedObjects.size(); ++index) {

@@ -11,6 +11,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/objects/log_failure.h"
 #include "game/saving/object_resolver_creation.h"
+#include "game/saving/profiler_counters.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/touch/interactions_manager.h"
@@ -66,6 +67,7 @@ Task<CommonArgs> InteractionsManagerInit::Create(ObjectResolver::CreateArgs regi
     co_await nextFrame();
     {
         const LogTimeScope scope("ObjectResolver.PostLoad (with breaks)", true);
+        const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::postLoadInit);
         co_await _commonArgs->resolver->PostLoad();
     }
     co_await nextFrame();

@@ -8,6 +8,7 @@
 #include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/saving/gameplay_saving.h"
+#include "game/saving/profiler_counters.h"
 #include "game/saving/spawning.h"
 #include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
@@ -27,6 +28,30 @@ protected:
     int savesFor(const std::string& reason) { return log.take("STARTING `Saving... " + reason); }
     static bool hasSavedToy() { return savedText().find("test/toy") != std::string::npos; }
 };
+
+TEST_F(GameControllerTest, EachPhaseOfLoadingTheLocationIsTimedOnceAndHasEndedWhenItIsOpen) {
+    open();
+    namespace Counters = ProfilerCounterValues;
+    for (const ProfilerCounter& phase :
+         {Counters::spawnDynamics, Counters::loadSaveFiles, Counters::createInits, Counters::setupStatesAsync,
+          Counters::postLoadInit, Counters::gameControllerInit}) {
+        SCOPED_TRACE(phase.name);
+        const Counters::Reading reading = Counters::Read(phase);
+        EXPECT_FALSE(reading.isRunning);
+        EXPECT_EQ(reading.ends, 1);
+    }
+
+    // Ending one that does not run changes nothing; a scope that is moved ends its phase once.
+    Counters::End(Counters::createInits);
+    EXPECT_EQ(Counters::Read(Counters::createInits).ends, 1);
+    {
+        ProfilerCounterValueScope scope = Counters::Auto(Counters::sceneLoad);
+        EXPECT_TRUE(Counters::Read(Counters::sceneLoad).isRunning);
+        const ProfilerCounterValueScope moved = std::move(scope);
+    }
+    EXPECT_FALSE(Counters::Read(Counters::sceneLoad).isRunning);
+    EXPECT_EQ(Counters::Read(Counters::sceneLoad).ends, 1);
+}
 
 TEST_F(GameControllerTest, SavesEveryHundredSecondsButNotWhileSomethingIsHeld) {
     open();

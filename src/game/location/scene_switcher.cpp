@@ -1,5 +1,6 @@
 #include "game/location/scene_switcher.h"
 
+#include "engine/assets/free_memory.h"
 #include "engine/assets/scene_files.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
@@ -46,10 +47,11 @@ Task<> SceneSwitcher::UnloadScene(Handle<EventSystem> eventSystem) {
     }
     _loadingScreen->SetGoalProgress(0.15f);
 
-    // The old scene's memory is freed between these frames, before the next one asks for any.
+    // The old scene's memory is freed before the next one asks for any.
     {
         const AdsBinding::LoadingSuspension noAds;
-        co_await delayFrames(2);
+        co_await engine::FreeUpMemory();
+        co_await nextFrame();
     }
     co_await nextFrame();
 }

@@ -1,3 +1,4 @@
+#include "engine/assets/free_memory.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
@@ -409,6 +410,7 @@ TEST_F(SpriteTest, PicturesLeftUndrawnWhenASceneOrAScreenWentAreLetGoSoonAfterAn
     const std::pair<const char*, std::function<void()>> leavings[]{
         {"a scene unloaded", [] { app().scenes().unloadNow(app().scenes().create("Left")); }},
         {"a screen of its own closed", [] { renderSystem().releaseSoonWhatIsLeft(); }},
+        {"memory freed", [] { app().tasks().run(FreeUpMemory).forget(); }},
     };
     for (const auto& [what, leave] : leavings) {
         SCOPED_TRACE(what);

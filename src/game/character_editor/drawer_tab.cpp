@@ -454,8 +454,8 @@ void CharacterEditorDrawerTab::recomputeViews() {
         _views.push_back(std::move(view));
     }
 
-    const bool anyEmpty = std::ranges::any_of(state->characters, &ICharacterSlotResult::isEmpty);
-    if (anyEmpty && _args.openEditorButton) {
+    // An empty slot that somebody elsewhere may have is none to offer: what was made in it could not be kept.
+    if (_slots.CanKeepANewCharacter() && _args.openEditorButton) {
         if (!_emptySlotButton) {
             EnterCharacterEditorButtonUI& copy =
                 instantiate(*_args.openEditorButton, {.parent = &_args.charactersParent->sceneObject()});

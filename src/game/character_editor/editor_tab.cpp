@@ -27,13 +27,14 @@ std::string CharacterEditorTab::RowItem::ToString() const {
     throw UnmatchedCase(kind);
 }
 
-std::vector<CharacterEditorTab::RowItem> CharacterEditorTab::Row(const CharactersState& state) {
+std::vector<CharacterEditorTab::RowItem> CharacterEditorTab::Row(const CharactersState& state,
+                                                                 const std::set<std::size_t>& heldElsewhere) {
     std::vector<std::pair<std::int64_t, int>> characters;
     bool anyEmpty = false;
     for (int idx = 0; idx < static_cast<int>(state.characters.size()); idx++) {
         if (const Option<ICharacterSlotResultNonEmpty> slot = state.characters[idx].asNonEmpty()) {
             characters.emplace_back(slot->entry().lastModificationAt, idx);
-        } else {
+        } else if (!heldElsewhere.contains(static_cast<std::size_t>(idx))) {
             anyEmpty = true;
         }
     }
@@ -52,8 +53,9 @@ CharacterEditorTab::CharacterEditorTab(const ITracker& mainTracker, std::shared_
     : _mainTracker(mainTracker), _ced(std::move(ced)) {}
 
 RxVal<std::vector<CharacterEditorTab::RowItem>> CharacterEditorTab::rowRx() const {
-    return _stateRx.Map(
-        [](const Option<CharactersState>& state) { return state ? Row(*state) : std::vector<RowItem>(); });
+    return _stateRx.Map([this](const Option<CharactersState>& state) {
+        return state ? Row(*state, HeldElsewhere()) : std::vector<RowItem>();
+    });
 }
 
 void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worldCanvasRt, Handle<Camera> worldCamera,
@@ -96,6 +98,7 @@ void CharacterEditorTab::PostPostLoad(CommonArgs commonArgs, Handle<UiRect> worl
     _showWindowArgs = {commonArgs,
                        charsStateRx,
                        [this](int idx, const ICharacterSlotResult& result) { SetSlotFromTheEditor(idx, result); },
+                       [this](int idx) { return SlotForANewCharacter(idx); },
                        std::move(worldCanvasRt),
                        std::move(worldCamera),
                        std::move(worldCanvasSize),
@@ -161,15 +164,62 @@ void CharacterEditorTab::SetSlotFromTheEditor(int idx, const ICharacterSlotResul
     if (!_charsStateRx) {
         return;
     }
-    const CharactersState& state = _charsStateRx->value();
     // Whoever stands here under a slot's ids has it already; one who stands in another location is known only by the
     // saves.
-    const Option<int> slot = SlotForWhatTheEditorGives(state, idx, result, [this, &state, idx] {
-        return SlotsHeldInTheSaves(_unknownSlots, std::max(state.characters.size(), static_cast<std::size_t>(idx) + 1));
-    });
+    const Option<int> slot =
+        SlotForWhatTheEditorGives(_charsStateRx->value(), idx, result, [this] { return HeldElsewhere(); });
     if (slot) {
         SetSlot(*slot, result);
     }
+}
+
+std::set<std::size_t> CharacterEditorTab::HeldElsewhere() const {
+    if (!_charsStateRx) {
+        return {};
+    }
+    const std::vector<ICharacterSlotResult>& characters = _charsStateRx->value().characters;
+    std::set<std::size_t> held;
+    const auto unknownAndEmpty = [&](std::size_t idx) {
+        return _unknownSlots.contains(idx) && (idx >= characters.size() || characters[idx].isEmpty());
+    };
+    // A sound file tells of every slot, and the saves need not be read.
+    bool anyUnknown = false;
+    for (std::size_t idx = 0; idx < characters.size() && !anyUnknown; ++idx) {
+        anyUnknown = unknownAndEmpty(idx);
+    }
+    if (!anyUnknown) {
+        return held;
+    }
+    if (!_heldInTheSaves) {
+        _heldInTheSaves = SlotsHeldInTheSaves(_unknownSlots, characters.size());
+    }
+    for (const std::size_t idx : *_heldInTheSaves) {
+        if (unknownAndEmpty(idx)) {
+            held.insert(idx);
+        }
+    }
+    return held;
+}
+
+Option<int> CharacterEditorTab::SlotForANewCharacter(int idx) const {
+    if (!_charsStateRx) {
+        return idx;
+    }
+    return ::dv::game::SlotForANewCharacter(_charsStateRx->value(), idx, HeldElsewhere());
+}
+
+bool CharacterEditorTab::CanKeepANewCharacter() const {
+    if (!_charsStateRx) {
+        return false;
+    }
+    const std::vector<ICharacterSlotResult>& characters = _charsStateRx->value().characters;
+    const std::set<std::size_t> held = HeldElsewhere();
+    for (std::size_t idx = 0; idx < characters.size(); ++idx) {
+        if (characters[idx].isEmpty() && !held.contains(idx)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Option<ShowWindowArgs> CharacterEditorTab::ShowPopupArgs() const {

@@ -24,8 +24,8 @@ public:
     };
 
     /// The open-editor button, then the characters, the last saved first (equal times keep the order of the slots), and
-    /// one empty-slot button while any slot is free.
-    static std::vector<RowItem> Row(const CharactersState& state);
+    /// one empty-slot button while any slot is free: an empty one that is not `heldElsewhere`.
+    static std::vector<RowItem> Row(const CharactersState& state, const std::set<std::size_t>& heldElsewhere = {});
 
     static constexpr auto ANALYTICS_NAME = "characterEditorTab";
 
@@ -44,6 +44,15 @@ public:
     void SetSlot(int idx, const ICharacterSlotResult& result);
     /// None before the post-load.
     Option<ShowWindowArgs> ShowPopupArgs() const;
+    /// Of the slots that the file did not tell of and that are still empty here, those whose ids somebody has in the
+    /// saves of another location, the drawer, the wagon or the visitors: a new character would take her ids. The saves
+    /// are looked through once a visit, when it is first asked; nobody comes into another location's save meanwhile.
+    std::set<std::size_t> HeldElsewhere() const;
+    /// The slot that a character made in the empty slot `idx` is kept in: that one, unless it is held elsewhere, and
+    /// then the first empty one that is not. None when every empty slot is held elsewhere.
+    Option<int> SlotForANewCharacter(int idx) const;
+    /// Whether a character made now would be kept: some slot is empty and held nowhere else.
+    bool CanKeepANewCharacter() const;
     /// Both buttons of the tab open the editor on the first free slot.
     Future<Unit> OpenEditor() const;
     /// Gives the editor's file, with the characters that ride in the transporter, to the location's save that is
@@ -65,6 +74,8 @@ private:
     Option<RxRef<CharactersState>> _charsStateRx;
     /// What the file did not tell of, and the location has not found since.
     UnknownSlots _unknownSlots;
+    /// What `HeldElsewhere` found in the saves, once it was asked.
+    mutable Option<std::set<std::size_t>> _heldInTheSaves;
     RxRef<Option<CharactersState>> _stateRx{None};
     ShowWindowArgs _showWindowArgs;
     bool _reevaluationPending = false;

@@ -229,6 +229,8 @@ Task<> show(std::shared_ptr<Launch> launch) {
                     savedCharsRx.setValue(WithSlot(state, *slot, result));
                 }
             },
+        .slotForANewCharacter = [savedCharsRx, held = launch->heldInTheSaves](
+                                    int idx) { return SlotForANewCharacter(savedCharsRx.value(), idx, held); },
         .worldCanvasRt = launch->worldCanvasInit->rt(),
         .worldSpaceCamera = camera,
         .worldSpaceCanvasSize = launch->worldCanvasInit->rectSizeRx(),

@@ -253,10 +253,16 @@ void CharacterEditorUIInit::ScrollToEntry(const Target& target) {
         strip.ScrollTo(*idx);
         return;
     }
+    // The first empty slot that keeps a character made in it; an empty slot that somebody elsewhere may have is no
+    // free one, and with none free the strip starts at the beginning, as when every slot is filled.
     const auto& characters = _args.savedCharsRx.value().characters;
-    const auto empty =
-        std::ranges::find_if(characters, [](const ICharacterSlotResult& slot) { return !slot.asNonEmpty(); });
-    strip.ScrollTo(empty == characters.end() ? 0 : static_cast<int>(empty - characters.begin()));
+    for (int idx = 0; idx < static_cast<int>(characters.size()); idx++) {
+        if (!characters[idx].asNonEmpty() && _args.SlotForANewCharacter(idx) == Some(idx)) {
+            strip.ScrollTo(idx);
+            return;
+        }
+    }
+    strip.ScrollTo(0);
 }
 
 void CharacterEditorUIInit::ClickEntry(int idx) {
@@ -307,8 +313,13 @@ CharacterEntryButtonData CharacterEditorUIInit::ExistingCharacter(const Characte
 CharacterEntryButtonData CharacterEditorUIInit::EmptySlot(int idx) {
     CharacterEntryButtonData data{CharacterEntryButtonData::State::Empty, idx, None, None, {}, {}};
     data.buttonOnClick = [this, idx] {
-        if (strip.Click(idx)) {
-            CreateCharacter(idx);
+        if (!strip.Click(idx)) {
+            return;
+        }
+        // A slot that somebody elsewhere may have hands the new character to one that nobody has. Where no slot could
+        // keep her, none is begun: everything she would be made of would be lost at her saving.
+        if (const Option<int> slot = _args.SlotForANewCharacter(idx)) {
+            CreateCharacter(*slot);
         }
     };
     return data;

@@ -14,6 +14,8 @@ namespace dv::game {
 
 /// Replaces the state of one slot. The editor calls it when it saves or deletes a slot's character.
 using SetCharacterSlot = std::function<void(int idx, const ICharacterSlotResult& result)>;
+/// The slot that a character made in the empty slot `idx` is kept in, or None when no slot can keep one.
+using SlotForANewCharacterIn = std::function<Option<int>(int idx)>;
 
 /// The arguments of one opening of the editor's window. The caller sizes the slot list before it opens the window.
 struct ShowWindowArgs {
@@ -21,6 +23,8 @@ struct ShowWindowArgs {
     CommonArgs inGameCommonArgs;
     RxVal<CharactersState> savedCharsRx;
     SetCharacterSlot setSlot;
+    /// Unset where every empty slot keeps the character made in it.
+    SlotForANewCharacterIn slotForANewCharacter;
     /// The full-screen world canvas of the location or the menu.
     Handle<UiRect> worldCanvasRt;
     Handle<Camera> worldSpaceCamera;
@@ -29,6 +33,10 @@ struct ShowWindowArgs {
     RxVal<std::uint32_t> maxCharactersCountNowRx;
 
     const PostLoadInitCommonArgs* commonArgs() const { return inGameCommonArgs ? &*inGameCommonArgs : nullptr; }
+    /// Where a character made in the empty slot `idx` goes: that slot, unless the caller knows better.
+    Option<int> SlotForANewCharacter(int idx) const {
+        return slotForANewCharacter ? slotForANewCharacter(idx) : Some(idx);
+    }
 };
 
 } // namespace dv::game

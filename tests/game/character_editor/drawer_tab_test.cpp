@@ -381,6 +381,59 @@ namespace {
 
 using namespace dv::test;
 
+// With the editor's file damaged, every slot that it shows empty may be somebody's who stands under its ids in another
+// location, the drawer, the wagon or among the visitors. Where the saves have somebody under every one, no character is
+// begun that could not be kept: the row has no empty-slot button and the editor is told that no slot keeps her; where
+// one slot is nobody's, she is begun and kept there, whichever empty slot was tapped. The slots stay not known.
+TEST_F(CharacterEditorDrawerTabTest, WithEverySlotHeldInTheSavesNoCharacterIsBegunThatCouldNotBeKept) {
+    const auto standing = [](const std::vector<int>& slots) {
+        std::vector<std::string> things;
+        for (const int idx : slots) {
+            things.push_back(
+                format(R"({{"t": 1, "loc": {{"t": 1, "id": "test/doll%character-editor-{}"}}, "prs": []}})", idx));
+        }
+        return format(R"({{"saveDatas": [{}]}})", fmt::join(things, ", "));
+    };
+    struct Case {
+        std::vector<int> inTheAttic;
+        Option<int> kept;
+    };
+    for (const Case& c : std::vector<Case>{{{0, 2}, None}, {{0}, 2}}) {
+        SCOPED_TRACE(c.inTheAttic.size());
+        close();
+        dataFolder().write("Save_CharacterEditorV2.dat", "[half");
+        dataFolder().write("Save_Attic.dat", standing(c.inTheAttic));
+        // In a list that is held as text, as what a holder holds.
+        dataFolder().write(
+            "Save_Garden.dat",
+            R"({"saveDatas": [{"t": 1, "loc": {"t": 0, "id": "Bench"}, "prs": [{"t": 3, "snp": "[{\"t\":0,\"v\":\"test/doll%character-editor-1\"}]"}]}]})");
+        restart();
+        open();
+        settle();
+        log.takeErrors();
+        showTab();
+        CharacterEditorTab& slots = tab().slots();
+        ASSERT_TRUE(slots.stateRx().value());
+        EXPECT_TRUE(std::ranges::all_of(slots.stateRx().value()->characters, &ICharacterSlotResult::isEmpty));
+        EXPECT_EQ(slots.CanKeepANewCharacter(), c.kept.isSome());
+        EXPECT_EQ(std::ranges::count(row(), "EmptySlotButton"), c.kept ? 1 : 0);
+        const ShowWindowArgs args = *slots.ShowPopupArgs();
+        for (int tapped = 0; tapped < 3; tapped++) {
+            EXPECT_EQ(args.SlotForANewCharacter(tapped), c.kept) << tapped;
+        }
+        // The editor gives what it made to the slot that it was told of.
+        if (c.kept) {
+            args.setSlot(*c.kept, ICharacterSlotResult::NotSpawned{recordOf(spawnDoll(-3), 4)});
+            EXPECT_FALSE(slots.stateRx().value()->characters.at(*c.kept).isEmpty());
+            EXPECT_FALSE(slots.CanKeepANewCharacter());
+        }
+        save();
+        const std::string written = savedText("CharacterEditorV2");
+        EXPECT_TRUE(written.starts_with("[{},{},")) << written;
+        EXPECT_EQ(written.ends_with(",{}]"), !c.kept) << written;
+    }
+}
+
 TEST_F(CharacterEditorDrawerTabTest, TheMenusLaunchGivesTheMenuBackWhenTheEditorCannotBeMade) {
     const RxRef<bool> menuItems{true};
     const RxRef<bool> editorIsOpen{false};

@@ -130,6 +130,7 @@ protected:
             characters[idx] = result;
             slots.setValue(CharactersState{characters});
         };
+        args.slotForANewCharacter = slotForANewCharacter;
         args.worldSpaceCanvasSize = canvasSize;
         CharacterEditorUIInit::Services services;
         services.formDatas = forms.empty() ? std::vector{form("doll"), form("tall")} : forms;
@@ -174,6 +175,7 @@ protected:
 
     DisposableTracker tracker;
     RxRef<CharactersState> slots;
+    SlotForANewCharacterIn slotForANewCharacter;
     RxRef<Vector2> canvasSize{Vector2(1600, 1000)};
     RxRef<bool> isVisible{false};
     Promise<Unit> interstitial;
@@ -262,6 +264,37 @@ TEST_F(CharacterEditorUIInitTest, SavingANewCharacterFillsItsSlotAndMarksItNew) 
     screen.Save();
     EXPECT_FALSE(CharacterEditorPrefs::newCharacterWasCreated());
     EXPECT_EQ(test::analyticsEvents("CE_edit_char").size(), 1u);
+}
+
+// The one who opens the editor tells where a new character can be kept. A tap on an empty slot that somebody elsewhere
+// may have begins her in the slot that she will be kept in, and she is greeted and shown there; where none can keep
+// her, the tap only brings the entry to the middle, and a request for an empty slot starts at the beginning.
+TEST_F(CharacterEditorUIInitTest, ANewCharacterIsBegunOnlyInTheSlotThatKeepsHer) {
+    slotForANewCharacter = [](int) -> Option<int> { return 2; };
+    CharacterEditorUIInit& screen = openWindow();
+    screen.ScrollToEntry(CharacterEditorUIInit::Target::EmptySlot{});
+    EXPECT_EQ(screen.strip.targetIdx, (std::pair(2, true)));
+    choose(0);
+    ASSERT_EQ(screen.stateRx.value(), CharacterEditorUIState::Editor);
+    EXPECT_EQ(screen.editingIdx.value()->AsCharacterEditorEntry()->idx, 2);
+    screen.Save();
+    EXPECT_EQ(screen.strip.targetIdx, (std::pair(2, true)));
+    EXPECT_THAT(entryStates(), ElementsAre(State::Empty, State::Empty, State::Character));
+    EXPECT_THAT(ToVector(CharacterEditorPrefs::newlyCreatedCharacterIds()), ElementsAre(2));
+    closeWindow();
+
+    slotForANewCharacter = [](int) -> Option<int> { return None; };
+    CharacterEditorUIInit& full =
+        openWindow(None, CharacterEditorUIInit::Target(CharacterEditorUIInit::Target::EmptySlot{}));
+    EXPECT_EQ(full.strip.targetIdx, (std::pair(0, true)));
+    for (const int idx : {0, 1}) {
+        choose(idx);
+        choose(idx);
+        EXPECT_EQ(full.stateRx.value(), CharacterEditorUIState::Entries) << idx;
+    }
+    EXPECT_FALSE(full.editingIdx.value());
+    EXPECT_EQ(test::analyticsEvents("CE_create_char").size(), 1u);
+    EXPECT_THAT(entryStates(), ElementsAre(State::Empty, State::Empty, State::Character));
 }
 
 TEST_F(CharacterEditorUIInitTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInputRemakesTheMainData) {

@@ -24,6 +24,8 @@ constexpr auto TIMESTAMP_KEY = "spawnedInTimestamp";
 constexpr auto ORDER_KEY = "order";
 constexpr auto RELATED_OBJECTS_KEY = "relatedObjects";
 constexpr auto LUGGAGE_KEY = "maybeLuggage";
+/// The member of a character's record that holds the baby she will be born with.
+constexpr auto BABY_KEY = "bb";
 constexpr auto LOADED = "GamePlaySaving-Patients: files load successful.";
 
 void requireObject(const Json& json) {
@@ -56,7 +58,18 @@ PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::str
     }
     try {
         PropertySaveDataPtr record = SerializedInteractableConverter::ReadJson(*data);
-        if (std::dynamic_pointer_cast<const CharacterSaveData>(record)) {
+        if (const auto character = std::dynamic_pointer_cast<const CharacterSaveData>(record)) {
+            // A baby whom her record names but that cannot be read costs the record its baby: which of the things
+            // tied to her is hers is then not known, and every one of them stays hers, as for a record lost whole.
+            const Json* baby = data->find(BABY_KEY);
+            const auto& read = character->maybeBaby;
+            if (baby && !baby->isNull() && (!read || read->babyTemplate.empty() || read->instanceId.v.empty())) {
+                lost.push_back(format("\"{}\" \"{}\" (no baby's record)", DATA_KEY, BABY_KEY));
+                recordLost = true;
+                auto withoutIt = makeShared<CharacterSaveData>(*character);
+                withoutIt->maybeBaby = None;
+                return withoutIt;
+            }
             return record;
         }
         lost.push_back(format("\"{}\" (no character's record)", DATA_KEY));

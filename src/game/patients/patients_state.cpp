@@ -12,6 +12,7 @@
 #include "game/saving/object_location.h"
 #include "game/saving/object_resolver.h"
 #include "kit/calendar/calendar.h"
+#include "services/bundles/bundle_cache.h"
 #include "services/bundles/game_scene_settings.h"
 
 namespace dv::game::Patients {
@@ -63,6 +64,32 @@ CharacterData resolveRecord(const ICharacterEntryAccordingToPatientsSaveFile& en
                                     .logErrorIfValueWereNotSet = !entry.recordLost,
                                     .addCustomizableEnums = true};
     return std::make_shared<const CharacterSaveDataResolved>(raw->Resolve(*character, args));
+}
+
+/// Her raw record; where it was lost, with the baby whom the file ties to her and has somewhere, since the record named
+/// the baby: a record written without the baby would have the next location that is built take her for nobody's and
+/// destroy her. Of the things tied to the visitor, one that is no thing of her luggage and is of a character's template
+/// is her baby, who is born with what the baby's template gives.
+PropertySaveDataPtr withTheBabyTiedToHer(const ICharacterEntryAccordingToPatientsSaveFile& entry,
+                                         const PostLoadInitCommonArgs& commonArgs) {
+    const auto raw = std::dynamic_pointer_cast<const CharacterSaveData>(entry.data);
+    if (!entry.recordLost || !entry.luggageAsWritten.isNull() || !raw || raw->maybeBaby) {
+        return entry.data;
+    }
+    const std::vector<SpawnableObjectId> luggage = CharactersState::GetNeededRelatedObjects(entry.maybeLuggage, {});
+    for (const auto& [id, related] : entry.relatedObjects) {
+        if (related.where.kind == FileKind::NotSpawnedIn || id == entry.id || Contains(luggage, id)) {
+            continue;
+        }
+        const auto holder = commonArgs.bundleCache().Load<InteractableObjectHolder>(id.templateAddress, false);
+        if (!holder || !GetProperty<ICharacterProperty>(holder->interactableObject().properties())) {
+            continue;
+        }
+        auto withHer = makeShared<CharacterSaveData>(*raw);
+        withHer->maybeBaby = BabySaveData{id.instanceId, id.templateAddress.v, makeShared<CharacterSaveData>()};
+        return withHer;
+    }
+    return entry.data;
 }
 
 /// The object tied to a visitor, when a location is built: rule by rule, what it was saved as against what the
@@ -413,8 +440,8 @@ CharactersState CharactersState::Create(const PostLoadInitCommonArgs& postLoadAr
                                         const LogError& logError) {
     const SceneAddress& here = postLoadArgs.gameSceneSettings().sceneAddress();
     CharactersState state;
-    for (const ICharacterEntryAccordingToPatientsSaveFile& file :
-         saveFile.All(postLoadArgs.bundleCache(), logError, here)) {
+    for (ICharacterEntryAccordingToPatientsSaveFile file : saveFile.All(postLoadArgs.bundleCache(), logError, here)) {
+        file.data = withTheBabyTiedToHer(file, postLoadArgs);
         Entry entry;
         entry.initialSceneAddress = file.initialSceneAddress;
         entry.id = file.id;

@@ -751,6 +751,73 @@ TEST_F(PatientsFileTest, ADamagedPartOfThePatientsFileCostsOnlyItself) {
     }
 }
 
+// A baby whom a visitor's record named, and who stands beside her, stays tied to her when that record, or its baby,
+// cannot be read: the file ties the baby to her as well, and the next save writes her record whole with the baby, so
+// that the launch after it finds the baby hers, as it does when her record is sound. Thrown away, she takes her baby.
+TEST_F(PatientsFileTest, ABabyTiedToAVisitorWhoseRecordIsLostIsStillHersAfterASaveAndARestart) {
+    constexpr auto BABY = "test/doll%visitor_baby";
+    const auto tied = [this] {
+        const Patients::CharactersState state = commonArgs().patientsInit->savedCharsRx().value();
+        const Entry* her = state.patients.find(SpawnableObjectId(VISITOR));
+        const Patients::ICharacterRelatedObjectResult* baby =
+            her ? her->relatedObjects.find(SpawnableObjectId(BABY)) : nullptr;
+        return baby && baby->kind == Patients::ICharacterRelatedObjectResult::Kind::InObjectResolver &&
+               baby->init == byId(BABY);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Json& her)> change;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing", [](Json&) {}},
+             {"her record", [](Json& her) { her["data"] = 5; }},
+             {"her baby", [](Json& her) { her["data"]["bb"] = 5; }},
+         }) {
+        SCOPED_TRACE(c.what);
+        bringAndSave();
+        Spawning::Spawn(Vector3(4, GROUND_Y, 0), TemplateAddress{"test/doll"}, commonArgs(),
+                        {.locationOverride = SpawnableLocation{SpawnableObjectId(BABY)}, .fall = true});
+        settle();
+        save();
+        Json file = Json::parse(text(PATIENTS_FILE));
+        Json& her = file[VISITOR];
+        her["data"]["bb"] = Json::object(
+            {{"instanceId", Json::object({{"v", "visitor_baby"}})}, {"template", "test/doll"}, {"saveData", record}});
+        her["relatedObjects"][BABY] = Json::object({{"currentScene", SCENE_ADDRESS}});
+        c.change(her);
+        relaunchWith(file.write());
+        log.take("cannot be read");
+        log.takeErrors();
+        // The location changes, and the visitors are matched with it again.
+        destroy(spawnDoll(-2).init());
+        settle();
+        EXPECT_EQ(countOf(BABY), 1U);
+        EXPECT_TRUE(tied());
+        save();
+        const Json written = Json::parse(text(PATIENTS_FILE)).at(VISITOR);
+        EXPECT_TRUE(written.at("relatedObjects").find(BABY)) << written.write();
+        const Json* baby = written.at("data").find("bb");
+        EXPECT_EQ(baby ? baby->at("instanceId").at("v").asString() : "", "visitor_baby");
+
+        relaunch();
+        settle();
+        EXPECT_THAT(log.takeErrors(), IsEmpty());
+        log.take("cannot be read");
+        EXPECT_EQ(countOf(BABY), 1U);
+        EXPECT_TRUE(tied());
+        destroy(*byId(VISITOR));
+        settle();
+        EXPECT_EQ(countOf(BABY), 0U);
+        for (const char* id : {VISITOR, BAG, BABY}) {
+            if (byId(id)) {
+                destroy(*byId(id));
+            }
+        }
+        settle();
+        relaunchWith("");
+    }
+}
+
 // A record in the drawer's or the wagon's file that cannot be read, but says whose it is, costs only itself: the file
 // is not kept aside, and the visitor that it holds is still there.
 TEST_F(PatientsFileTest, ADamagedRecordInTheDrawersOrTheWagonsFileCostsOnlyItself) {

@@ -213,6 +213,12 @@ bool CharacterEditorTab::CanKeepANewCharacter() const {
         return false;
     }
     const std::vector<ICharacterSlotResult>& characters = _charsStateRx->value().characters;
+    // An empty slot that the file told of keeps her, and the saves need not be read.
+    for (std::size_t idx = 0; idx < characters.size(); ++idx) {
+        if (characters[idx].isEmpty() && !_unknownSlots.contains(idx)) {
+            return true;
+        }
+    }
     const std::set<std::size_t> held = HeldElsewhere();
     for (std::size_t idx = 0; idx < characters.size(); ++idx) {
         if (characters[idx].isEmpty() && !held.contains(idx)) {

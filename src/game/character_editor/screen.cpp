@@ -311,13 +311,21 @@ CharacterEntryButtonData CharacterEditorUIInit::ExistingCharacter(const Characte
 }
 
 CharacterEntryButtonData CharacterEditorUIInit::EmptySlot(int idx) {
-    CharacterEntryButtonData data{CharacterEntryButtonData::State::Empty, idx, None, None, {}, {}};
+    // Where no slot could keep a new character, none is offered, and none begun: everything that she would be made of
+    // would be lost at her saving. The entry still comes to the middle when tapped.
+    const bool offered = _args.SlotForANewCharacter(idx).isSome();
+    CharacterEntryButtonData data{offered ? CharacterEntryButtonData::State::Empty
+                                          : CharacterEntryButtonData::State::Unavailable,
+                                  idx,
+                                  None,
+                                  None,
+                                  {},
+                                  {}};
     data.buttonOnClick = [this, idx] {
         if (!strip.Click(idx)) {
             return;
         }
-        // A slot that somebody elsewhere may have hands the new character to one that nobody has. Where no slot could
-        // keep her, none is begun: everything she would be made of would be lost at her saving.
+        // A slot that somebody elsewhere may have hands the new character to one that nobody has.
         if (const Option<int> slot = _args.SlotForANewCharacter(idx)) {
             CreateCharacter(*slot);
         }

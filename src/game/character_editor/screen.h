@@ -33,7 +33,9 @@ std::string CharacterIdsText(const OrderedSet<int>& ids);
 
 /// One button of the slot strip.
 struct CharacterEntryButtonData {
-    enum class State { Empty = 0, Character = 1, EditorCreateCharacter = 3 };
+    /// `Unavailable`: an empty slot in which no character can be made, since no slot could keep her; it shows no way to
+    /// make one.
+    enum class State { Empty = 0, Character = 1, Unavailable = 2, EditorCreateCharacter = 3 };
 
     State state = State::Empty;
     /// The slot.

@@ -268,7 +268,8 @@ TEST_F(CharacterEditorUIInitTest, SavingANewCharacterFillsItsSlotAndMarksItNew) 
 
 // The one who opens the editor tells where a new character can be kept. A tap on an empty slot that somebody elsewhere
 // may have begins her in the slot that she will be kept in, and she is greeted and shown there; where none can keep
-// her, the tap only brings the entry to the middle, and a request for an empty slot starts at the beginning.
+// her, the empty entries offer none, a tap only brings one to the middle, and a request for an empty slot starts at the
+// beginning.
 TEST_F(CharacterEditorUIInitTest, ANewCharacterIsBegunOnlyInTheSlotThatKeepsHer) {
     slotForANewCharacter = [](int) -> Option<int> { return 2; };
     CharacterEditorUIInit& screen = openWindow();
@@ -294,7 +295,7 @@ TEST_F(CharacterEditorUIInitTest, ANewCharacterIsBegunOnlyInTheSlotThatKeepsHer)
     }
     EXPECT_FALSE(full.editingIdx.value());
     EXPECT_EQ(test::analyticsEvents("CE_create_char").size(), 1u);
-    EXPECT_THAT(entryStates(), ElementsAre(State::Empty, State::Empty, State::Character));
+    EXPECT_THAT(entryStates(), ElementsAre(State::Unavailable, State::Unavailable, State::Character));
 }
 
 TEST_F(CharacterEditorUIInitTest, OnlyAnotherFormRebuildsTheCharacterAndEveryInputRemakesTheMainData) {

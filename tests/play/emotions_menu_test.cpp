@@ -12,6 +12,8 @@
 #include "game/emotions_menu/menu_state.h"
 #include "game/emotions_menu/menu_ui.h"
 #include "game/emotions_menu/take_off_clothes.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/poses/character_runtime.h"
@@ -440,6 +442,50 @@ TEST_P(EmotionsMenuScreensTest, AGarmentTakenOffWhereTheStripCoversTheFloorLands
             return touchable.object.get() == object && touchable.point && !touchable.isCovered;
         }));
     }
+    leave();
+}
+
+// Upstairs, the floor's front edge borders on the floor beneath, whose top lies just under it. A garment taken off a
+// child let go as low as she goes there comes down beside her, on her floor, and not on the furniture a floor below.
+TEST_P(EmotionsMenuScreensTest, AGarmentTakenOffAChildAtTheFrontOfAnUpperFloorLandsOnHerFloor) {
+    constexpr auto YUKI = "characters/child%yuki";
+    showMap();
+    visit("HomeFirstFloor");
+    const Vector2 size(GetParam());
+    lookAt(partOf(YUKI, "Hips").x);
+    const FloorInit& floor = commonArgs().floorManager->currentFloor();
+    const float front = floor.floorBorders().floorBottomPt->position().y;
+    const float top = floor.floorBorders().floorTopPt->position().y;
+    // She is taken by the head right of the middle, where the strip does not open over her, and down to the screen's
+    // bottom, as low as she goes.
+    player.drag(screen(partOf(YUKI, "Figure/Head/Grip")), Vector2(0.6f * size.x, 0.05f * size.y));
+    stepSeconds(2);
+    ASSERT_LT(thing(YUKI).sortingPosition().worldPos().y - 0.5f, front);
+    showWhatComesOff();
+
+    const auto before = garments();
+    const auto icons = named("Icon");
+    ASSERT_FALSE(icons.empty());
+    player.tap(icons.front());
+    stepSeconds(3);
+    int fresh = 0;
+    for (const Handle<Init>& garment : garments()) {
+        if (before.contains(garment)) {
+            continue;
+        }
+        ++fresh;
+        SCOPED_TRACE(garment->name());
+        EXPECT_TRUE(garment->IsSnappedToSurface());
+        const Vector2 at = middleOf(*garment);
+        EXPECT_GT(at.y, front);
+        EXPECT_LT(at.y, top);
+        EXPECT_NEAR(at.x, thing(YUKI).sortingPosition().worldPos().x, 2);
+        const engine::SceneObject* object = &garment->getTransform().sceneObject();
+        EXPECT_TRUE(std::ranges::any_of(player.touchables(), [&](const drive::Touchable& touchable) {
+            return touchable.object.get() == object && touchable.point && !touchable.isCovered;
+        }));
+    }
+    EXPECT_GT(fresh, 0);
     leave();
 }
 

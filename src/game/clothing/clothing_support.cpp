@@ -6,8 +6,12 @@
 #include "game/clothing/clothes_settings.h"
 #include "game/clothing/clothing_item.h"
 #include "game/figures/figure_runtime.h"
+#include "game/floors/floor.h"
+#include "game/floors/floor_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/sorting/sorting_manager.h"
+
+#include <algorithm>
 
 namespace dv::game {
 
@@ -185,16 +189,42 @@ void ClothingSupport::AddClothingByRemovingPrevious(const EquipState& equipState
     SetClothingOnEmptyState(equipState, commonArgs, immediately);
 }
 
+namespace {
+
+/// How far above its floor's front edge a garment starts to fall at the lowest.
+constexpr float ABOVE_THE_FRONT_EDGE = 0.01f;
+
+/// Where a garment taken off starts to fall: `below`, a little under the one who wore it, though never under the front
+/// edge of the floor that she stands on. Upstairs, that edge borders on the floor beneath, whose top lies just under
+/// it: from a child let go at the front of the floor, a garment would fall from there onto that floor's furniture,
+/// and lie out of her sight a floor below.
+Vector2 fallStartOnTheWearersFloor(const PostLoadInitCommonArgs& commonArgs, const SortingPosition& wearer,
+                                   Vector2 below) {
+    if (!wearer.maybeParent || !commonArgs.floorManager) {
+        return below;
+    }
+    const FloorInit* floor = commonArgs.floorManager->floorHolding(wearer.maybeParent->sceneObject());
+    if (!floor || !floor->floorBorders().floorBottomPt) {
+        return below;
+    }
+    const float frontEdge = floor->floorBorders().floorBottomPt->position().y;
+    return Vector2(below.x, std::max(below.y, frontEdge + ABOVE_THE_FRONT_EDGE));
+}
+
+} // namespace
+
 Handle<InteractableObjectBaseInit> ClothingSupport::CreateClothingItem(const PostLoadInitCommonArgs& commonArgs,
                                                                        const CreateClothingItemPositionArgs& position,
                                                                        const EquipState& equipState,
                                                                        const ClothingDrop& drop) {
     const Option<SortingPosition> falling = position.AsSortingPositionForFalling();
     const Vector3 where =
-        falling
-            ? Vector3(falling->worldPos() + Vector2(rng().range(-drop.randomOffsetX, drop.randomOffsetX), drop.offsetY),
-                      0)
-            : *position.AsDraggedWorldPosition();
+        falling ? Vector3(fallStartOnTheWearersFloor(
+                              commonArgs, *falling,
+                              falling->worldPos() +
+                                  Vector2(rng().range(-drop.randomOffsetX, drop.randomOffsetX), drop.offsetY)),
+                          0)
+                : *position.AsDraggedWorldPosition();
     const ClothesSettingsInit& settings = commonArgs.clothesSettings();
     const auto item = settings.backing->defaultClothingItemTemplate.Spawn(where, commonArgs);
     if (!item) {

@@ -1413,23 +1413,36 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         return false;
     }
     // What a finger lets go there stands at the place along the front that hides least of what lies there, so that a
-    // toy let go on the full counter does not stand wholly over the toy let go there before it.
+    // toy let go on the full counter does not stand wholly over the toy let go there before it: the place that leaves
+    // most of the thing that shows least, and where places leave as much of that, most of the thing that shows least
+    // after it, and so on. A thing that is mostly hidden already, and keeps what shows of it wherever this one does not
+    // reach it, shows least at all those places alike: minded alone, it left the nearest of them to be taken, where a
+    // book stood over all but a quarter of a cup that a place a little further along left half in sight.
     if (!inFront && isLetGo && !boxes.empty()) {
-        const auto leastShown = [&](float middle) {
-            float least = 1;
+        const auto sharesShown = [&](float middle) {
+            std::vector<float> shares;
             for (std::size_t i = 0; i < boxes.size(); ++i) {
-                least = std::min(least, UncoveredShare(boxes[i], coversWith(i, middle)));
+                shares.push_back(UncoveredShare(boxes[i], coversWith(i, middle)));
             }
-            return least;
+            std::ranges::sort(shares);
+            return shares;
         };
-        float most = leastShown(Clamp(wanted, lowest, highest));
+        const auto showsMore = [](const std::vector<float>& these, const std::vector<float>& those) {
+            for (std::size_t i = 0; i < these.size(); ++i) {
+                if (std::abs(these[i] - those[i]) > OVERLAP_TOLERANCE) {
+                    return these[i] > those[i];
+                }
+            }
+            return false;
+        };
         float at = Clamp(wanted, lowest, highest);
+        std::vector<float> most = sharesShown(at);
         for (int step = 0; step <= steps; ++step) {
             const float middle = std::min(lowest + static_cast<float>(step) * ROW_STEP, highest);
-            const float shown = leastShown(middle);
-            if (shown > most + OVERLAP_TOLERANCE ||
-                (std::abs(shown - most) <= OVERLAP_TOLERANCE && std::abs(middle - wanted) < std::abs(at - wanted))) {
-                most = shown;
+            std::vector<float> shown = sharesShown(middle);
+            if (showsMore(shown, most) ||
+                (!showsMore(most, shown) && std::abs(middle - wanted) < std::abs(at - wanted))) {
+                most = std::move(shown);
                 at = middle;
             }
         }

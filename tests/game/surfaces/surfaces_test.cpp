@@ -1,4 +1,5 @@
 #include "core/collections/sequences.h"
+#include "core/geometry/boxes.h"
 #include "core/types/type_builder.h"
 #include "core/types/type_registry.h"
 #include "engine/collision/collider.h"
@@ -549,6 +550,82 @@ TEST_F(SurfacesTest, ThingsLetGoTogetherOverATableLandSideBySide) {
         EXPECT_LE(covered, 0.16f) << "The one at " << middle << " is mostly hidden.";
     }
 }
+
+/// A table full along its top, and how it orders what lies there.
+struct FullTable {
+    const char* name;
+    const char* order;
+    /// With a card that is mostly hidden already behind the one in front of it, at the table's left end.
+    bool withHiddenCard;
+};
+
+void PrintTo(const FullTable& table, std::ostream* out) {
+    *out << table.name;
+}
+
+class FullTableTest : public SurfacesTest, public testing::WithParamInterface<FullTable> {};
+
+// A wide book let go on a table that has no room left for it along its top comes to the table's front, where it is
+// drawn in front of all, at the place that hides least of each thing there: neither place where both the card in front
+// and the cup on the right would show half of them is free of them, and the book stands where each shows nearly half.
+// A card mostly hidden already behind the card in front keeps what shows of it wherever the book does not reach it,
+// so that it shows least at every such place alike: the book then stood at the nearest of them, over all but a quarter
+// of the cup. The table orders what lies there by height or by age, as the fridge's shelves do, or as it was listed.
+TEST_P(FullTableTest, ABookLetGoAtItsFrontHidesLeastOfEachThingThere) {
+    addFurniture("card", "RegularItem", {0.4f, 1}, true);
+    addFurniture("board", "RegularItem", {0.4f, 1.1f}, true);
+    addFurniture("cup", "RegularItem", {0.6f, 1}, true);
+    addTemplate("book", R"({"extends": "test/toy", "InteractableObjectHolder": {"interactableObject": {
+        "properties": {"Draggable": {"scaleOnPickupOverride": 1}},
+        "sortingData": {"size": [1.2, 1.6, 0.1], "centerOffset": [0, 0.8, 0], "bottomAreaYSize": 0.2}}},
+        "children": {"Picture": {"MeshRenderer": {}}}})");
+    openWithTable(format(R"("sortingType": "{}")", GetParam().order));
+    // Laid where it is named, as it lands, each after the one before it and lower, so that each is drawn in front of
+    // those before it by any of the orders.
+    const auto lay = [&](const std::string& address, Vector2 at) -> InteractableObjectBaseInit& {
+        InteractableObjectBaseInit& thing = spawn(address, {at.x, 0});
+        SnappingExts::UnsnapThisFromEverything(thing, true, true);
+        table().SnapSomethingToIt(thing, true);
+        thing.transform().setPosition(Vector3(at, thing.transform().position().z));
+        thing.RecalculateLocalSortingPosition();
+        step();
+        return thing;
+    };
+    InteractableObjectBaseInit* hidden = GetParam().withHiddenCard ? &lay("card", {2.3f, -1.4f}) : nullptr;
+    InteractableObjectBaseInit& inFront = lay("board", {2.38f, -1.45f});
+    InteractableObjectBaseInit& cup = lay("cup", {3.6f, -1.46f});
+    InteractableObjectBaseInit& book = spawn("book", {-2, GROUND_Y});
+    drag("book", {3.4f, 0});
+    ASSERT_TRUE(book.IsSnappedToSurface().get() == &table());
+    const auto boxOf = [](const InteractableObjectBaseInit& thing) {
+        const Bounds bounds = thing.currentSortingData().ToBounds(thing.transform());
+        return MinMaxVector2{XY(bounds.min()), XY(bounds.max())};
+    };
+    // What shows of it past what is drawn in front of it.
+    const auto shown = [&](const InteractableObjectBaseInit& thing) {
+        std::vector<MinMaxVector2> covers;
+        for (const Handle<InteractableObjectBaseInit>& other : table().snappedObjects()) {
+            if (other.get() != &thing && other->position3D().z < thing.position3D().z) {
+                covers.push_back(boxOf(*other));
+            }
+        }
+        return UncoveredShare(boxOf(thing), covers);
+    };
+    EXPECT_LT(book.position3D().z, cup.position3D().z) << "The book is drawn behind.";
+    EXPECT_LT(book.position3D().y, cup.position3D().y) << "The book stands along the top.";
+    if (hidden) {
+        EXPECT_NEAR(shown(*hidden), 0.2f, 0.01f) << "The book reached the card behind.";
+    }
+    EXPECT_GE(shown(inFront), 0.45f) << "The book stands at " << book.position2D().x;
+    EXPECT_GE(shown(cup), 0.45f) << "The book stands at " << book.position2D().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, FullTableTest,
+                         testing::Values(FullTable{"ByHeight", "YPosition", false},
+                                         FullTable{"ByHeightWithAHiddenCard", "YPosition", true},
+                                         FullTable{"ByAgeWithAHiddenCard", "OldestToNewest", true},
+                                         FullTable{"AsListedWithAHiddenCard", "Index", true}),
+                         [](const testing::TestParamInfo<FullTable>& info) { return std::string(info.param.name); });
 
 // A neighbour is placed as a small thing is, but she is a person: she may no more stand on a shelf than a child may,
 // which on the workshop's belt had her carried to its end and into the gravity chamber's glass beside it.

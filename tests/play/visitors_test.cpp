@@ -3890,7 +3890,9 @@ TEST_F(VisitorsTest, APatientInTheAmbulancesBedIsReachedWhereverSeenAndHerLuggag
 // The bubble of the café truck's wait is flatter than elsewhere, to hang like its order button under the awning's
 // shade, clear of the awning, the menu board and the cocoa machine, with its dots between the last two, during the wait
 // and once its claim button shows, on a screen of four by three, sixteen by nine and twenty-one by nine; the button
-// takes a tap. As tall as elsewhere it covered the awning's right end.
+// lies inside the cloud, is as big a target as the taxi's and takes a tap. As tall as elsewhere it covered the
+// awning's right end; the size of the clock, the button was a smaller target than the taxi's and reached the cloud's
+// right edge.
 class CafeTruckScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {};
 
 TEST_P(CafeTruckScreensTest, TheBubbleOfItsWaitHangsClearOfTheAwningTheMenuBoardAndTheCocoaMachine) {
@@ -3922,6 +3924,25 @@ TEST_P(CafeTruckScreensTest, TheBubbleOfItsWaitHangsClearOfTheAwningTheMenuBoard
     for (const char* part : {"Panel/Bubble", "Panel/Bubble/Dots", "Panel/Bubble/Claim"}) {
         expectClear(part);
     }
+    // The claim button lies inside the cloud with a margin all round, and is as big a target as the taxi's, whose
+    // panel is measured as it shows when open.
+    const Bounds cloud = boxOfPart(thing("Truck"), "Panel/Bubble");
+    const Bounds claim = boxOfPart(thing("Truck"), "Panel/Bubble/Claim");
+    constexpr float MARGIN = 0.08f;
+    EXPECT_TRUE(claim.min().x >= cloud.min().x + MARGIN && claim.max().x <= cloud.max().x - MARGIN &&
+                claim.min().y >= cloud.min().y + MARGIN && claim.max().y <= cloud.max().y - MARGIN)
+        << "the claim button, " << corners(Rect::fromMinMax(Vector2(claim.min()), Vector2(claim.max())))
+        << ", reaches the cloud's edge, " << corners(Rect::fromMinMax(Vector2(cloud.min()), Vector2(cloud.max())));
+    const auto openSizeOf = [](const Init& vehicle) {
+        engine::SceneObject& claim = *Handle(vehicle.sceneObject().find("Panel/Bubble/Claim"));
+        const Vector3 scale = Handle(vehicle.sceneObject().find("Panel"))->transform().lossyScale();
+        return claim.requireComponent<engine::UiRect>().size() * Vector2(scale);
+    };
+    const Vector2 taxis = openSizeOf(thing("Taxi"));
+    ASSERT_GT(taxis.x * taxis.y, 0);
+    EXPECT_TRUE(test::near(openSizeOf(thing("Truck")), Vector2(claim.size())));
+    EXPECT_GE(claim.size().x, taxis.x - 0.001f);
+    EXPECT_GE(claim.size().y, taxis.y - 0.001f);
     player.tap("Truck/Panel/Bubble/Claim");
     EXPECT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingIn; }));
 }

@@ -1,7 +1,8 @@
-// Home's kitchen bin and Munch, who eats what is held to its mouth; and a save from when the bin and the picture book
-// stood fixed in Home.
+// Home's kitchen bin and Munch, who eats what is held to its mouth; a save from when the bin and the picture book
+// stood fixed in Home; and the Clinic's bin at the reception.
 
 #include "engine/collision/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/books/button_scroll.h"
 #include "game/consumers/object_consumer.h"
 #include "game/objects/init_parameters.h"
@@ -216,6 +217,72 @@ TEST_F(OldHomeBinAndBookSaveTest, WhatStoodOnTheGroundFloorsOldDeepGroundStandsT
         behindTheStrip += lying.position2D().y > strip ? 1 : 0;
     }
     EXPECT_GT(behindTheStrip, 0u) << "The save keeps things where the ground no longer reaches.";
+}
+
+/// The Clinic's bin at the reception, on screens of each shape, in a new game and in a save from when it stood behind
+/// the scales' readout, which hid all but its lid and its sides. That save lists it on the ground at its old place.
+class ReceptionBinTest : public BinsTest, public testing::WithParamInterface<std::tuple<Vector2Int, bool>> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        options.screenSize = std::get<0>(GetParam());
+        if (std::get<1>(GetParam()) && !std::exchange(_copied, true)) {
+            test::copySaves(std::filesystem::path(DV_SOURCE_DIR) /
+                                "tests/play/fixtures/clinic_with_a_slot_child_also_in_the_drawer",
+                            options.dataFolder);
+        }
+    }
+    static Bounds pictureOf(std::string_view id, std::string_view part) {
+        return Handle(thing(id).sceneObject().find(part))->requireComponent<SpriteRenderer>().bounds();
+    }
+
+private:
+    bool _copied = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, ReceptionBinTest,
+                         testing::Combine(testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                                          Vector2Int(2560, 1080)),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Vector2Int, bool>>& info) {
+                             const Vector2Int size = std::get<0>(info.param);
+                             return format("{}x{}{}", size.x, size.y, std::get<1>(info.param) ? "InAnOldSave" : "");
+                         });
+
+// The bin stands beside the scales, wholly in sight and in reach; what is let go over it goes in, and a tap on its lid
+// gives it back beside it, in reach. The older save, whose reception floor keeps the bin's old place, opens with it
+// where a new game has it.
+TEST_P(ReceptionBinTest, TheBinStandsInSightBesideTheScalesAndGivesBackWhatWentIn) {
+    showMap();
+    visit("ClinicGroundFloor");
+    InteractableObjectBaseInit& bin = thing("ReceptionBin");
+    EXPECT_NEAR(bin.position2D().x, -0.4f, 0.01f);
+    lookAt(bin.position2D().x);
+    stepSeconds(1);
+    const std::array scales{pictureOf("ExaminationScales", "Readout"), pictureOf("ExaminationScales", "Picture")};
+    EXPECT_GE(shownOf(pictureOf("ReceptionBin", "Picture"), scales), 0.99f);
+    ASSERT_TRUE(player.reach("ReceptionBin"));
+
+    // The story book from the waiting bench, which is in sight with the bin on every screen.
+    InteractableObjectBaseInit& book = thing("living_room/story_book%clinic_story_book");
+    lookAt((book.position2D().x + bin.position2D().x) / 2);
+    stepSeconds(1);
+    const float middle =
+        book.currentSortingData().WorldPosForCollisionCenter2D(book.transform()).y - book.position2D().y;
+    pickUpAndCarry(book, bin.position2D() + Vector2(0, 0.7f + middle));
+    player.wait(20);
+    player.up(0);
+    player.wait(60);
+    const auto kept = [&bin] { return bin.GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects(); };
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept().front().get(), &book);
+
+    player.tap("ReceptionBin/Picture/Lid/Knob");
+    player.wait(60);
+    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(book.sceneObject().isActiveInHierarchy());
+    EXPECT_TRUE(book.IsSnappedToSurface());
+    EXPECT_LE(std::abs(book.position2D().x - bin.position2D().x), 0.9f);
+    EXPECT_TRUE(player.reach("story_book")) << "It lies at " << book.position2D().x << ", " << book.position2D().y;
 }
 
 } // namespace

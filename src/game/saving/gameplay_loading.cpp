@@ -1724,6 +1724,46 @@ std::vector<std::string> HangOnHoldersAddedSince(SaveFile& saved, const SaveFile
     return hung;
 }
 
+/// A piece of a location that cannot be dragged, and that nothing there moves, which a later version stands elsewhere
+/// on the ground that holds it. The ground keeps the place of what lies on it in its frame, so a save made before
+/// still has the piece where it stood then.
+struct FixedPieceMovedSince {
+    std::string_view sceneAddress;
+    std::string_view ground;
+    std::string_view piece;
+    Vector2 then;
+    Vector2 now;
+};
+
+// The Clinic's reception bin stood just behind the scales' readout, which hid its body; it stands right of them since,
+// before the lift's door.
+constexpr std::array FIXED_PIECES_MOVED_SINCE{
+    FixedPieceMovedSince{"clinic", "GroundFloorGround", "ReceptionBin", {-1.4f, 0.6f}, {-0.4f, 0.6f}},
+};
+
+std::vector<std::string> MoveFixedPiecesShippedElsewhereSince(SaveFile& saved, std::string_view sceneAddress) {
+    std::vector<std::string> moved;
+    for (const FixedPieceMovedSince& since : FIXED_PIECES_MOVED_SINCE) {
+        const IObjectId piece(SceneObjectId{std::string(since.piece)});
+        const std::vector<IObjectId> onGround = heldBy(saved, since.ground);
+        if (since.sceneAddress != sceneAddress || std::ranges::find(onGround, piece) == onGround.end()) {
+            continue;
+        }
+        for (SaveDataPtr& record : saved.saveDatas) {
+            const Option<Vector3> at = placeInRecord(record);
+            if (record->GetLocation().GetObjectId() != piece || !at ||
+                glm::distance(Vector2(*at), since.then) >= STILL_THERE) {
+                continue;
+            }
+            Json json = jsonOf(record);
+            ItemPositionSaveData(Vector3(since.now, at->z)).WriteToJObject(json);
+            record = SaveDataConverter::ReadFromJObject(json);
+            moved.emplace_back(since.piece);
+        }
+    }
+    return moved;
+}
+
 Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerController> timerController) {
     const LogTimeScope scope("GamePlaySaving.Load", true);
     co_await DeviceSave::instance().writingHasEnded();
@@ -1777,6 +1817,11 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         }
         if (const auto moved = MoveOutOfPlacesTakenSince(files.mainSave, shipped, address); !moved.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} stood where something stands now; they open beside it.",
+                             MkStr(moved, ", ")));
+        }
+        if (const auto moved = MoveFixedPiecesShippedElsewhereSince(files.mainSave, address); !moved.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} stood where the house no longer has them; they open where "
+                             "it has them now.",
                              MkStr(moved, ", ")));
         }
         if (const auto hung = HangOnHoldersAddedSince(files.mainSave, shipped, address); !hung.empty()) {

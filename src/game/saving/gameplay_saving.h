@@ -95,6 +95,12 @@ std::vector<std::string> MoveOutOfPlacesTakenSince(SaveFile& saved, const SaveFi
 std::vector<std::string> HangOnHoldersAddedSince(SaveFile& saved, const SaveFile& shipped,
                                                  std::string_view sceneAddress);
 
+/// A piece of a location that cannot be dragged and that a later version stands elsewhere on its ground, as the
+/// Clinic's reception bin, which stood behind the scales' readout: a save whose record has it lying on that ground
+/// where it stood then has it where it stands now, with the rest of its record as it was. A save made since has it
+/// there already. Gives the ids moved.
+std::vector<std::string> MoveFixedPiecesShippedElsewhereSince(SaveFile& saved, std::string_view sceneAddress);
+
 /// A wall or side wall whose record had a size that no wall can have, or one that was no number, loses it alone and
 /// keeps the size of its template. A wall that the shipped file has takes the shipped size instead, as the room it
 /// stood in opens. Gives the ids of the walls given a shipped size.

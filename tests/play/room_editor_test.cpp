@@ -57,6 +57,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/room_editor/room_editor_ui.h"
 #include "game/room_editor/room_parts.h"
+#include "game/room_editor/scene_data.h"
 #include "game/room_editor/selected_item_buttons.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/object_resolver.h"
@@ -73,6 +74,7 @@
 #include "kit/buttons/button_with_text.h"
 #include "kit/buttons/ui_button.h"
 #include "kit/transforms/hierarchy.h"
+#include "kit/tweening/flow_tween_manager.h"
 #include "services/popups/popup_manager.h"
 #include "support/game/play_test.h"
 
@@ -7010,6 +7012,76 @@ TEST_P(RoomEditorPlayTest, WhatIsPutOnHomesKitchenChairLiesOnItsCushionInSight) 
 
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(960, 720), Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+/// The room editor open on Home's kitchen, at each shape of screen.
+class CatalogueEdgePlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+TEST_P(CatalogueEdgePlayTest, AChairLetGoInTheCornerUnderTheFoldedCatalogueLandsClearOfItOnceItOpens) {
+    // The chair of the kitchen's page, pulled out of the catalogue, which folds away for the drag, and carried to the
+    // screen's bottom right corner, where the catalogue stands again once it has opened by itself.
+    play(R"(wait 90
+dismiss IntroPrivacyPopup/Window/Close
+until Play
+tap Play
+wait 70
+tap HomeGroundFloor
+until BackToMap
+wait 60
+tap RoomEditor
+wait 60
+down 0 Item@4
+wait 3
+move 0 Item@4+-40,5
+wait 3
+move 0 Item@4+-140,20
+wait 5
+move 0 55%,83%
+wait 10
+move 0 78%,94%
+wait 5
+move 0 98%,98%
+wait 10
+up 0
+wait 120)");
+    auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
+    ASSERT_TRUE(editor.catalogueIsExpanded());
+    const Option<SelectedAssetInScene> selected = editor.maybeSelectedAssetInScene().value();
+    ASSERT_TRUE(selected && selected->first);
+    const InteractableObjectBaseInit& chair = *selected->first;
+    EXPECT_NE(chair.sceneObject().name().find("chair"), std::string::npos) << chair.sceneObject().name();
+    const Bounds box = chair.currentSortingData().ToBounds(chair.transform());
+    const Vector2 a = screen(XY(box.min()));
+    const Vector2 b = screen(XY(box.max()));
+    const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+    const RoomEditorUI& screenParts = editor.openedScreen()->backing();
+    const Rect catalogue = screenRectOf(*screenParts.expandCollapseTweenItems()->sceneObject().component<UiRect>());
+    const Rect fold = screenRectOf(*screenParts.expandCollapseButton()->sceneObject().component<UiRect>());
+    // Wholly on the screen, left of the catalogue and of its fold button, where a press takes it.
+    EXPECT_LE(seen.xMax(), std::min(catalogue.xMin(), fold.xMin())) << seen.ToString() << " " << catalogue.ToString();
+    EXPECT_GE(seen.xMin(), 0) << seen.ToString();
+    const Handle<IDraggable> draggable = chair.GetProperty<IDraggable>();
+    ASSERT_TRUE(draggable);
+    const Vector2 back = screen(XY(box.center) + Vector2(0, box.size().y / 4));
+    player.down(0, back);
+    step(15);
+    player.move(0, back + Vector2(0, -30));
+    step(10);
+    EXPECT_TRUE(draggable->IsDragged()) << "a press on its back did not take it";
+    player.up(0);
+    stepSeconds(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CatalogueEdgePlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

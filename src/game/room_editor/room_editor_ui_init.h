@@ -230,6 +230,9 @@ public:
     /// How far in from the screen's left and right edges the buttons top left, the catalogue with its fold button and
     /// the HUD's buttons beside them reach, in pixels.
     Vector2 coveredSides() const;
+    /// Where the catalogue with its fold button stood on the screen the last time that it was seen wholly unfolded
+    /// on a screen of this size, in pixels from the bottom left; none before then.
+    Option<Rect> unfoldedCatalogueOnScreen() const;
     /// The category and sub-category open at the last closing, by their analytics names.
     Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
     void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;
@@ -299,6 +302,8 @@ private:
     RoomEditorScreenParts::TrashCan _trashCan;
     std::shared_ptr<RoomEditorItemsLayoutLinks> _itemsLayoutLinks;
     Handle<RoomEditorPaintEffectInit> _paintEffectInit;
+    /// Where the catalogue stood while it was last seen wholly unfolded, and the size of the screen then.
+    mutable Option<std::pair<Rect, Vector2Int>> _unfoldedCatalogue;
 
     void build(RoomEditorUI& backing, RoomEditorSceneData& args, const PostLoadInitCommonArgs& commonArgs);
     void SetupPresetsPopup();

@@ -167,6 +167,21 @@ Vector2 RoomEditorSceneData::coveredSides() const {
     return opened && opened->second->init ? opened->second->init->coveredSides() : Vector2(0);
 }
 
+Option<Rect> RoomEditorSceneData::unfoldedCatalogueOnScreen() const {
+    const Option<OpenedPair> opened = _openedState.value();
+    if (!opened || !opened->second->init) {
+        return None;
+    }
+    switch (opened->first->expanded) {
+    case ExpandState::Expanded:
+    case ExpandState::CollapsedAutoExpandLater:
+        return opened->second->init->unfoldedCatalogueOnScreen();
+    case ExpandState::CollapsedManual:
+        return None;
+    }
+    throw UnmatchedCase(opened->first->expanded);
+}
+
 RxVal<bool> RoomEditorSceneData::wasEnteredOnce() const {
     return RoomEditorUI::wasEnteredOnce();
 }

@@ -68,6 +68,7 @@ public:
     /// Throws for a fold that is none of the known ones.
     bool catalogueIsExpanded() const override;
     Vector2 coveredSides() const override;
+    Option<Rect> unfoldedCatalogueOnScreen() const override;
     RxVal<bool> wasEnteredOnce() const override;
     bool isReadyToOpen() const override { return _commonArgsFtr.isCompleted(); }
     Handle<RoomEditorUIInit> openedScreen() const override;

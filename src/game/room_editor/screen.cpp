@@ -25,6 +25,7 @@
 #include "kit/scheduling/scene_object_tracker.h"
 #include "kit/toggles/state_toggle.h"
 #include "kit/tweening/flow_tween_manager.h"
+#include "kit/tweening/tween_timeline.h"
 #include "services/screenshots/screenshot_maker.h"
 
 namespace dv::game {
@@ -290,6 +291,20 @@ Vector2 RoomEditorUIInit::coveredSides() const {
                               : fold;
     }
     add(catalogue);
+    // The camera asks every frame: what it finds with the catalogue wholly open tells where the catalogue will stand
+    // once it opens again by itself after a drag.
+    const auto atItsEnd = [](const Handle<kit::FlowTweenManagerV2>& tween) {
+        if (!tween) {
+            return true;
+        }
+        const std::shared_ptr<kit::TweenTimeline> timeline = tween->timeline();
+        return !timeline || timeline->duration() <= 0 || timeline->timePassed() >= timeline->duration();
+    };
+    const SelectionStatePtr state = stateRx.value();
+    if (catalogue && state && state->expanded == ExpandState::Expanded && atItsEnd(editor.expandCollapseTweenItems()) &&
+        atItsEnd(editor.tweenAppear())) {
+        _unfoldedCatalogue = std::pair(*catalogue, screen().size());
+    }
     if (commonArgs().uiManager) {
         UIManagerInit::ShownButtons shown;
         for (const Handle<UiRect>& button : commonArgs().uiManager->shownButtons(shown)) {
@@ -406,6 +421,13 @@ void RoomEditorUIInit::SetupPaintTransmitterCheck() {
                     setValid(dragged);
                 });
             });
+}
+
+Option<Rect> RoomEditorUIInit::unfoldedCatalogueOnScreen() const {
+    if (!_unfoldedCatalogue || _unfoldedCatalogue->second != screen().size()) {
+        return None;
+    }
+    return _unfoldedCatalogue->first;
 }
 
 } // namespace dv::game

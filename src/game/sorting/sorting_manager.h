@@ -79,6 +79,12 @@ public:
     static void NoteFloorLeft(const InteractableObjectBaseInit& init, Vector2 point);
 
 private:
+    /// The room left between the room editor's catalogue and what is let go beside it, in pixels.
+    static constexpr float CATALOGUE_GAP_PIXELS = 12;
+    /// How far sideways, in the world, what is let go moves to come down clear of where the room editor's catalogue
+    /// stands once it is open; 0 where the catalogue would not cover it.
+    float outFromUnderTheCatalogue(const InteractableObjectBaseInit& init) const;
+
     void onExpire() override;
     std::vector<Handle<InteractableObjectBaseInit>> roomBackgroundsAndElevator() const;
     void alignElevatorSurface() const;

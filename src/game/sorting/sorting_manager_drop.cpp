@@ -2,6 +2,9 @@
 
 #include "engine/collision/collision_world.h"
 #include "engine/collision/polygon_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor.h"
@@ -9,6 +12,7 @@
 #include "game/objects/game_settings.h"
 #include "game/objects/layers.h"
 #include "game/objects/log_failure.h"
+#include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -258,6 +262,30 @@ const FloorInit* SortingManager::floorOfFall(const InteractableObjectBaseInit& i
     return own;
 }
 
+float SortingManager::outFromUnderTheCatalogue(const InteractableObjectBaseInit& init) const {
+    const Option<Rect> catalogue =
+        _args.roomEditorDataOpt ? _args.roomEditorDataOpt->unfoldedCatalogueOnScreen() : Option<Rect>();
+    if (!catalogue || !_args.cameraController || !init.getTransform()) {
+        return 0;
+    }
+    const Camera& camera = _args.cameraController->MainCamera();
+    const Bounds box = init.currentSortingData().ToBounds(init.transform());
+    const Vector2 a = XY(camera.worldToScreen(box.min()));
+    const Vector2 b = XY(camera.worldToScreen(box.max()));
+    const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+    // The catalogue stands at the screen's right side: what it would cover moves left, into the room.
+    if (!seen.overlaps(*catalogue) || catalogue->center().x < static_cast<float>(screen().width()) / 2) {
+        return 0;
+    }
+    const float pixels = catalogue->xMin() - CATALOGUE_GAP_PIXELS - seen.xMax();
+    if (pixels >= 0) {
+        return 0;
+    }
+    const float unitsPerPixel =
+        std::abs(XY(camera.screenToWorld(Vector2(1, 0))).x - XY(camera.screenToWorld(Vector2(0, 0))).x);
+    return pixels * unitsPerPixel;
+}
+
 void SortingManager::Drop(const EndInteractionData& data) {
     InteractableObjectBaseInit& init = *data.init;
     if (init.doNotSort()) {
@@ -265,9 +293,18 @@ void SortingManager::Drop(const EndInteractionData& data) {
     }
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
+    // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself
+    // after a drag, comes down just clear of the catalogue's edge: behind it, only a chair's legs showed below it, and
+    // the buttons that follow the chosen thing stood away from it, over the room.
+    if (data.isUserAction) {
+        if (const float by = outFromUnderTheCatalogue(init); by != 0) {
+            fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + Vector2(by, 0);
+            start.x += by;
+        }
+    }
     if (data.isUserAction) {
         if (const Option<Vector2> onThePiece = startOnThePieceBefore(init, start)) {
-            fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + (*onThePiece - start);
+            fitFrom = fitFrom.GetOrElse(init.position2D()) + (*onThePiece - start);
             start = *onThePiece;
         }
     }

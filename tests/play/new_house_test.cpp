@@ -7,11 +7,14 @@
 #include "engine/render/texture.h"
 #include "game/camera/camera_controller.h"
 #include "game/drawer/drawer_parts.h"
+#include "game/drawer/drawer_state.h"
 #include "game/floors/floor.h"
 #include "game/floors/floor_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/objects/init_parameters.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/photos/photo.h"
+#include "game/saving/item_position.h"
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
@@ -500,6 +503,55 @@ TEST_F(NewHousePlayTest, AThingLetGoOverSomebodysLegsLandsInSight) {
         EXPECT_TRUE(player.reach(held.sceneObject().name()));
     }
 }
+
+/// The new house's ground floor at each shape of screen.
+class NewHouseDrawerPlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+    static bool isInTheDrawer(std::string_view id) {
+        const Option<ItemPositionRuntime> place = thing(id).maybeSpecialLocationRx().value();
+        return place && place->specialLocationEnum() == SpecialLocationEnum::CharacterSelection;
+    }
+};
+
+TEST_P(NewHouseDrawerPlayTest, AHatboxHeldWhileTheDrawerOpensAndLetGoJustAboveItGoesIn) {
+    constexpr auto HATBOX = "visitors/hatbox%moving_hatbox";
+    // Carried up over the wall, held there while another finger opens the drawer, and let go just above the strip,
+    // where every ground below it lies behind the strip.
+    play(R"(wait 90
+dismiss IntroPrivacyPopup/Window/Close
+until Play
+tap Play
+wait 70
+tap NewHouseGroundFloor
+until BackToMap
+wait 60
+down 0 hatbox
+wait 3
+move 0 hatbox+0,-40
+wait 5
+move 0 55%,62%
+wait 10
+down 1 DrawerButton
+wait 3
+up 1
+wait 60
+move 0 55%,60%
+wait 10
+up 0
+wait 90)");
+    ASSERT_TRUE(DrawerState::ToBool(commonArgs().uiManager->drawerState().characterSelectionActiveRx.value()));
+    EXPECT_TRUE(isInTheDrawer(HATBOX)) << "at " << thing(HATBOX).position2D().x << ", " << thing(HATBOX).position2D().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewHouseDrawerPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 } // namespace dv::game

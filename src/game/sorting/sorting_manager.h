@@ -84,6 +84,9 @@ private:
     /// How far sideways, in the world, what is let go moves to come down clear of where the room editor's catalogue
     /// stands once it is open; 0 where the catalogue would not cover it.
     float outFromUnderTheCatalogue(const InteractableObjectBaseInit& init) const;
+    /// The open drawer's strip, when it would hide the whole top of the thing standing with its pivot there, and it
+    /// would have the thing.
+    Option<ColliderPositionPair> drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const;
 
     void onExpire() override;
     std::vector<Handle<InteractableObjectBaseInit>> roomBackgroundsAndElevator() const;

@@ -286,6 +286,42 @@ float SortingManager::outFromUnderTheCatalogue(const InteractableObjectBaseInit&
     return pixels * unitsPerPixel;
 }
 
+Option<ColliderPositionPair> SortingManager::drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const {
+    if (!init.getTransform()) {
+        return None;
+    }
+    // Its box where it will stand, at the size that it has once it is no longer held.
+    const auto draggable = init.GetProperty<IDraggable>();
+    const Vector2 scale = draggable ? draggable->currentScalingFactor() : Vector2(1, 1);
+    const Bounds box = init.currentSortingData().ToBounds(init.transform());
+    const Vector2 at = init.position2D();
+    const float top = pivot.y + (box.max().y - at.y) / std::max(scale.y, 0.01f);
+    const float left = pivot.x + (box.min().x - at.x) / std::max(scale.x, 0.01f);
+    const float right = pivot.x + (box.max().x - at.x) / std::max(scale.x, 0.01f);
+    Option<ColliderPositionPair> found;
+    for (const float x : {left, (left + right) / 2, right}) {
+        const Vector2 corner(x, top);
+        bool covered = false;
+        for (const Handle<Collider>& collider :
+             collisionWorld().overlapPoint(corner, Layers::maskOf(Layers::SURFACE))) {
+            auto* area = collider && collider->sceneObject().isActiveInHierarchy()
+                             ? collider->sceneObject().component<IDrawerDropArea>()
+                             : nullptr;
+            if (area && area->CanBePlacedIntoCharacterSelection(init)) {
+                covered = true;
+                if (!found) {
+                    found = ColliderPositionPair{collider, PartialFallResult{Handle<IDrawerDropArea>(area), corner}};
+                }
+                break;
+            }
+        }
+        if (!covered) {
+            return None;
+        }
+    }
+    return found;
+}
+
 void SortingManager::Drop(const EndInteractionData& data) {
     InteractableObjectBaseInit& init = *data.init;
     if (init.doNotSort()) {
@@ -419,6 +455,14 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
 
+    // What a finger lets go just above the open drawer, over a wall that nothing stands on, falls to the ground that
+    // the drawer's strip lies over, where it would stay wholly out of sight until the drawer shuts: the drawer takes it
+    // instead, as if it had been let go on the strip. What still shows above the strip there lands where it falls.
+    if (data.isUserAction && !data.ignoreCharacterSelection && landing->fallResult.AsSurfaceForwarder()) {
+        if (Option<ColliderPositionPair> drawer = drawerHiding(init, landing->fallResult.resultTransformWorldPos)) {
+            landing = drawer;
+        }
+    }
     land(data, *landing, keepsItsHeight);
 }
 

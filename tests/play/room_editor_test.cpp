@@ -7065,8 +7065,9 @@ wait 120)");
     const RoomEditorUI& screenParts = editor.openedScreen()->backing();
     const Rect catalogue = screenRectOf(*screenParts.expandCollapseTweenItems()->sceneObject().component<UiRect>());
     const Rect fold = screenRectOf(*screenParts.expandCollapseButton()->sceneObject().component<UiRect>());
-    // Wholly on the screen, left of the catalogue and of its fold button, where a press takes it.
-    EXPECT_LE(seen.xMax(), std::min(catalogue.xMin(), fold.xMin())) << seen.ToString() << " " << catalogue.ToString();
+    // Wholly on the screen, left of the catalogue and clear of its fold button, where a press takes it.
+    EXPECT_LE(seen.xMax(), catalogue.xMin()) << seen.ToString() << " " << catalogue.ToString();
+    EXPECT_FALSE(seen.overlaps(fold)) << seen.ToString() << " " << fold.ToString();
     EXPECT_GE(seen.xMin(), 0) << seen.ToString();
     const Handle<IDraggable> draggable = chair.GetProperty<IDraggable>();
     ASSERT_TRUE(draggable);

@@ -98,7 +98,7 @@ public:
     /// How far in from the screen's left and right edges its buttons and its catalogue, open or folded, and the HUD's
     /// buttons beside them reach, in pixels; nothing while it is closed.
     virtual Vector2 coveredSides() const { return {}; }
-    /// Where the catalogue with its fold button stands on the screen while it is unfolded, in pixels from the bottom
+    /// Where the catalogue's panel stands on the screen while it is unfolded, in pixels from the bottom
     /// left: while it is open, or folded for a drag and about to open again once what is held is let go. None while
     /// the editor is closed, while the player keeps the catalogue folded, and before it was seen open on this screen.
     virtual Option<Rect> unfoldedCatalogueOnScreen() const { return None; }

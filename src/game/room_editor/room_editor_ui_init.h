@@ -230,7 +230,7 @@ public:
     /// How far in from the screen's left and right edges the buttons top left, the catalogue with its fold button and
     /// the HUD's buttons beside them reach, in pixels.
     Vector2 coveredSides() const;
-    /// Where the catalogue with its fold button stood on the screen the last time that it was seen wholly unfolded
+    /// Where the catalogue's panel stood on the screen the last time that it was seen wholly unfolded
     /// on a screen of this size, in pixels from the bottom left; none before then.
     Option<Rect> unfoldedCatalogueOnScreen() const;
     /// The category and sub-category open at the last closing, by their analytics names.

@@ -284,7 +284,8 @@ Vector2 RoomEditorUIInit::coveredSides() const {
         add(placeOf(button));
     }
     // The fold button sticks out of the catalogue's edge, and stands with it at the right however far it reaches in.
-    Option<Rect> catalogue = placeOf(editor.expandCollapseTweenItems().get());
+    const Option<Rect> panel = placeOf(editor.expandCollapseTweenItems().get());
+    Option<Rect> catalogue = panel;
     if (const Option<Rect> fold = placeOf(editor.expandCollapseButton().get())) {
         catalogue = catalogue ? Rect::fromMinMax(glm::min(catalogue->min(), fold->min()),
                                                  glm::max(catalogue->max(), fold->max()))
@@ -292,7 +293,8 @@ Vector2 RoomEditorUIInit::coveredSides() const {
     }
     add(catalogue);
     // The camera asks every frame: what it finds with the catalogue wholly open tells where the catalogue will stand
-    // once it opens again by itself after a drag.
+    // once it opens again by itself after a drag. The small fold button beside it is left out: what reaches under it
+    // still shows around it.
     const auto atItsEnd = [](const Handle<kit::FlowTweenManagerV2>& tween) {
         if (!tween) {
             return true;
@@ -301,9 +303,9 @@ Vector2 RoomEditorUIInit::coveredSides() const {
         return !timeline || timeline->duration() <= 0 || timeline->timePassed() >= timeline->duration();
     };
     const SelectionStatePtr state = stateRx.value();
-    if (catalogue && state && state->expanded == ExpandState::Expanded && atItsEnd(editor.expandCollapseTweenItems()) &&
+    if (panel && state && state->expanded == ExpandState::Expanded && atItsEnd(editor.expandCollapseTweenItems()) &&
         atItsEnd(editor.tweenAppear())) {
-        _unfoldedCatalogue = std::pair(*catalogue, screen().size());
+        _unfoldedCatalogue = std::pair(*panel, screen().size());
     }
     if (commonArgs().uiManager) {
         UIManagerInit::ShownButtons shown;

@@ -269,9 +269,13 @@ float SortingManager::outFromUnderTheCatalogue(const InteractableObjectBaseInit&
         return 0;
     }
     const Camera& camera = _args.cameraController->MainCamera();
-    const Bounds box = init.currentSortingData().ToBounds(init.transform());
-    const Vector2 a = XY(camera.worldToScreen(box.min()));
-    const Vector2 b = XY(camera.worldToScreen(box.max()));
+    // Its box at the size that it has once it is no longer held, which a finger enlarges around where it stands.
+    const auto draggable = init.GetProperty<IDraggable>();
+    const Vector3 scale(glm::max(draggable ? draggable->currentScalingFactor() : Vector2(1, 1), Vector2(0.01f)), 1);
+    const Bounds held = init.currentSortingData().ToBounds(init.transform());
+    const Vector3 at = init.position3D();
+    const Vector2 a = XY(camera.worldToScreen(at + (held.min() - at) / scale));
+    const Vector2 b = XY(camera.worldToScreen(at + (held.max() - at) / scale));
     const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
     // The catalogue stands at the screen's right side: what it would cover moves left, into the room.
     if (!seen.overlaps(*catalogue) || catalogue->center().x < static_cast<float>(screen().width()) / 2) {

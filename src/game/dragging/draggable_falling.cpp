@@ -162,7 +162,8 @@ void Draggable::Fall(const FallOptions& options) {
                                                       .includeInactiveSurfaces = options.includeInactiveSurfaces,
                                                       .preferredWorldYPosition = options.preferredWorldYPosition,
                                                       .isUserAction = options.isUserAction,
-                                                      .fallsFrom = options.fallsFrom});
+                                                      .fallsFrom = options.fallsFrom,
+                                                      .fingerLetGo = options.fingerLetGo});
 }
 
 void Draggable::stayOffTheGround(const FallOptions& options) {

@@ -45,6 +45,9 @@ struct FallOptions {
     /// Pulled out of what carried it by its cord, which it had been within the reach of: it lands where the cord
     /// reaches, as one let go by a finger there does.
     bool pulledByItsCord = false;
+    /// A finger let it go, at the end of its drag: what a preset, a load or a snap puts down as the player's doing
+    /// (`isUserAction`) was let go by none.
+    bool fingerLetGo = false;
 };
 
 /// One interactive object of the running location: what touch, dragging, snapping, sorting and saving talk to.

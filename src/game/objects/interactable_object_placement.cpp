@@ -217,7 +217,8 @@ bool InteractableObjectBaseInit::TryFalling(const FallOptions& options) {
                                       .includeInactiveSurfaces = options.includeInactiveSurfaces,
                                       .preferredWorldYPosition = options.preferredWorldYPosition,
                                       .isUserAction = options.isUserAction,
-                                      .fallsFrom = options.fallsFrom});
+                                      .fallsFrom = options.fallsFrom,
+                                      .fingerLetGo = options.fingerLetGo});
     return true;
 }
 

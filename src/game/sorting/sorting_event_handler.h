@@ -25,6 +25,8 @@ struct EndInteractionData {
     bool isUserAction = false;
     /// Where the object falls from, when not from where it is (`FallOptions::fallsFrom`).
     Option<Vector2> fallsFrom = None;
+    /// A finger let it go at the end of its drag (`FallOptions::fingerLetGo`).
+    bool fingerLetGo = false;
 };
 
 /// The events that join dragging to the draw order. A location has one.

@@ -81,9 +81,11 @@ public:
 private:
     /// The room left between the room editor's catalogue and what is let go beside it, in pixels.
     static constexpr float CATALOGUE_GAP_PIXELS = 12;
-    /// How far sideways, in the world, what is let go moves to come down clear of where the room editor's catalogue
-    /// stands once it is open; 0 where the catalogue would not cover it.
-    float outFromUnderTheCatalogue(const InteractableObjectBaseInit& init) const;
+    /// How far sideways, in the world, what a finger lets go with the fall starting at `start` moves to come down
+    /// clear of where the room editor's catalogue stands once it is open; 0 where the catalogue would not cover it,
+    /// and where it would come down on something else there than where it was let go.
+    float outFromUnderTheCatalogue(InteractableObjectBaseInit& init, const EndInteractionData& data,
+                                   Vector2 start) const;
     /// The open drawer's strip, when it would hide the whole top of the thing standing with its pivot there, and it
     /// would have the thing.
     Option<ColliderPositionPair> drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const;

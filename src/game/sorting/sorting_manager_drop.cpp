@@ -262,7 +262,8 @@ const FloorInit* SortingManager::floorOfFall(const InteractableObjectBaseInit& i
     return own;
 }
 
-float SortingManager::outFromUnderTheCatalogue(const InteractableObjectBaseInit& init) const {
+float SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init, const EndInteractionData& data,
+                                               Vector2 start) const {
     const Option<Rect> catalogue =
         _args.roomEditorDataOpt ? _args.roomEditorDataOpt->unfoldedCatalogueOnScreen() : Option<Rect>();
     if (!catalogue || !_args.cameraController || !init.getTransform()) {
@@ -287,7 +288,21 @@ float SortingManager::outFromUnderTheCatalogue(const InteractableObjectBaseInit&
     }
     const float unitsPerPixel =
         std::abs(XY(camera.screenToWorld(Vector2(1, 0))).x - XY(camera.screenToWorld(Vector2(0, 0))).x);
-    return pixels * unitsPerPixel;
+    const float by = pixels * unitsPerPixel;
+    // It moves only along what it would come down on, as the floor: what is put on a shelf or a table standing there
+    // stays on it, where the view panned aside shows them both, and nothing is moved onto another thing farther in.
+    const auto onWhat = [&](Vector2 from) -> const InteractableObjectHolder* {
+        const Option<ColliderPositionPair> landing =
+            TryGetFallPosition(init, {.pos = from,
+                                      .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                      .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
+                                      .isLetGo = true,
+                                      .mindsTheMenu = true});
+        const Handle<SurfaceForwarder> surface = landing ? landing->fallResult.AsSurfaceForwarder() : nullptr;
+        return surface ? surface->Holder().get() : nullptr;
+    };
+    const InteractableObjectHolder* here = onWhat(start);
+    return here && here == onWhat(start + Vector2(by, 0)) ? by : 0;
 }
 
 Option<ColliderPositionPair> SortingManager::drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const {
@@ -336,8 +351,8 @@ void SortingManager::Drop(const EndInteractionData& data) {
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself
     // after a drag, comes down just clear of the catalogue's edge: behind it, only a chair's legs showed below it, and
     // the buttons that follow the chosen thing stood away from it, over the room.
-    if (data.isUserAction) {
-        if (const float by = outFromUnderTheCatalogue(init); by != 0) {
+    if (data.fingerLetGo) {
+        if (const float by = outFromUnderTheCatalogue(init, data, start); by != 0) {
             fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + Vector2(by, 0);
             start.x += by;
         }
@@ -462,7 +477,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
     // What a finger lets go just above the open drawer, over a wall that nothing stands on, falls to the ground that
     // the drawer's strip lies over, where it would stay wholly out of sight until the drawer shuts: the drawer takes it
     // instead, as if it had been let go on the strip. What still shows above the strip there lands where it falls.
-    if (data.isUserAction && !data.ignoreCharacterSelection && landing->fallResult.AsSurfaceForwarder()) {
+    if (data.fingerLetGo && !data.ignoreCharacterSelection && landing->fallResult.AsSurfaceForwarder()) {
         if (Option<ColliderPositionPair> drawer = drawerHiding(init, landing->fallResult.resultTransformWorldPos)) {
             landing = drawer;
         }

@@ -329,7 +329,7 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         const bool ignoreDrawer = onlyTapped(data, positions);
         const Handle<SortingManager> sorting = _commonArgs ? _commonArgs->sortingManager : nullptr;
         if (!draggable.shouldFallDown() || !sorting || !sorting->PutOnTheStackBelow(init, ignoreDrawer)) {
-            draggable.Fall({.ignoreCharacterSelection = ignoreDrawer, .isUserAction = true});
+            draggable.Fall({.ignoreCharacterSelection = ignoreDrawer, .isUserAction = true, .fingerLetGo = true});
         }
     }
     if (const auto listener = init.GetProperty<ITouchListener>()) {

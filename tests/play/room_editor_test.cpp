@@ -7087,5 +7087,68 @@ INSTANTIATE_TEST_SUITE_P(Screens, CatalogueEdgePlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+/// The room editor with things let go beside its catalogue, at each shape of screen.
+class CatalogueFoldPlayTest : public RoomEditorPlayTest {
+protected:
+    static Rect onScreen(const Init& thing) {
+        const Bounds box = thing.currentSortingData().ToBounds(thing.transform());
+        const Vector2 a = screen(XY(box.min()));
+        const Vector2 b = screen(XY(box.max()));
+        return Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+    }
+    static const RoomEditorUI& editorScreen() {
+        return dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation)
+            .openedScreen()
+            ->backing();
+    }
+    static Rect panel() {
+        return screenRectOf(*editorScreen().expandCollapseTweenItems()->sceneObject().component<UiRect>());
+    }
+    static Rect fold() {
+        return screenRectOf(*editorScreen().expandCollapseButton()->sceneObject().component<UiRect>());
+    }
+};
+
+// A door pulled out of the catalogue and let go with the finger on the fold button's left edge, halfway up the
+// catalogue, comes down just clear of the button, where a press takes the door and not the fold.
+TEST_P(CatalogueFoldPlayTest, ADoorLetGoUnderTheFoldButtonComesDownJustClearOfIt) {
+    showMap();
+    openTheEditorOn("NewHouseGroundFloor");
+    tapCategory(2);
+    tapNamed("Doors", 60);
+    RoomEditorItemUI* item = itemShowing("room_editor/parts/door");
+    ASSERT_NE(item, nullptr);
+    const Option<Vector2> from = reachOf(item->sceneObject());
+    ASSERT_TRUE(from);
+    const Rect button = fold();
+    const auto before = spawnedOf("room_editor/parts/door");
+    pullOut(*from, Vector2(commonArgs().cameraController().MainCamera().screenToWorld(
+                       Vector2(button.xMin() + 4, button.center().y))));
+    step(60);
+    const auto after = spawnedOf("room_editor/parts/door");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (const auto& [id, door] : after) {
+        if (before.contains(id)) {
+            continue;
+        }
+        const Rect seen = onScreen(*door);
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) /
+                        format("door_by_the_fold_{}x{}.png", GetParam().x, GetParam().y));
+        }
+        ASSERT_GT(seen.yMax(), button.yMin()) << "it reaches up to the button: " << seen.ToString();
+        EXPECT_FALSE(seen.overlaps(button)) << seen.ToString() << " under " << button.ToString();
+        EXPECT_GT(seen.xMax(), button.xMin() - 0.05f * screenSize().x) << "it went farther than the button asks";
+        const Option<Vector2> press = reachOf(door->sceneObject());
+        ASSERT_TRUE(press) << "a finger reaches it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CatalogueFoldPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 } // namespace
 } // namespace dv::game

@@ -102,6 +102,9 @@ public:
     /// left: while it is open, or folded for a drag and about to open again once what is held is let go. None while
     /// the editor is closed, while the player keeps the catalogue folded, and before it was seen open on this screen.
     virtual Option<Rect> unfoldedCatalogueOnScreen() const { return None; }
+    /// Where the catalogue's small fold button, which sticks out of the panel's edge halfway up, stands then; none
+    /// whenever `unfoldedCatalogueOnScreen` is none.
+    virtual Option<Rect> unfoldedFoldButtonOnScreen() const { return None; }
     /// The player has opened it at least once, on this device.
     virtual RxVal<bool> wasEnteredOnce() const { return RxValStatic(true); }
     /// The location has finished loading, so that the screen can open.

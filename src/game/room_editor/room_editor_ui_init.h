@@ -233,6 +233,8 @@ public:
     /// Where the catalogue's panel stood on the screen the last time that it was seen wholly unfolded
     /// on a screen of this size, in pixels from the bottom left; none before then.
     Option<Rect> unfoldedCatalogueOnScreen() const;
+    /// Where its fold button stood then.
+    Option<Rect> unfoldedFoldButtonOnScreen() const;
     /// The category and sub-category open at the last closing, by their analytics names.
     Option<std::pair<std::string, std::string>> previouslyOpenedCategory() const;
     void setPreviouslyOpenedCategory(const Option<std::pair<std::string, std::string>>& value) const;
@@ -302,8 +304,14 @@ private:
     RoomEditorScreenParts::TrashCan _trashCan;
     std::shared_ptr<RoomEditorItemsLayoutLinks> _itemsLayoutLinks;
     Handle<RoomEditorPaintEffectInit> _paintEffectInit;
-    /// Where the catalogue stood while it was last seen wholly unfolded, and the size of the screen then.
-    mutable Option<std::pair<Rect, Vector2Int>> _unfoldedCatalogue;
+    /// Where the catalogue stood while it was last seen wholly unfolded, with its fold button, and the size of the
+    /// screen then.
+    struct UnfoldedCatalogue {
+        Rect panel;
+        Option<Rect> fold;
+        Vector2Int screen;
+    };
+    mutable Option<UnfoldedCatalogue> _unfoldedCatalogue;
 
     void build(RoomEditorUI& backing, RoomEditorSceneData& args, const PostLoadInitCommonArgs& commonArgs);
     void SetupPresetsPopup();

@@ -167,19 +167,29 @@ Vector2 RoomEditorSceneData::coveredSides() const {
     return opened && opened->second->init ? opened->second->init->coveredSides() : Vector2(0);
 }
 
-Option<Rect> RoomEditorSceneData::unfoldedCatalogueOnScreen() const {
+const RoomEditorUIInit* RoomEditorSceneData::unfoldedScreen() const {
     const Option<OpenedPair> opened = _openedState.value();
     if (!opened || !opened->second->init) {
-        return None;
+        return nullptr;
     }
     switch (opened->first->expanded) {
     case ExpandState::Expanded:
     case ExpandState::CollapsedAutoExpandLater:
-        return opened->second->init->unfoldedCatalogueOnScreen();
+        return opened->second->init.get();
     case ExpandState::CollapsedManual:
-        return None;
+        return nullptr;
     }
     throw UnmatchedCase(opened->first->expanded);
+}
+
+Option<Rect> RoomEditorSceneData::unfoldedCatalogueOnScreen() const {
+    const RoomEditorUIInit* screen = unfoldedScreen();
+    return screen ? screen->unfoldedCatalogueOnScreen() : None;
+}
+
+Option<Rect> RoomEditorSceneData::unfoldedFoldButtonOnScreen() const {
+    const RoomEditorUIInit* screen = unfoldedScreen();
+    return screen ? screen->unfoldedFoldButtonOnScreen() : None;
 }
 
 RxVal<bool> RoomEditorSceneData::wasEnteredOnce() const {

@@ -68,7 +68,10 @@ public:
     /// Throws for a fold that is none of the known ones.
     bool catalogueIsExpanded() const override;
     Vector2 coveredSides() const override;
+    /// The open screen, while its catalogue is open or about to open again by itself.
+    const RoomEditorUIInit* unfoldedScreen() const;
     Option<Rect> unfoldedCatalogueOnScreen() const override;
+    Option<Rect> unfoldedFoldButtonOnScreen() const override;
     RxVal<bool> wasEnteredOnce() const override;
     bool isReadyToOpen() const override { return _commonArgsFtr.isCompleted(); }
     Handle<RoomEditorUIInit> openedScreen() const override;

@@ -286,15 +286,15 @@ Vector2 RoomEditorUIInit::coveredSides() const {
     // The fold button sticks out of the catalogue's edge, and stands with it at the right however far it reaches in.
     const Option<Rect> panel = placeOf(editor.expandCollapseTweenItems().get());
     Option<Rect> catalogue = panel;
-    if (const Option<Rect> fold = placeOf(editor.expandCollapseButton().get())) {
+    const Option<Rect> fold = placeOf(editor.expandCollapseButton().get());
+    if (fold) {
         catalogue = catalogue ? Rect::fromMinMax(glm::min(catalogue->min(), fold->min()),
                                                  glm::max(catalogue->max(), fold->max()))
                               : fold;
     }
     add(catalogue);
     // The camera asks every frame: what it finds with the catalogue wholly open tells where the catalogue will stand
-    // once it opens again by itself after a drag. The small fold button beside it is left out: what reaches under it
-    // still shows around it.
+    // once it opens again by itself after a drag, with the small fold button halfway up its edge.
     const auto atItsEnd = [](const Handle<kit::FlowTweenManagerV2>& tween) {
         if (!tween) {
             return true;
@@ -305,7 +305,7 @@ Vector2 RoomEditorUIInit::coveredSides() const {
     const SelectionStatePtr state = stateRx.value();
     if (panel && state && state->expanded == ExpandState::Expanded && atItsEnd(editor.expandCollapseTweenItems()) &&
         atItsEnd(editor.tweenAppear())) {
-        _unfoldedCatalogue = std::pair(*panel, screen().size());
+        _unfoldedCatalogue = UnfoldedCatalogue{.panel = *panel, .fold = fold, .screen = screen().size()};
     }
     if (commonArgs().uiManager) {
         UIManagerInit::ShownButtons shown;
@@ -426,10 +426,17 @@ void RoomEditorUIInit::SetupPaintTransmitterCheck() {
 }
 
 Option<Rect> RoomEditorUIInit::unfoldedCatalogueOnScreen() const {
-    if (!_unfoldedCatalogue || _unfoldedCatalogue->second != screen().size()) {
+    if (!_unfoldedCatalogue || _unfoldedCatalogue->screen != screen().size()) {
         return None;
     }
-    return _unfoldedCatalogue->first;
+    return _unfoldedCatalogue->panel;
+}
+
+Option<Rect> RoomEditorUIInit::unfoldedFoldButtonOnScreen() const {
+    if (!_unfoldedCatalogue || _unfoldedCatalogue->screen != screen().size()) {
+        return None;
+    }
+    return _unfoldedCatalogue->fold;
 }
 
 } // namespace dv::game

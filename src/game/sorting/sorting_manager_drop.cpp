@@ -278,11 +278,17 @@ float SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init,
     const Vector2 a = XY(camera.worldToScreen(at + (held.min() - at) / scale));
     const Vector2 b = XY(camera.worldToScreen(at + (held.max() - at) / scale));
     const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
-    // The catalogue stands at the screen's right side: what it would cover moves left, into the room.
-    if (!seen.overlaps(*catalogue) || catalogue->center().x < static_cast<float>(screen().width()) / 2) {
+    // The catalogue stands at the screen's right side: what it would cover moves left, into the room. What reaches up
+    // or down to its fold button, which sticks out of its edge halfway up, keeps clear of the button too, where a tap
+    // on it would fold the catalogue away.
+    const Option<Rect> fold = _args.roomEditorDataOpt->unfoldedFoldButtonOnScreen();
+    const bool besideTheFold = fold && seen.yMin() < fold->yMax() && seen.yMax() > fold->yMin();
+    if (catalogue->center().x < static_cast<float>(screen().width()) / 2 ||
+        !(seen.overlaps(*catalogue) || (besideTheFold && seen.overlaps(*fold)))) {
         return 0;
     }
-    const float pixels = catalogue->xMin() - CATALOGUE_GAP_PIXELS - seen.xMax();
+    const float edge = besideTheFold ? std::min(catalogue->xMin(), fold->xMin()) : catalogue->xMin();
+    const float pixels = edge - CATALOGUE_GAP_PIXELS - seen.xMax();
     if (pixels >= 0) {
         return 0;
     }

@@ -7107,7 +7107,99 @@ protected:
     static Rect fold() {
         return screenRectOf(*editorScreen().expandCollapseButton()->sceneObject().component<UiRect>());
     }
+    /// The chosen thing's buttons that show, by name.
+    static std::vector<std::pair<std::string, Rect>> buttonsShown() {
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (RoomEditorSelectedItemButtons* group : app().scenes().components<RoomEditorSelectedItemButtons>()) {
+            for (const char* part : {"Canvas/Buttons/Delete", "Canvas/Buttons/Flip", "Canvas/Colors"}) {
+                engine::SceneObject* found = group->sceneObject().find(part);
+                if (found && found->isActiveInHierarchy()) {
+                    shown.emplace_back(part, screenRectOf(found->requireComponent<UiRect>()));
+                }
+            }
+        }
+        return shown;
+    }
+    /// The eyes and the mouth of everybody shown, on the screen.
+    static std::vector<std::pair<std::string, Vector2>> facesShown() {
+        std::vector<std::pair<std::string, Vector2>> points;
+        for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+            if (!object->isCharacter() || !object->sceneObject().isActiveInHierarchy()) {
+                continue;
+            }
+            for (const char* part : {"Figure/Eyes/RestLeft", "Figure/Eyes/RestRight", "Figure/Mouth"}) {
+                if (engine::SceneObject* found = object->sceneObject().find(part)) {
+                    points.emplace_back(object->name() + "'s " + part, screen(XY(found->transform().position())));
+                }
+            }
+        }
+        return points;
+    }
 };
+
+// The chair of the kitchen's page, carried out of the catalogue, which folds away for the drag, into the screen's
+// bottom right corner beside Mia: once the catalogue is open again, the chair's bin, flip button and colours stand
+// clear of the catalogue and its fold button, and of her face, where a finger meant for her would flip the chair.
+TEST_P(CatalogueFoldPlayTest, TheButtonsOfAChairLetGoInTheCornerBesideMiaLeaveTheFoldButtonAndHerFaceClear) {
+    play(R"(wait 90
+dismiss IntroPrivacyPopup/Window/Close
+until Play
+tap Play
+wait 70
+tap HomeGroundFloor
+until BackToMap
+wait 60
+tap RoomEditor
+wait 60
+down 0 Item@4
+wait 3
+move 0 Item@4+-40,5
+wait 3
+move 0 Item@4+-140,20
+wait 5
+move 0 55%,83%
+wait 10
+move 0 78%,94%
+wait 5
+move 0 98%,98%
+wait 10
+up 0
+wait 120)");
+    auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
+    ASSERT_TRUE(editor.catalogueIsExpanded());
+    const Option<SelectedAssetInScene> selected = editor.maybeSelectedAssetInScene().value();
+    ASSERT_TRUE(selected && selected->first);
+    Init& chair = *selected->first;
+    ASSERT_NE(chair.sceneObject().name().find("chair"), std::string::npos) << chair.sceneObject().name();
+    EXPECT_FALSE(onScreen(chair).overlaps(fold())) << onScreen(chair).ToString() << " " << fold().ToString();
+    const auto buttons = buttonsShown();
+    ASSERT_GE(buttons.size(), 2u) << "its bin and flip button show";
+    const auto faces = facesShown();
+    ASSERT_FALSE(faces.empty()) << "Mia stands in the kitchen";
+    for (const auto& [name, place] : buttons) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(place.overlaps(fold())) << place.ToString() << " under " << fold().ToString();
+        EXPECT_LE(place.xMax(), panel().xMin()) << place.ToString();
+        EXPECT_GE(place.xMin(), 0) << place.ToString();
+        EXPECT_LE(place.yMax(), screenSize().y) << place.ToString();
+        for (const auto& [part, at] : faces) {
+            EXPECT_FALSE(place.contains(at)) << place.ToString() << " over " << part << " at " << format("{}", at);
+        }
+    }
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) /
+                    format("chair_by_the_catalogue_{}x{}.png", GetParam().x, GetParam().y));
+    }
+    // A finger on her face takes her, and leaves the chair as it stands.
+    const bool flipped = chair.GetProperty<IDraggable>()->isFlipped();
+    for (const auto& [part, at] : faces) {
+        if (at.x > 0 && at.x < panel().xMin() && at.y > 0 && at.y < screenSize().y && part.ends_with("Mouth")) {
+            player.tap(at);
+            step(30);
+        }
+    }
+    EXPECT_EQ(chair.GetProperty<IDraggable>()->isFlipped(), flipped) << "a tap on a face flipped the chair";
+}
 
 // A door pulled out of the catalogue and let go with the finger on the fold button's left edge, halfway up the
 // catalogue, comes down just clear of the button, where a press takes the door and not the fold.

@@ -77,13 +77,46 @@ Option<float> TopOfWhatItHolds(InteractableObjectBaseInit& object) {
     return top;
 }
 
-float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool reversePlacement, float topBarHeight) {
+std::pair<float, float> TargetBand(float cameraY, float canvasHeight, float rows, bool reversePlacement,
+                                   float topBarHeight) {
     const float low = cameraY - canvasHeight / 2 + 0.05f + (reversePlacement ? rows : 0);
     const float high = cameraY + canvasHeight / 2 - 0.05f - (reversePlacement ? topBarHeight : topBarHeight + rows);
+    return {low, high};
+}
+
+float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool reversePlacement, float topBarHeight) {
+    const auto [low, high] = TargetBand(cameraY, canvasHeight, rows, reversePlacement, topBarHeight);
     if (objectY < low) {
         return low;
     }
     return objectY > high ? high : objectY;
+}
+
+float ClearOfFaces(float target, std::span<const Rect> parts, std::span<const Rect> faces, bool reversePlacement,
+                   std::pair<float, float> band) {
+    // Risen over one face, the group may come before another, higher up: it rises on, once for each face at most.
+    float by = 0;
+    for (std::size_t round = 0; round <= faces.size(); ++round) {
+        float step = 0;
+        for (const Rect& face : faces) {
+            for (const Rect& part : parts) {
+                const Rect moved{part.x, part.y + by, part.width, part.height};
+                if (!moved.overlaps(face)) {
+                    continue;
+                }
+                step = reversePlacement ? std::min(step, face.yMin() - FACE_GAP - moved.yMax())
+                                        : std::max(step, face.yMax() + FACE_GAP - moved.yMin());
+            }
+        }
+        if (step == 0) {
+            return target + by;
+        }
+        by += step;
+        if (target + by < band.first || target + by > band.second) {
+            return target;
+        }
+    }
+    return target;
 }
 
 float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded) {
@@ -105,6 +138,40 @@ float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, fl
     }
     return std::clamp(x, lo, hi);
 }
+
+namespace {
+
+/// The faces of those who are shown, besides the selected object and what it holds, in the world: their eyes and
+/// mouth, with half the width between the eyes around them.
+std::vector<Rect> FacesShown(const ObjectResolver& resolver, InteractableObjectBaseInit& selected) {
+    std::vector<const InteractableObjectBaseInit*> own;
+    RunActionOnThisAndAllSnappedObjectsRecursive(selected, [&](InteractableObjectBaseInit& held) {
+        own.push_back(&held);
+        return VisitResult::Continue;
+    });
+    std::vector<Rect> faces;
+    for (const auto& [object, holder] : resolver.initToHolder()) {
+        if (!object || !object->isCharacter() || !object->getTransform() ||
+            !object->sceneObject().isActiveInHierarchy() || std::ranges::find(own, object.get()) != own.end()) {
+            continue;
+        }
+        SceneObject* left = object->sceneObject().find("Figure/Eyes/RestLeft");
+        SceneObject* right = object->sceneObject().find("Figure/Eyes/RestRight");
+        SceneObject* mouth = object->sceneObject().find("Figure/Mouth");
+        if (!left || !right || !mouth || !left->isActiveInHierarchy()) {
+            continue;
+        }
+        const Vector2 a = XY(left->transform().position());
+        const Vector2 b = XY(right->transform().position());
+        const Vector2 m = XY(mouth->transform().position());
+        const float margin = glm::distance(a, b) / 2;
+        faces.push_back(Rect::fromMinMax(glm::min(glm::min(a, b), m) - Vector2(margin),
+                                         glm::max(glm::max(a, b), m) + Vector2(margin)));
+    }
+    return faces;
+}
+
+} // namespace
 
 } // namespace RoomEditorSelectedButtons
 
@@ -333,25 +400,59 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     const float own = object.getTransform().position2D().y + LocalY(args, selected, dragged);
     const Option<float> held = selected.reversePlacement ? None : TopOfWhatItHolds(object);
     const float y0 = held ? std::max(own, *held) : own;
-    const float rows = !dragged && selected.isColorable ? _heightButtons + _heightColorBar : _heightButtons;
-    const float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
+    const bool barShown = !dragged && selected.isColorable;
+    const float rows = barShown ? _heightButtons + _heightColorBar : _heightButtons;
+    float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
     // The group follows its thing, but all of it stays where a finger reaches it, clear of the editor's buttons and
     // of the catalogue: the middle of a wall that is painted or a thing let go beside the catalogue lies under it.
     const float cameraX = camera.MainCamera().transform().position().x;
     const float canvasWidth = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
     const float sideBar = args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth;
-    // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
-    const float bottom = selected.reversePlacement ? target - rows : target;
-    const bool besideLeftButtons = bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight;
-    const float leftMargin = besideLeftButtons ? _leftBarWidth : 0;
-    // On a screen too narrow for the whole bar between the buttons on the left and the catalogue, its end would lie
-    // under the catalogue's fold button, where a tap on that colour folds the catalogue instead.
-    if (!dragged && selected.isColorable) {
-        FitColourBar(canvasWidth - leftMargin - sideBar);
+    const auto xAt = [&](float aim) {
+        // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
+        const float bottom = selected.reversePlacement ? aim - rows : aim;
+        const bool besideLeftButtons = bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight;
+        const float leftMargin = besideLeftButtons ? _leftBarWidth : 0;
+        // On a screen too narrow for the whole bar between the buttons on the left and the catalogue, its end would
+        // lie under the catalogue's fold button, where a tap on that colour folds the catalogue instead.
+        if (barShown) {
+            FitColourBar(canvasWidth - leftMargin - sideBar);
+        }
+        return KeptInViewX(object.getTransform().position2D().x +
+                               LocalX(args, selected) * object.transform().lossyScale().x,
+                           cameraX, canvasWidth, HalfWidth(barShown), leftMargin, sideBar);
+    };
+    float x = xAt(target);
+    // Kept clear of the catalogue, the group may come to stand before the face of somebody beside its thing, as
+    // Mia's beside a chair let go at the catalogue's edge: a finger on her face would flip the chair. It rises over
+    // the face, or sinks under it below what hangs on a wall, where the view leaves room for it.
+    if (!dragged && commonArgs.resolver) {
+        const std::vector<Rect> faces = FacesShown(*commonArgs.resolver, object);
+        if (!faces.empty()) {
+            const auto partsAt = [&](float aim, float at) {
+                const float buttonsBottom = selected.reversePlacement ? aim - _heightButtons : aim;
+                std::vector<Rect> parts{
+                    Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), _heightButtons}};
+                if (barShown) {
+                    const float barBottom = selected.reversePlacement ? aim - rows : aim + _heightButtons;
+                    parts.push_back(Rect{at - HalfWidth(true), barBottom, 2 * HalfWidth(true), _heightColorBar});
+                }
+                return parts;
+            };
+            const auto band = TargetBand(cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
+            const float clear = ClearOfFaces(target, partsAt(target, x), faces, selected.reversePlacement, band);
+            // Risen beside the editor's buttons on the left, it may stand farther in, where it is asked again.
+            if (clear != target) {
+                const float there = xAt(clear);
+                if (ClearOfFaces(clear, partsAt(clear, there), faces, selected.reversePlacement, band) == clear) {
+                    target = clear;
+                    x = there;
+                } else {
+                    x = xAt(target);
+                }
+            }
+        }
     }
-    const float x =
-        KeptInViewX(object.getTransform().position2D().x + LocalX(args, selected) * object.transform().lossyScale().x,
-                    cameraX, canvasWidth, HalfWidth(!dragged && selected.isColorable), leftMargin, sideBar);
     const Vector3 current = transform().position();
     transform().setPosition(Vector3(x, NextY(current.y, target), z));
     selected.canBeFlippedRx.setValue(selected.draggable && !dragged && selected.draggable->showFlipButtonInRoomEditor()

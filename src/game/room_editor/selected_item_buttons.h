@@ -6,6 +6,8 @@
 #include "game/room_editor/room_editor_ui_init.h"
 #include "kit/toggles/state_toggle.h"
 
+#include <span>
+
 namespace dv::engine {
 class RayCaster;
 class ScrollView;
@@ -63,6 +65,19 @@ float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sid
 /// `rightMargin` from its right one, since what the editor's buttons or the catalogue cover takes no finger. Where the
 /// view is too narrow for both, it lies halfway between, and inside the view's left edge.
 float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, float leftMargin, float rightMargin);
+
+/// The room left between the group and a face that it keeps clear of, in the world.
+inline constexpr float FACE_GAP = 0.1f;
+
+/// The lowest and the highest height that the group aims at, as `TargetY` keeps it between.
+std::pair<float, float> TargetBand(float cameraY, float canvasHeight, float rows, bool reversePlacement,
+                                   float topBarHeight);
+
+/// The height that the group aims at once its parts, which stand at `parts` while it aims at `target`, leave the
+/// faces clear: above them, or below them for a group that hangs below its thing, within `band`. `target` where they
+/// cover no face, and where the band leaves no room to clear them.
+float ClearOfFaces(float target, std::span<const Rect> parts, std::span<const Rect> faces, bool reversePlacement,
+                   std::pair<float, float> band);
 
 } // namespace RoomEditorSelectedButtons
 

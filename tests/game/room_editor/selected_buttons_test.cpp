@@ -96,6 +96,34 @@ TEST(SelectedButtonsTest, TheWholeGroupStaysClearOfTheButtonsOnTheLeftAndOfTheCa
     EXPECT_FLOAT_EQ(KeptInViewX(0, 4.8f, 9.6f, 2.3f, 0, 4.75f), 2.3f);
 }
 
+TEST(SelectedButtonsTest, TheGroupRisesOverAFaceThatItWouldCoverOrSinksUnderItBelowAWallThing) {
+    // The buttons' row, 2 wide and 1 high, above the group's aim of 0, or below it for a thing on a wall, which may
+    // lie between -5 and 5.
+    const std::vector<Rect> row{Rect{-1, 0, 2, 1}};
+    const std::pair<float, float> band{-5, 5};
+    const std::vector<Rect> face{Rect{0.5f, 0.5f, 1, 1}};
+    const std::vector<Rect> besideIt{Rect{1.5f, 0.5f, 1, 1}};
+    const std::vector<Rect> two{Rect{0.5f, 0.5f, 1, 1}, Rect{-1.5f, 1.5f, 1, 2.5f}};
+    const std::vector<Rect> tall{Rect{0.5f, 0.5f, 1, 5}};
+    const std::vector<Rect> low{Rect{0.5f, -0.5f, 1, 1}};
+    struct Case {
+        const char* what;
+        const std::vector<Rect>& faces;
+        bool reversed;
+        float expected;
+    };
+    for (const auto& [what, faces, reversed, expected] : {
+             Case{"a face behind the row", face, false, 1.5f + FACE_GAP},
+             Case{"a face beside the row", besideIt, false, 0},
+             Case{"a face and another over it", two, false, 4 + FACE_GAP},
+             Case{"no room over the face", tall, false, 0},
+             Case{"below a wall thing", low, true, -0.5f - FACE_GAP},
+         }) {
+        const std::vector<Rect> parts = reversed ? std::vector<Rect>{Rect{-1, -1, 2, 1}} : row;
+        EXPECT_FLOAT_EQ(ClearOfFaces(0, parts, faces, reversed, band), expected) << what;
+    }
+}
+
 /// Paints "blue", whose palette has four colours of which "mint" is hidden, and "red" of another palette.
 constexpr auto PAINTS = R"({
     "wall": "PaintableUsingSpinePaletteUseTypeAsset",

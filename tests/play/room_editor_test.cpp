@@ -7016,19 +7016,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-/// The room editor open on Home's kitchen, at each shape of screen.
-class CatalogueEdgePlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
-protected:
-    void configure(engine::ApplicationOptions& options) override {
-        PlayTest::configure(options);
-        options.screenSize = GetParam();
-    }
-};
-
-TEST_P(CatalogueEdgePlayTest, AChairLetGoInTheCornerUnderTheFoldedCatalogueLandsClearOfItOnceItOpens) {
-    // The chair of the kitchen's page, pulled out of the catalogue, which folds away for the drag, and carried to the
-    // screen's bottom right corner, where the catalogue stands again once it has opened by itself.
-    play(R"(wait 90
+/// The chair of the kitchen's page, pulled out of the room editor's catalogue, which folds away for the drag, and
+/// carried to the screen's bottom right corner, where the catalogue stands again once it has opened by itself.
+constexpr std::string_view CHAIR_CARRIED_INTO_THE_CORNER = R"(wait 90
 dismiss IntroPrivacyPopup/Window/Close
 until Play
 tap Play
@@ -7051,7 +7041,19 @@ wait 5
 move 0 98%,98%
 wait 10
 up 0
-wait 120)");
+wait 120)";
+
+/// The room editor open on Home's kitchen, at each shape of screen.
+class CatalogueEdgePlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
+protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+};
+
+TEST_P(CatalogueEdgePlayTest, AChairLetGoInTheCornerUnderTheFoldedCatalogueLandsClearOfItOnceItOpens) {
+    play(CHAIR_CARRIED_INTO_THE_CORNER);
     auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
     ASSERT_TRUE(editor.catalogueIsExpanded());
     const Option<SelectedAssetInScene> selected = editor.maybeSelectedAssetInScene().value();
@@ -7141,30 +7143,7 @@ protected:
 // bottom right corner beside Mia: once the catalogue is open again, the chair's bin, flip button and colours stand
 // clear of the catalogue and its fold button, and of her face, where a finger meant for her would flip the chair.
 TEST_P(CatalogueFoldPlayTest, TheButtonsOfAChairLetGoInTheCornerBesideMiaLeaveTheFoldButtonAndHerFaceClear) {
-    play(R"(wait 90
-dismiss IntroPrivacyPopup/Window/Close
-until Play
-tap Play
-wait 70
-tap HomeGroundFloor
-until BackToMap
-wait 60
-tap RoomEditor
-wait 60
-down 0 Item@4
-wait 3
-move 0 Item@4+-40,5
-wait 3
-move 0 Item@4+-140,20
-wait 5
-move 0 55%,83%
-wait 10
-move 0 78%,94%
-wait 5
-move 0 98%,98%
-wait 10
-up 0
-wait 120)");
+    play(CHAIR_CARRIED_INTO_THE_CORNER);
     auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
     ASSERT_TRUE(editor.catalogueIsExpanded());
     const Option<SelectedAssetInScene> selected = editor.maybeSelectedAssetInScene().value();

@@ -1,6 +1,8 @@
 // The garden's football, the attic's snail race, and the workshop's foosball, ticket machine and gravity chamber,
 // played by fingers.
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -445,6 +447,43 @@ TEST_F(GamesTest, TheBootScoresOnTheFoosballTableAndTheButtonSetsTheScoreBack) {
     tapPart("Foosball", "ResetButton");
     EXPECT_EQ(text("Foosball", "Red"), "0");
     EXPECT_EQ(text("Foosball", "Blue"), "0");
+}
+
+TEST_F(GamesTest, ATapOnTheFoosballTablesBodyKnocksOnItAndSquashesItAsOnOtherFurniture) {
+    open("WorkshopGroundFloor", 11.3f);
+    const auto playing = [](std::string_view clip) {
+        return std::ranges::count_if(app().scenes().components<AudioSource>(), [clip](const AudioSource* source) {
+            return source->isPlaying() && source->clip() && source->clip()->name() == clip;
+        });
+    };
+    const auto knocks = [&] { return playing("knock"); };
+    const Transform& picture = thing("Foosball").sceneObject().find("Picture")->transform();
+    auto& ball = dynamic_cast<FootballInit&>(thing("FoosballBall"));
+    const Vector2 ballAt = middleOf("FoosballBall");
+    ASSERT_EQ(knocks(), 0);
+    // Its cabinet under the top, left of the red score, away from the boot between its legs and the button at its
+    // right.
+    player.tap(screen(XY(thing("Foosball").transform().position()) + Vector2(-0.9f, 0.82f)));
+    bool knocked = false;
+    float squashed = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        knocked = knocked || knocks() > 0;
+        squashed = std::min(squashed, picture.localScale().y);
+        step();
+    }
+    EXPECT_TRUE(knocked);
+    EXPECT_LT(squashed, 0.99f) << "It squashes.";
+    stepSeconds(1);
+    EXPECT_NEAR(picture.localScale().y, 1, 1e-3f) << "and stands as it stood.";
+    // A tap on the body is not the button's: the game goes on as it was.
+    EXPECT_EQ(text("Foosball", "Red"), "0");
+    EXPECT_TRUE(ball.draggable().IsInteractable());
+    EXPECT_LT(glm::distance(middleOf("FoosballBall"), ballAt), 0.05f);
+    // The boot between its legs, within the box that a finger takes the table by, is still the finger's: a tap squeaks
+    // it.
+    ASSERT_EQ(playing("squeak"), 0);
+    player.tap(screen(middleOf("foosball_boot")));
+    EXPECT_TRUE(stepUntil([&] { return playing("squeak") > 0; }, 40));
 }
 
 TEST_F(GamesTest, TheTicketMachinePrintsATicketWithItsNumber) {

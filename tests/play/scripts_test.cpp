@@ -1,5 +1,5 @@
-// The driver's scripts that say that they run at any screen size, played through on a 16:9 screen and a 4:3 one: each
-// of their touches lands on what it names, and each pan brings it within reach.
+// The driver's scripts that say that they run at any screen size, played through on a 16:9 screen, a 4:3 one and a 21:9
+// one: each of their touches lands on what it names, and each pan brings it within reach.
 
 #include "engine/storage/files.h"
 #include "services/console/dev_console.h"
@@ -18,6 +18,8 @@ protected:
     void configure(engine::ApplicationOptions& options) override {
         PlayTest::configure(options);
         options.screenSize = std::get<1>(GetParam());
+        // The tutorials' script follows the first start's tutorials, which a driven game is started past.
+        showTutorials = std::get<0>(GetParam()) == "tutorials";
     }
 
     /// The developer scenes' script opens the console, which needs its swipe and PIN set, as the script says.
@@ -52,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          "hangers", "home_last_pieces", "home_wall_things", "lab_machines",
                                          "locked_gift", "machines", "neighbours", "neighbours_tumble",
                                          "new_house_walls", "open_home", "pictures", "robot_car", "room_editor",
-                                         "room_editor_done", "room_editor_home", "rough_play", "space_lab", "spawners",
-                                         "tickets", "toilet_door", "tour", "treasure_cabinet", "visitors", "wards",
-                                         "x_ray"),
-                       ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768))),
+                                         "room_editor_done", "room_editor_home", "room_editor_presets", "rough_play",
+                                         "space_lab", "spawners", "tickets", "toilet_door", "tour", "treasure_cabinet",
+                                         "tutorials", "visitors", "wards", "x_ray"),
+                       ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768), Vector2Int(2560, 1080))),
     [](const testing::TestParamInfo<Screen>& info) {
         const Vector2Int size = std::get<1>(info.param);
         return format("{}_{}x{}", std::get<0>(info.param), size.x, size.y);

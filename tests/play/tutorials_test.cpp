@@ -13,6 +13,8 @@
 #include "game/saving/object_resolver.h"
 #include "game/tutorials/manager.h"
 #include "game/tutorials/tutorial_behavior.h"
+#include "services/settings/links.h"
+#include "services/settings/settings.h"
 #include "support/game/play_test.h"
 
 #include <filesystem>
@@ -109,6 +111,12 @@ std::string activeStepOf(const TutorialBehavior& tutorial) {
 class FirstStartTutorialTest : public test::PlayTest {
 protected:
     FirstStartTutorialTest() { showTutorials = true; }
+
+    // The banner is shown only with a store address, which the game does not ship with.
+    void onStarted() override {
+        services::settings().set(services::LinkSettings::MORE_APPS, "https://example.org/store");
+        PlayTest::onStarted();
+    }
 
     static TutorialBehavior& tutorial(std::string_view name) {
         const auto* object = app().scenes().findObject(name);

@@ -49,6 +49,11 @@ MoreAppsBannerInit::MoreAppsBannerInit(MoreAppsBanner& backing, Handle<IKidLock>
     for (std::size_t index = 0; index < banners().size(); ++index) {
         banners()[index]->sceneObject().setActive(index == TovoMoreAppsBannerConsts::bannerIndex);
     }
+    // Without a store page to lead to, a grown-up would solve the gate for nothing: the banner is not shown. The
+    // settings hold for the whole run.
+    if (TovoMoreAppsBannerConsts::clickUrl().empty()) {
+        backing.sceneObject().setActive(false);
+    }
 }
 
 const std::vector<Handle<MoreAppsBannerVariant>>& MoreAppsBannerInit::banners() const {

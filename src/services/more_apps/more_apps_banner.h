@@ -47,7 +47,8 @@ private:
     Handle<MoreAppsBanner> _backing;
 };
 
-/// Advertises another app of the maker. A tap leads to the store only through the parental gate.
+/// Advertises another app of the maker. A tap leads to the store only through the parental gate. Without the store
+/// address it is not shown.
 class MoreAppsBanner final : public Component {
 public:
     using Banner = MoreAppsBannerVariant;

@@ -22,6 +22,12 @@ void PrivoSeal::describe(TypeBuilder<PrivoSeal>& type) {
 }
 
 PrivoSeal::Init::Init(PrivoSeal& backing, Handle<IKidLock> kidLock) {
+    // Without the certifier's page the seal would ask a grown-up to solve the gate and then open nothing, so it is not
+    // shown at all. The settings hold for the whole run.
+    if (settings().text(LinkSettings::PRIVACY_SEAL).empty()) {
+        backing.sceneObject().setActive(false);
+        return;
+    }
     backing._button->onClick().Subscribe(AsDisposableTracker(backing), [kidLock] {
         openLinkBehindGate(*kidLock, settings().text(LinkSettings::PRIVACY_SEAL));
     });

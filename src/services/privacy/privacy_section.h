@@ -19,7 +19,8 @@ namespace dv::services {
 class IKidLock;
 class PopupPageBoxGroupSimple;
 
-/// A button that leads, through the parental gate, to the page that the setting "PrivacySealLink" names.
+/// A button that leads, through the parental gate, to the page that the setting "PrivacySealLink" names. Without that
+/// address it is not shown.
 class PrivoSeal final : public Component {
 public:
     /// Makes the seal work for as long as its object lives. It need not be kept.

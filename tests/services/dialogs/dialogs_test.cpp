@@ -40,9 +40,10 @@ const Vector2 SCREEN_EDGE{20, 400};
 
 class DialogsTest : public test::ServicesTest {
 protected:
+    // The services read the addresses as they start.
     void onStarted() override {
-        ServicesTest::onStarted();
         watchLinks();
+        ServicesTest::onStarted();
     }
 
     void watchLinks() {
@@ -52,7 +53,7 @@ protected:
         });
         for (const char* key : {LinkSettings::WEBSITE, LinkSettings::FACEBOOK, LinkSettings::INSTAGRAM,
                                 LinkSettings::PRIVACY_SEAL, LinkSettings::MORE_APPS}) {
-            settings().set(key, "https://example.org/" + std::string(key));
+            settings().set(key, withoutAddress.contains(key) ? "" : "https://example.org/" + std::string(key));
         }
         settings().set(LinkSettings::SUPPORT_MAIL, "help@example.org");
     }
@@ -153,6 +154,8 @@ protected:
 
     drive::Player player;
     std::vector<std::string> opened;
+    /// Addresses that the next start leaves empty.
+    std::set<std::string> withoutAddress;
 };
 
 class FirstStartTest : public DialogsTest {
@@ -268,6 +271,40 @@ TEST_F(DialogsTest, TheGrownUpsSectionShowsOnlyTheButtonsOfPagesWithAnAddress) {
     player.tap("WebSiteUrlButton");
     EXPECT_FALSE(player.reach("Instagram"));
     EXPECT_THAT(opened, ElementsAre("https://example.org/FacebookLink", "https://example.org/home"));
+}
+
+// Nor is a seal or the banner shown without its address: after the gate they opened nothing. The privacy-policy button,
+// which slides in and out with the seal, stays, and so does whichever of the two has its address.
+TEST_F(DialogsTest, TheSealsAndTheBannerShowOnlyWithTheirAddress) {
+    const struct {
+        std::set<std::string> empty;
+        bool seal;
+        bool banner;
+    } cases[] = {{{}, true, true},
+                 {{LinkSettings::PRIVACY_SEAL}, false, true},
+                 {{LinkSettings::MORE_APPS}, true, false},
+                 {{LinkSettings::PRIVACY_SEAL, LinkSettings::MORE_APPS}, false, false}};
+    for (const auto& [empty, seal, banner] : cases) {
+        SCOPED_TRACE(testing::PrintToString(empty));
+        withoutAddress = empty;
+        restart();
+        awaitReach(POLICY);
+        stepSeconds(2);
+        EXPECT_EQ(canTouch(SEAL), seal);
+        EXPECT_EQ(canTouch(BANNER), banner);
+        EXPECT_EQ(player.place(SEAL).isSome(), seal) << "hidden, but still there";
+        EXPECT_EQ(player.place(BANNER).isSome(), banner) << "hidden, but still there";
+
+        tap(POLICY);
+        awaitPopup("PrivacyPolicyPage");
+        EXPECT_TRUE(player.reach("Unfold"));
+        EXPECT_EQ(player.reach("SectionSeal").isSome(), seal);
+        if (seal) {
+            tap("SectionSeal");
+            solveGate();
+            EXPECT_THAT(std::exchange(opened, {}), ElementsAre("https://example.org/PrivacySealLink"));
+        }
+    }
 }
 
 TEST_F(DialogsTest, EveryWayOutOfTheGateLeavesTheGrownUpsSectionShut) {

@@ -374,10 +374,6 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
     // As far to the left as the wards go, where the bed lies low by the drawer's tabs.
     lookAt(car.position2D().x - 30);
     ASSERT_TRUE(stepUntil([&car] { return car.state().value().state != S::ArrivedFull; }));
-    const Bounds body =
-        Handle(car.sceneObject().find("Car/Picture"))->requireComponent<engine::SpriteRenderer>().bounds();
-    // Out onto the floor past the bonnet, above the open drawer.
-    const Vector2 out = screen(Vector2(body.max().x + 1, body.max().y + 0.5f));
     std::set<std::string> lifted;
     for (const bool child : {true, false}) {
         ASSERT_TRUE(stepUntil(
@@ -387,6 +383,11 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
             },
             60 * 60));
         stepSeconds(2);
+        // Out onto the floor past the bonnet, above the open drawer, where the car stands now that it has come with
+        // her: until then it may still be on its way.
+        const Bounds body =
+            Handle(car.sceneObject().find("Car/Picture"))->requireComponent<engine::SpriteRenderer>().bounds();
+        const Vector2 out = screen(Vector2(body.max().x + 1, body.max().y + 0.5f));
         const std::string id = patientInBed();
         game::InteractableObjectBaseInit& patient = thing(id);
         wear(patient, "hat", "clothes/hats/sun_hat");

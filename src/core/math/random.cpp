@@ -11,12 +11,17 @@ namespace dv {
 namespace {
 
 struct Streams {
-    explicit Streams(Random seeds) : game(seeds.bits()), lists(seeds.bits()), guids(seeds.bits()) {}
+    explicit Streams(Random seeds)
+        : game(seeds.bits()), lists(seeds.bits()), guids(seeds.bits()), looks(seeds.bits()) {}
 
     Random game;
     Random lists;
     Random guids;
+    Random looks;
 };
+
+// Keeps the looks' stream apart from the game's when both are reseeded with one number.
+constexpr std::uint64_t LOOKS_SALT = 0x6C6F6F6B73ULL;
 
 Streams& streams() {
     static Streams shared(Random(std::uint64_t{std::random_device{}()} << 32 | std::random_device{}()));
@@ -75,6 +80,10 @@ Random& listRng() {
     return streams().lists;
 }
 
+Random& looksRng() {
+    return streams().looks;
+}
+
 void seedRandomStreams(std::uint64_t seed) {
     streams() = Streams(Random(seed));
 }
@@ -85,6 +94,7 @@ void seedGuidStream(std::uint64_t seed) {
 
 void RandomSeed(int seed) {
     rng() = Random(static_cast<std::uint64_t>(seed));
+    looksRng() = Random(Random(static_cast<std::uint64_t>(seed) ^ LOOKS_SALT).bits());
 }
 
 void RandomSeed(std::string_view seed) {

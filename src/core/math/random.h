@@ -43,6 +43,10 @@ private:
 Random& rng();
 /// The stream that shuffles and `GetRandom` draw from.
 Random& listRng();
+/// The dice of what only decorates: when eyes blink or glance, how a sparkle flies. A decoration may be shown or
+/// hidden, by a setting or by being out of view, and what the world does next at random must not depend on that, so it
+/// never draws from `rng()`.
+Random& looksRng();
 /// Restarts every shared stream. The application calls it once, which is what
 /// makes a run repeatable.
 void seedRandomStreams(std::uint64_t seed);
@@ -50,7 +54,7 @@ void seedRandomStreams(std::uint64_t seed);
 /// Restarts the stream that `NewGuid` draws from alone: the dice stay as they are.
 void seedGuidStream(std::uint64_t seed);
 
-/// Reseeds `rng()` alone.
+/// Reseeds `rng()`, and `looksRng()` from the same seed.
 void RandomSeed(int seed);
 void RandomSeed(std::string_view seed);
 

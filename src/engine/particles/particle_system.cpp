@@ -35,7 +35,7 @@ void ParticleSystem::play(bool withChildren) {
         }
         system->_isEmitting = true;
         system->_run = {};
-        system->_random = Random(rng().bits());
+        system->_random = Random(looksRng().bits());
     }
 }
 

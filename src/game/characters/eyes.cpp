@@ -122,10 +122,10 @@ void EyesSupport::idle() {
     _overrideEyesPosition.setValue(moves);
     if (!_nextGlanceAt || clocks().hasReached(Clock::Game, *_nextGlanceAt)) {
         if (moves) {
-            lookTowards(rng().insideUnitCircle());
+            lookTowards(looksRng().insideUnitCircle());
         }
         _nextGlanceAt =
-            clocks().now(Clock::Game) + rng().range(_followTargetData->minPeriod, _followTargetData->maxPeriod);
+            clocks().now(Clock::Game) + looksRng().range(_followTargetData->minPeriod, _followTargetData->maxPeriod);
     }
     if (const Option<Vector2> target = customTarget()) {
         lookAt(*target);

@@ -74,8 +74,8 @@ Task<> CharacterEyes::blink(CancellationToken token) {
     while (!token.isCancelled()) {
         _frame = (_frame + 1) % 2;
         show(_frame == 0);
-        const float open = rng().range(1.f, 6.f);
-        const float shut = rng().range(0.1f, 0.25f);
+        const float open = looksRng().range(1.f, 6.f);
+        const float shut = looksRng().range(0.1f, 0.25f);
         const float seconds = _frame == 1 ? shut : open;
         co_await delay(static_cast<float>(static_cast<int>(seconds * 1000)) / 1000, token);
         if (_state != CharacterEyesState::Auto) {

@@ -1,6 +1,7 @@
 #include "game/treadmill/treadmill.h"
 
 #include "core/json/json.h"
+#include "core/math/random.h"
 #include "core/types/type_builder.h"
 #include "engine/loop/waits.h"
 #include "engine/text/text_mesh.h"
@@ -21,7 +22,7 @@ Task<> pulseRoutine(MinMaxInt range, Handle<TextMesh> text, std::shared_ptr<bool
                     Handle<SceneObject> heartIcon, CancellationToken token) {
     while (!token.isCancelled()) {
         if (text) {
-            text->setText(std::to_string(range.Random()));
+            text->setText(std::to_string(looksRng().rangeInclusive(range.min, range.max)));
         }
         *isIconEnabled = !*isIconEnabled;
         if (heartIcon) {

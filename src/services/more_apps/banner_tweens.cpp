@@ -13,7 +13,7 @@ Quaternion turnBetween(Vector3 from, Vector3 to, float factor) {
 }
 
 float blinkPhaseSeconds(bool areEyesOpen) {
-    return areEyesOpen ? rng().range(1.f, 6.f) : rng().range(0.1f, 0.25f);
+    return areEyesOpen ? looksRng().range(1.f, 6.f) : looksRng().range(0.1f, 0.25f);
 }
 
 bool runsOut(float& secondsLeft) {

@@ -27,6 +27,20 @@ TEST(Random, ReseedingTheDiceRepeatsNoGuid) {
     EXPECT_EQ(rng().fraction(), roll);
 }
 
+TEST(Random, TheLooksDrawFromDiceOfTheirOwnThatASeedRepeats) {
+    void (*const reseeds[])() = {[] { seedRandomStreams(5); }, [] { RandomSeed(5); }};
+    for (const auto reseed : reseeds) {
+        reseed();
+        const Random game = rng();
+        const std::uint64_t look = looksRng().bits();
+        looksRng().bits();
+        EXPECT_EQ(rng().bits(), Random(game).bits()) << "the looks moved the game's dice";
+        EXPECT_NE(look, Random(game).bits()) << "the same numbers as the game's";
+        reseed();
+        EXPECT_EQ(looksRng().bits(), look);
+    }
+}
+
 TEST(Random, StaysWithinItsRanges) {
     Random random(1);
     std::set<int> drawn;

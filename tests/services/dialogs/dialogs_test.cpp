@@ -1,5 +1,6 @@
 // The service layer's dialogs as they ship, played with fingers and the back key.
 
+#include "core/math/random.h"
 #include "core/text/strings.h"
 #include "drive/player.h"
 #include "engine/input/device.h"
@@ -11,6 +12,7 @@
 #include "services/bootstrap/services_bootstrap.h"
 #include "services/grown_ups/grown_ups.h"
 #include "services/localization/language_manager.h"
+#include "services/more_apps/banner_tweens.h"
 #include "services/more_apps/more_apps_banner.h"
 #include "services/parental_gate/kid_lock.h"
 #include "services/popups/clear_save_popup.h"
@@ -40,6 +42,12 @@ const Vector2 SCREEN_EDGE{20, 400};
 
 class DialogsTest : public test::ServicesTest {
 protected:
+    void configure(engine::ApplicationOptions& options) override {
+        if (seed) {
+            options.seed = seed;
+        }
+    }
+
     // The services read the addresses as they start.
     void onStarted() override {
         watchLinks();
@@ -156,6 +164,8 @@ protected:
     std::vector<std::string> opened;
     /// Addresses that the next start leaves empty.
     std::set<std::string> withoutAddress;
+    /// The seed of the next start, in place of a new one.
+    std::optional<std::uint64_t> seed;
 };
 
 class FirstStartTest : public DialogsTest {
@@ -305,6 +315,33 @@ TEST_F(DialogsTest, TheSealsAndTheBannerShowOnlyWithTheirAddress) {
             EXPECT_THAT(std::exchange(opened, {}), ElementsAre("https://example.org/PrivacySealLink"));
         }
     }
+}
+
+// The banner's blinking draws on dice of its own, so that whatever the game draws next is the same whether the banner
+// is shown or not.
+TEST_F(DialogsTest, HidingTheBannerLeavesTheGamesNextDrawAsItWas) {
+    seed = 41;
+    std::vector<std::uint64_t> nextDraws;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        withoutAddress = shown ? std::set<std::string>{} : std::set<std::string>{LinkSettings::MORE_APPS};
+        restart();
+        int blinks = 0;
+        bool wasShut = false;
+        for (int frame = 0; frame < 20 * engine::Clocks::FRAMES_PER_SECOND; ++frame) {
+            step();
+            for (const EyesBlinker* blinker : app().scenes().components<EyesBlinker>()) {
+                if (blinker->isActiveAndEnabled()) {
+                    const bool shut = blinker->sceneObject().find("Eyes/Closed")->isActiveSelf();
+                    blinks += shut && !wasShut ? 1 : 0;
+                    wasShut = shut;
+                }
+            }
+        }
+        EXPECT_EQ(blinks > 0, shown) << blinks << " blinks";
+        nextDraws.push_back(rng().bits());
+    }
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
 }
 
 TEST_F(DialogsTest, EveryWayOutOfTheGateLeavesTheGrownUpsSectionShut) {

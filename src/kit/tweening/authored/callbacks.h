@@ -123,7 +123,7 @@ public:
 private:
     void invoke() final {
         if (_text) {
-            _text->setText(format(fmt::runtime(_template), rng().range(_range.min, _range.max)));
+            _text->setText(format(fmt::runtime(_template), looksRng().range(_range.min, _range.max)));
         }
     }
 

@@ -383,11 +383,13 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
             },
             60 * 60));
         stepSeconds(2);
-        // Out onto the floor past the bonnet, above the open drawer, where the car stands now that it has come with
-        // her: until then it may still be on its way.
+        // Out past the bonnet, where the car stands now that it has come with her: until then it may still be on its
+        // way. The ward's first bed stands behind the bonnet and takes whoever is let go over it, so the child, for
+        // whom the drawer is folded, is let go on the floor in front of it, and the grandfather above the open drawer,
+        // over the bed.
         const Bounds body =
             Handle(car.sceneObject().find("Car/Picture"))->requireComponent<engine::SpriteRenderer>().bounds();
-        const Vector2 out = screen(Vector2(body.max().x + 1, body.max().y + 0.5f));
+        const Vector2 out = screen(Vector2(body.max().x + 1, child ? body.min().y + 1.5f : body.max().y + 0.5f));
         const std::string id = patientInBed();
         game::InteractableObjectBaseInit& patient = thing(id);
         wear(patient, "hat", "clothes/hats/sun_hat");
@@ -410,6 +412,7 @@ TEST_F(ErrandsTest, APatientWearingAHatAndGlassesIsLiftedOutOfTheBedWithThemWher
         EXPECT_EQ(worn(patient, "glasses"), "round_glasses") << id;
         if (child) {
             // Standing where she was let go, she has the glasses over the middle of her head.
+            EXPECT_FALSE(game::holderObjectOf(patient)) << id << " did not stand on the floor";
             const Either<std::string, Vector2> again = whereAFingerLifts(patient.sceneObject());
             ASSERT_TRUE(again.ifRight()) << *again.ifLeft();
             const float before = patient.position2D().x;

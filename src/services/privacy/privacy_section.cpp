@@ -15,6 +15,14 @@
 #include "services/settings/settings.h"
 
 namespace dv::services {
+namespace {
+
+// The settings hold for the whole run.
+bool sealHasAddress() {
+    return !settings().text(LinkSettings::PRIVACY_SEAL).empty();
+}
+
+} // namespace
 
 void PrivoSeal::describe(TypeBuilder<PrivoSeal>& type) {
     type.base<Component>();
@@ -23,8 +31,8 @@ void PrivoSeal::describe(TypeBuilder<PrivoSeal>& type) {
 
 PrivoSeal::Init::Init(PrivoSeal& backing, Handle<IKidLock> kidLock) {
     // Without the certifier's page the seal would ask a grown-up to solve the gate and then open nothing, so it is not
-    // shown at all. The settings hold for the whole run.
-    if (settings().text(LinkSettings::PRIVACY_SEAL).empty()) {
+    // shown at all.
+    if (!sealHasAddress()) {
         backing.sceneObject().setActive(false);
         return;
     }
@@ -66,6 +74,49 @@ void PopupPageBoxGroupSimpleInit::OnLinkClicked(const std::string& id) {
     }
 }
 
+void PrivoSectionText::describe(TypeBuilder<PrivoSectionText>& type) {
+    type.base<LocalizedText>();
+}
+
+std::string PrivoSectionText::WithoutLinksLeadingNowhere(std::string_view text) {
+    constexpr std::string_view OPEN = "<link=";
+    constexpr std::string_view CLOSE = "</link>";
+    constexpr std::string_view BREAK = "<br>";
+    std::string kept;
+    for (;;) {
+        const std::size_t open = text.find(OPEN);
+        const std::size_t tagEnd = text.find('>', open);
+        const std::size_t close = text.find(CLOSE, tagEnd);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        std::string_view id = text.substr(open + OPEN.size(), tagEnd - open - OPEN.size());
+        if (id.size() >= 2 && id.front() == '"' && id.back() == '"') {
+            id = id.substr(1, id.size() - 2);
+        }
+        std::size_t end = close + CLOSE.size();
+        if (const Option<std::string> address = LinksLibrary::GetLinkFromLinkId(std::string(id));
+            address && address->empty()) {
+            std::string_view before = text.substr(0, open);
+            if (before.ends_with(BREAK)) {
+                before.remove_suffix(BREAK.size());
+            } else if (text.substr(end).starts_with(BREAK)) {
+                end += BREAK.size();
+            }
+            kept += before;
+        } else {
+            kept += text.substr(0, end);
+        }
+        text.remove_prefix(end);
+    }
+    kept += text;
+    return kept;
+}
+
+void PrivoSectionText::Translate_Internal(const std::string& text) {
+    LocalizedText::Translate_Internal(WithoutLinksLeadingNowhere(text));
+}
+
 void PopupPageBoxGroupSimple::describe(TypeBuilder<PopupPageBoxGroupSimple>& type) {
     type.base<Component>();
     type.field("_showHideRoot", &PopupPageBoxGroupSimple::_showHideRoot).notNull();
@@ -91,6 +142,10 @@ PrivoPrivacySection::Init PrivoPrivacySection::Instantiate(Transform& container,
     const PrivoPrivacySection& section =
         instantiate(*assets().loadResource<PrivoPrivacySection>("Privo section"), {.parent = &container.sceneObject()});
     const Init init;
+    if (!sealHasAddress()) {
+        section.sceneObject().setActive(false);
+        return init;
+    }
     const PopupPageBoxGroupSimple::Init& box = section._privoBoxGroup->Initialize(kidLock);
     for (const Handle<PrivoSeal>& seal : section._seals) {
         PrivoSeal::Init{*seal, kidLock};

@@ -3,6 +3,7 @@
 #include "core/async/task.h"
 #include "core/reactive/subject.h"
 #include "engine/scene/component.h"
+#include "services/localization/localized_components.h"
 
 namespace dv::engine {
 class Button;
@@ -77,7 +78,21 @@ private:
     Owned<Init> _init;
 };
 
-/// The block at the end of the privacy-policy page: such a box, and seals.
+/// The text of the box about the seal: translated as any label is, but without the links whose address the build was
+/// not given, since those would look like links and lead nowhere.
+class PrivoSectionText final : public LocalizedText {
+public:
+    static void describe(TypeBuilder<PrivoSectionText>& type);
+
+    /// `text` less each link that leads nowhere, with the line break that set it apart.
+    static std::string WithoutLinksLeadingNowhere(std::string_view text);
+
+protected:
+    void Translate_Internal(const std::string& text) override;
+};
+
+/// The block at the end of the privacy-policy page: such a box, and seals. It speaks of the seal, and without the
+/// seal's address it is not shown either.
 class PrivoPrivacySection final : public Component {
 public:
     struct Init {

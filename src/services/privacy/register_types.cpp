@@ -11,6 +11,7 @@ void registerPrivacyTypes(TypeRegistry& types) {
     types.add<PrivacyPolicyPage>("PrivacyPolicyPage");
     types.add<PrivoPrivacySection>("PrivoPrivacySection");
     types.add<PrivoSeal>("PrivoSeal");
+    types.add<PrivoSectionText>("PrivoSectionText");
 }
 
 } // namespace dv::services

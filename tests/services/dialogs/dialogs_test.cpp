@@ -6,6 +6,7 @@
 #include "engine/input/device.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/text/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
@@ -18,6 +19,7 @@
 #include "services/popups/clear_save_popup.h"
 #include "services/popups/popup_manager.h"
 #include "services/privacy/intro_privacy.h"
+#include "services/privacy/privacy_section.h"
 #include "services/screens/splash_screen.h"
 #include "services/settings/links.h"
 #include "services/settings/settings.h"
@@ -307,7 +309,8 @@ TEST_F(DialogsTest, TheSealsAndTheBannerShowOnlyWithTheirAddress) {
 
         tap(POLICY);
         awaitPopup("PrivacyPolicyPage");
-        EXPECT_TRUE(player.reach("Unfold"));
+        // The section about the seal goes with it.
+        EXPECT_EQ(player.reach("Unfold").isSome(), seal);
         EXPECT_EQ(player.reach("SectionSeal").isSome(), seal);
         if (seal) {
             tap("SectionSeal");
@@ -466,13 +469,21 @@ TEST_F(DialogsTest, NoLinkOpensWithoutItsGate) {
 }
 
 TEST_F(DialogsTest, AnEmptyAddressOrAnUnknownLinkOpensNothing) {
-    // Nor is the gate asked for a link without its address, which it opened nothing after.
+    // Nor is a link without its address shown, which would look like a link and open nothing. The page reads the
+    // address as it opens.
     settings().set(LinkSettings::SUPPORT_MAIL, "");
     unfoldSealText();
-    tapLink("contact_support");
-    step(3);
-    EXPECT_FALSE(isGateOpen());
+    const Label& text = app().scenes().findObject("SealText")->requireComponent<Label>();
+    EXPECT_EQ(text.text(), "The seal is our own promise, not a certificate.");
+    EXPECT_THAT(parseRichText(text.text(), text.style()).links, IsEmpty());
     EXPECT_THAT(log.lines(LogT::Warning), IsEmpty());
+    player.tap("Window/Close");
+    awaitPopup("none");
+    settings().set(LinkSettings::SUPPORT_MAIL, "help@example.org");
+    unfoldSealText();
+    tapLink("contact_support");
+    solveGate();
+    EXPECT_THAT(std::exchange(opened, {}), ElementsAre("mailto:help@example.org"));
 
     app()
         .scenes()
@@ -484,6 +495,25 @@ TEST_F(DialogsTest, AnEmptyAddressOrAnUnknownLinkOpensNothing) {
     EXPECT_EQ(log.take("Website was not found for linkId \"other\". Need to add this link to LinksLibrary."), 1);
     EXPECT_FALSE(isGateOpen());
     EXPECT_THAT(opened, IsEmpty());
+}
+
+TEST_F(DialogsTest, TheSectionsTextLeavesOutOnlyTheLinksThatLeadNowhere) {
+    settings().set(LinkSettings::SUPPORT_MAIL, "");
+    const struct {
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {R"(A<br><link="contact_privacy"><u>B</u></link><br><link="contact_support">C</link>)", "A"},
+        {R"(<link="contact_privacy">B</link><br>A)", "A"},
+        {R"(A<br><link=contact_support>C</link> and <link="tovo_website">W</link>)",
+         R"(A and <link="tovo_website">W</link>)"},
+        {R"(<b>A</b><br><link="contact_support">C)", R"(<b>A</b><br><link="contact_support">C)"},
+    };
+    for (const auto& [text, kept] : cases) {
+        EXPECT_EQ(PrivoSectionText::WithoutLinksLeadingNowhere(text), kept) << text;
+    }
+    settings().set(LinkSettings::SUPPORT_MAIL, "help@example.org");
+    EXPECT_EQ(PrivoSectionText::WithoutLinksLeadingNowhere(cases[0].text), cases[0].text);
 }
 
 TEST_F(DialogsTest, ThePolicyPageTellsConfirmingFromLeaving) {

@@ -33,6 +33,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/saving/spawning.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/snapping.h"
 #include "game/spawners/object_spawner.h"
 #include "game/surfaces/surface_interface.h"
 #include "kit/buttons/ui_button.h"
@@ -579,8 +580,11 @@ TEST_F(PlacesTest, AToyLetGoBetweenTheRailsOfACotLiesOnItsMattress) {
     static constexpr float RAILS = 1.6f;
     theMidwifeAtTheNurserysEnd();
     // The elephant lies at the left cot's head end, and the duck is let go over the other half. The midwife stands
-    // before the right cot, and her hands would take it there; both cots are the same.
+    // before the right cot, and her hands would take it there; both cots are the same. She is taken aside first, before
+    // the delivery bed, since the hand that reaches for what is carried near it comes over the left cot's foot end too.
     const Vector2 foot = thing("LeftCot").position2D();
+    carryByHead("midwife", foot + Vector2(-3, -0.4f));
+    ASSERT_LT(thing("midwife").position2D().x, foot.x - 2) << "She was not taken aside.";
     Init& duck = thing("clinic_rubber_duck");
     for (const Vector2& at : {Vector2(0.5f, MATTRESS + 0.3f), Vector2(0.2f, MATTRESS + 0.45f),
                               Vector2(0.4f, RAILS - 0.05f), Vector2(0.6f, MATTRESS + 0.15f)}) {
@@ -992,6 +996,18 @@ TEST_F(PlacesTest, TheTeddyByThePinkBedLeavesTheBubbleOfASickPatientLyingThereIn
 // in front of her.
 TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
     atEachWardsBed([&](const char* name, Vector2 bed, const std::string& patient, float hips) {
+        // What lies on the bed is put on the floor before it first, as the germ on the mint bed's blanket: lying in
+        // front of her, it takes a finger anywhere in its box, which reaches over hair that spreads far over the
+        // pillow.
+        for (const char* top : {"Cover", "Mattress"}) {
+            for (const Handle<Init>& lying :
+                 thing(std::string(name) + "/" + top).GetProperty<ISurface>()->snappedObjects()) {
+                SnappingExts::UnsnapThisFromItsPlace(*lying, true, true);
+                thing("WardsGround").GetProperty<ISurface>()->SnapSomethingToIt(*lying, true);
+                lying->transform().setPosition(Vector3(bed + Vector2(1.5f, -1.4f), lying->transform().position().z));
+            }
+        }
+        step();
         const auto layHerDown = [&] {
             carryByHead(patient, bed + Vector2(0.3f, hips));
             ASSERT_EQ(placeOf(patient), std::string(name) + "/Sleeper");
@@ -1018,7 +1034,8 @@ TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
                 grid.push_back(hair->min() + hair->size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS));
             }
         }
-        // She is seen at a point where the screen shows something else without her, all around it.
+        // She is seen at a point where the screen shows something else without her, all around it, just before the
+        // finger comes down there: she moves as she lies, and now and then does something of her own.
         const auto around = [&](const engine::Image& shot, Vector2 point) {
             std::vector<Color32> pixels;
             const Vector2 at = screen(point);
@@ -1030,12 +1047,12 @@ TEST_F(PlacesTest, AFingerOnTheHairOfAPatientLyingInAWardsBedTakesHer) {
             return pixels;
         };
         stepSeconds(0.5f);
-        const engine::Image withHer = engine::renderSystem().capture();
-        figure.setActive(false);
-        const engine::Image withoutHer = engine::renderSystem().capture();
-        figure.setActive(true);
         std::size_t looked = 0;
         for (const Vector2& point : grid) {
+            const engine::Image withHer = engine::renderSystem().capture();
+            figure.setActive(false);
+            const engine::Image withoutHer = engine::renderSystem().capture();
+            figure.setActive(true);
             const std::vector<Color32> seen = around(withHer, point);
             const std::vector<Color32> behind = around(withoutHer, point);
             bool isSeen = true;

@@ -541,10 +541,14 @@ TEST_F(PlacesTest, WhatIsLetGoBehindTheMidwifeAtTheNurserysEndLandsWhereSheDoesN
     for (const auto& [id, hand] :
          {std::pair{"elephant", "Figure/HoldLeft/Hand"}, {"baby_bottle", "Figure/HoldRight/Hand"}}) {
         Init& toy = thing(id);
-        pickUpAndCarry(toy, partOf("midwife", hand));
-        step(10);
-        player.up(0);
-        stepSeconds(1.5f);
+        // Her reach comes and goes while a toy is held at the side of her hand away from it, so a toy that she has
+        // not taken is brought back and let go again a few frames later each time, until her hand has it.
+        for (int attempt = 0; attempt < 8 && placeOf(id) != "nothing"; ++attempt) {
+            pickUpAndCarry(toy, partOf("midwife", hand));
+            step(10 + 3 * attempt);
+            player.up(0);
+            stepSeconds(1.5f);
+        }
         ASSERT_EQ(placeOf(id), "nothing") << id << " is in her hand";
     }
     struct Drop {

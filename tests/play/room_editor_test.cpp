@@ -6699,6 +6699,97 @@ INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorFloorEndsPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+class RoomEditorStripBeyondTheEndPlayTest : public RoomEditorPlayTest {};
+
+// With the room editor's view at either end of a floor of Home or of the new house and the catalogue folded, the view
+// shows a strip of the world beyond the floor's border between the editor's buttons, or the floor arrows, and the
+// screen's side, which the view in play never shows. What a finger carries there and lets go comes down between the
+// borders: with the editor closed and the view at that end, all of it is on the screen and a finger reaches it. A
+// picture let go there over the attic's brick end lay on the floor half beyond the left edge of the view in play.
+TEST_P(RoomEditorStripBeyondTheEndPlayTest, WhatIsLetGoBeyondAFloorsEndIsWhollyOnTheScreenInPlayAtThatEnd) {
+    const Vector2 size = screenSize();
+    const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    // The thing nearest that side of the screen that the editor moves, a finger reaches and that is no person.
+    const auto nearestTo = [&](bool right) {
+        Handle<Init> nearest;
+        float best = std::numeric_limits<float>::max();
+        for (const Handle<Init>& object : commonArgs().resolver->initToHolder() | std::views::keys) {
+            if (!object || object->wasDestroyed() || !object->sceneObject().isActiveInHierarchy() ||
+                object->isCharacter() ||
+                object->backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeCharacter ||
+                !object->IsSnappedToSurface()) {
+                continue;
+            }
+            const Handle<IDraggable> draggable = object->GetProperty<IDraggable>();
+            const auto where = draggable ? draggable->roomEditorEnableDragOverride() : None;
+            if (!draggable || (where && !hasFlag(*where, ObjectEnableDragFlags::RoomEditor))) {
+                continue;
+            }
+            const float x = screen(object->position2D()).x;
+            const float fromTheSide = right ? size.x - x : x;
+            if (fromTheSide >= 0 && fromTheSide < best && reachOf(object->getTransform().sceneObject())) {
+                best = fromTheSide;
+                nearest = object;
+            }
+        }
+        return nearest;
+    };
+    showMap();
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        step(60);
+        // Each end over the front of the floor, and in the attic the rainbow picture from its wall, let go higher up,
+        // below the editor's buttons, where the floor's back meets the brick end.
+        std::vector<std::tuple<bool, float, bool>> cases{{false, 0.3f, false}, {true, 0.3f, false}};
+        if (floor == "HomeAttic") {
+            cases.emplace_back(false, 0.55f, true);
+        }
+        for (const auto& [right, up, picture] : cases) {
+            SCOPED_TRACE(
+                format("{}, at the {} end, {}% up the screen", floor, right ? "right" : "left", RoundToInt(up * 100)));
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+                tapNamed("Fold", 60);
+            }
+            player.slide(right ? 1 : -1, true);
+            const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+            const float leftBorder = borders.leftBorder->position().x;
+            const float rightBorder = borders.rightBorder->position().x;
+            const float edge = worldAt(right ? 1 : 0, 0).x;
+            const float border = right ? rightBorder : leftBorder;
+            EXPECT_GT(right ? edge - border : border - edge, 0.3f) << "no strip beyond the border shows";
+            const Handle<Init> thing =
+                picture ? spawned("home/movable/picture_rainbow", "RainbowPicture") : nearestTo(right);
+            ASSERT_TRUE(thing);
+            const std::string name = thing->getTransform().sceneObject().name();
+            // In the strip, below the editor's buttons and the arrows.
+            carry(*thing, Vector2((edge + border) / 2, worldAt(0, up).y));
+            step(60);
+            EXPECT_GE(boxOf(*thing).xMin(), leftBorder - 0.01f) << name;
+            EXPECT_LE(boxOf(*thing).xMax(), rightBorder + 0.01f) << name;
+            tapNamed("Exit", 60);
+            ASSERT_FALSE(isEditorOpen());
+            player.slide(right ? 1 : -1, true);
+            const Rect box = boxOf(*thing);
+            const float low = std::min(screen(box.min()).x, screen(box.max()).x);
+            const float high = std::max(screen(box.min()).x, screen(box.max()).x);
+            EXPECT_GE(low, -1) << name << " reaches " << -low << " pixels past the screen's left side";
+            EXPECT_LE(high, size.x + 1) << name << " reaches " << high - size.x << " pixels past its right side";
+            EXPECT_TRUE(reachOf(thing->getTransform().sceneObject())) << name;
+        }
+        leave();
+    }
+}
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorStripBeyondTheEndPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // The walls' edit panels on every floor of Home and of the new house, with the view panned from the floor's left end to
 // its right one: every panel that shows lies wholly on the screen, clear of the HUD's buttons and parts, of the
 // editor's buttons and catalogue and of the other panels, and over its own wall; and each wall's panel shows somewhere

@@ -204,6 +204,35 @@ bool isAtRest(const InteractableObjectBaseInit& init) {
            !init.hasSpecialLocation() && !(draggable && (draggable->IsDragged() || draggable->isFalling()));
 }
 
+/// How far sideways, in the world, what a finger lets go in the room editor moves to come down between the borders of
+/// the floor shown, between which the view rests in play; 0 where its box lies between them already. The editor's view
+/// pans on past those borders by as much as its buttons and its catalogue cover of the screen's sides, so that what
+/// lies under them at the floor's end comes out, and in the gaps between those buttons it shows a strip of the world
+/// beyond the border, which the view in play never shows: a picture let go there, over the brick end of Home's attic,
+/// lay on the floor half beyond the left edge of the view in play and behind the tent, where a finger found only a
+/// sliver of it. `pivot` is where the object would stand.
+float intoTheViewOfPlay(const InteractableObjectBaseInit& init, const FloorManagerInit& floors, Vector2 pivot) {
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    if (!commonArgs || !commonArgs->roomEditorIsOpen() || !isAFloorShown(floors) || !init.getTransform()) {
+        return 0;
+    }
+    const FloorBorders& borders = floors.currentFloor().floorBorders();
+    if (!borders.leftBorder || !borders.rightBorder) {
+        return 0;
+    }
+    // Its box where it would stand, at the size that it has once it is no longer held, which a finger enlarges around
+    // where it stands.
+    const auto draggable = init.GetProperty<IDraggable>();
+    const float scale = std::max(draggable ? draggable->currentScalingFactor().x : 1.f, 0.01f);
+    const Bounds box = init.currentSortingData().ToBounds(init.transform());
+    const float at = init.position2D().x;
+    const float left = pivot.x + (box.min().x - at) / scale;
+    const float right = pivot.x + (box.max().x - at) / scale;
+    const float middle = (left + right) / 2;
+    return fitBetween(borders.leftBorder->position().x, borders.rightBorder->position().x, middle, right - left) -
+           middle;
+}
+
 /// The sorting manager of the object's location, once it has one.
 SortingManager* sortingManagerOf(const InteractableObjectBaseInit& init) {
     const CommonArgs commonArgs = init.maybeCommonArgs();
@@ -369,6 +398,10 @@ void SortingManager::Drop(const EndInteractionData& data) {
             start = *onThePiece;
         }
     }
+    // What a finger lets go with its box beyond the border of the floor shown moves in by this much, unless it lands
+    // between the borders all the same, as on the top of a bookcase at the floor's end, which fits it in along itself.
+    const float intoTheView =
+        data.isUserAction ? intoTheViewOfPlay(init, *_args.floorManager, fitFrom.GetOrElse(init.position2D())) : 0;
     const bool keepsItsPlace = _puttingInPlace == &init;
     // What falls by itself keeps to the floor that holds it, or that it was let go from, whichever floor the view is
     // on. One that is hidden, as the wards are when what lay on their trolley falls as the trolley is taken away while
@@ -385,18 +418,20 @@ void SortingManager::Drop(const EndInteractionData& data) {
         }
     }
     const FloorInit* keptTo = own && isShown(*own) && !data.isUserAction ? own : nullptr;
-    Option<ColliderPositionPair> landing =
-        TryGetFallPosition(init, {.pos = start,
-                                  .ignoreCharacterSelection = data.ignoreCharacterSelection,
-                                  .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
-                                  .includeDisabledSurfaceSceneObjects = !data.isUserAction,
-                                  .preferredWorldYPosition = data.preferredWorldYPosition,
-                                  .keepsItsPlace = keepsItsPlace,
-                                  .fitFrom = fitFrom,
-                                  .goesFartherAlong = true,
-                                  .isLetGo = data.isUserAction,
-                                  .floor = keptTo,
-                                  .mindsTheMenu = data.isUserAction});
+    const auto seek = [&] {
+        return TryGetFallPosition(init, {.pos = start,
+                                         .ignoreCharacterSelection = data.ignoreCharacterSelection,
+                                         .includeDeactivatedSurfaces = data.includeInactiveSurfaces,
+                                         .includeDisabledSurfaceSceneObjects = !data.isUserAction,
+                                         .preferredWorldYPosition = data.preferredWorldYPosition,
+                                         .keepsItsPlace = keepsItsPlace,
+                                         .fitFrom = fitFrom,
+                                         .goesFartherAlong = true,
+                                         .isLetGo = data.isUserAction,
+                                         .floor = keptTo,
+                                         .mindsTheMenu = data.isUserAction});
+    };
+    Option<ColliderPositionPair> landing = seek();
     // What belongs to no floor yet, as the luggage of a patient who arrives in the wards while the ground floor is
     // shown, and that meets nothing below it, lands on the hidden floor that reaches over where it falls from, rather
     // than on the nearest ground of the floor shown.
@@ -439,16 +474,31 @@ void SortingManager::Drop(const EndInteractionData& data) {
             return;
         }
     }
-    if (!landing) {
+    const auto closestGround = [&]() -> Option<ColliderPositionPair> {
         try {
-            landing = GetClosestGround(data, start, keptTo);
+            return GetClosestGround(data, start, keptTo);
         } catch (...) {
             Log::Error(format("Exception while trying to find closest ground for `{}`. See next exception.",
                               init.getTransform().DebugPath()),
                        data.init);
             Log::Exception(std::current_exception());
+            return None;
+        }
+    };
+    if (!landing && !(landing = closestGround())) {
+        return;
+    }
+    // Only where it would come down with its box beyond the border too is it let go farther in, once, and its landing
+    // sought again from there.
+    if (intoTheView != 0 &&
+        intoTheViewOfPlay(init, *_args.floorManager, landing->fallResult.resultTransformWorldPos) != 0) {
+        fitFrom = fitFrom.GetOrElse(init.position2D()) + Vector2(intoTheView, 0);
+        start.x += intoTheView;
+        Option<ColliderPositionPair> within = seek();
+        if (!within && !(within = closestGround())) {
             return;
         }
+        landing = within;
     }
 
     // What lands on a surface is held to a floor too, but never off the surface, inside whatever it belongs to. A

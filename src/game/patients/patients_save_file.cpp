@@ -52,6 +52,12 @@ SaveFile withParsedIds(const OrderedMap<std::string, SaveEntry>& entries) {
 /// one that cannot be read as such, or is of another kind, costs only what of it cannot be read: the members of a
 /// character that it still has are read, and her template gives the rest, so that she is not lost with it. None for a
 /// record that is missing or null, which is written back so, as the entry of a character whose template is missing.
+/// A baby that names no template or no instance is no baby: she could not be born, and a record written with her would
+/// read back as one whose baby is lost.
+bool isUnusable(const Option<BabySaveData>& baby) {
+    return !baby || baby->babyTemplate.empty() || baby->instanceId.v.empty();
+}
+
 PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::string>& lost, bool& recordLost) {
     if (!data || data->isNull()) {
         return nullptr;
@@ -63,7 +69,7 @@ PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::str
             // tied to her is hers is then not known, and every one of them stays hers, as for a record lost whole.
             const Json* baby = data->find(BABY_KEY);
             const auto& read = character->maybeBaby;
-            if (baby && !baby->isNull() && (!read || read->babyTemplate.empty() || read->instanceId.v.empty())) {
+            if (baby && !baby->isNull() && isUnusable(read)) {
                 lost.push_back(format("\"{}\" \"{}\" (no baby's record)", DATA_KEY, BABY_KEY));
                 recordLost = true;
                 auto withoutIt = makeShared<CharacterSaveData>(*character);
@@ -77,11 +83,16 @@ PropertySaveDataPtr characterRecordOrLose(const Json* data, std::vector<std::str
         lost.push_back(format("\"{}\" ({})", DATA_KEY, error.what()));
     }
     recordLost = true;
+    std::shared_ptr<CharacterSaveData> rest;
     try {
-        return CharacterSaveData::ReadFromJObject(data->isObject() ? *data : Json::object());
+        rest = CharacterSaveData::ReadFromJObject(data->isObject() ? *data : Json::object());
     } catch (const std::exception&) {
-        return CharacterSaveData::ReadFromJObject(Json::object());
+        rest = CharacterSaveData::ReadFromJObject(Json::object());
     }
+    if (rest->maybeBaby && isUnusable(rest->maybeBaby)) {
+        rest->maybeBaby = None;
+    }
+    return rest;
 }
 
 /// One entry as the player's file is read: what of it could not be read is lost, and told of once its id is known.

@@ -479,11 +479,25 @@ TEST_F(GamesTest, ATapOnTheFoosballTablesBodyKnocksOnItAndSquashesItAsOnOtherFur
     EXPECT_EQ(text("Foosball", "Red"), "0");
     EXPECT_TRUE(ball.draggable().IsInteractable());
     EXPECT_LT(glm::distance(middleOf("FoosballBall"), ballAt), 0.05f);
-    // The boot between its legs, within the box that a finger takes the table by, is still the finger's: a tap squeaks
-    // it.
+    // The boot seen between its legs, within the box that a finger takes the table by, is the finger's, and the tap is
+    // the boot's alone: it squeaks, and the table neither knocks nor squashes.
     ASSERT_EQ(playing("squeak"), 0);
-    player.tap(screen(middleOf("foosball_boot")));
-    EXPECT_TRUE(stepUntil([&] { return playing("squeak") > 0; }, 40));
+    ASSERT_EQ(knocks(), 0);
+    const Vector2 boot = middleOf("foosball_boot");
+    ASSERT_LT(boot.y, thing("Foosball").transform().position().y + 0.62f) << "It is seen below the cabinet.";
+    player.tap(screen(boot));
+    bool squeaked = false;
+    knocked = false;
+    squashed = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        squeaked = squeaked || playing("squeak") > 0;
+        knocked = knocked || knocks() > 0;
+        squashed = std::min(squashed, picture.localScale().y);
+        step();
+    }
+    EXPECT_TRUE(squeaked);
+    EXPECT_FALSE(knocked);
+    EXPECT_NEAR(squashed, 1, 1e-3f);
 }
 
 TEST_F(GamesTest, TheTicketMachinePrintsATicketWithItsNumber) {

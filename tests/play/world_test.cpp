@@ -5,6 +5,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
@@ -14,12 +15,15 @@
 #include "game/house/placed_parts.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
+#include "game/location/game_controller.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/input_manager.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/palette_sprites/sprite_renderer_with_palette.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/object_group.h"
 #include "game/surfaces/surface.h"
+#include "game/touch/interactions_manager.h"
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
@@ -35,12 +39,18 @@ using namespace engine;
 /// How a thing answers a finger.
 enum class Answer { None, Drag, Tap };
 
-class WorldTest : public test::PlayTest {
+class WorldTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
+    void configure(engine::ApplicationOptions& options) override {
+        PlayTest::configure(options);
+        options.screenSize = GetParam();
+    }
+
     struct Floor {
         const char* button;
-        /// Where the view is taken, from the floor's left end to its right.
-        std::vector<float> views;
+        /// The middles of the view at the floor's left end and at its right: the view is taken from one to the other.
+        float from;
+        float to;
     };
     struct Location {
         const char* name;
@@ -50,6 +60,10 @@ protected:
         std::string location;
         std::string floor;
         Answer answer = Answer::None;
+        /// A finger on it somewhere is taken by it, or by a part of it: it answers a finger by its kind. What is only
+        /// a holder, as the scales, or hands out what lies in it, as the seed stand, takes none, and the finger goes on
+        /// to what is behind it or to the view.
+        bool takesAFinger = false;
     };
 
     /// Whether an object is of the thing itself or of a part that comes with it (a chair's seat, a wardrobe's
@@ -62,6 +76,48 @@ protected:
             }
         }
         return true;
+    }
+
+    /// The parts that come with the thing and are saved under its id and their own name, but lie elsewhere: a
+    /// machine's case is put down on the floor as the location opens, and stands behind what is in the machine's tray.
+    static std::vector<SceneObject*> partsElsewhere(SceneObject& thing) {
+        std::vector<SceneObject*> parts;
+        const auto* holder = thing.component<InteractableObjectHolder>();
+        const auto init =
+            holder ? commonArgs().resolver->TryGetObjectInit(Handle(&holder->interactableObject()), false) : nullptr;
+        const auto* id = init ? init->objectId().as<SceneObjectId>() : nullptr;
+        if (!id) {
+            return parts;
+        }
+        for (const auto& [part, partHolder] : commonArgs().resolver->initToHolder()) {
+            const auto* partId = part ? part->objectId().as<SceneObjectId>() : nullptr;
+            if (partId && partId->v == id->v + "/" + part->sceneObject().name() &&
+                !part->sceneObject().isWithin(thing)) {
+                parts.push_back(&part->sceneObject());
+            }
+        }
+        return parts;
+    }
+
+    /// The objects of the thing itself and of the parts that come with it, wherever those lie.
+    static std::vector<SceneObject*> ownObjectsOf(SceneObject& thing) {
+        std::vector<SceneObject*> own;
+        std::vector<SceneObject*> roots = partsElsewhere(thing);
+        roots.insert(roots.begin(), &thing);
+        for (SceneObject* root : roots) {
+            std::vector<SceneObject*> open{root};
+            while (!open.empty()) {
+                SceneObject* object = open.back();
+                open.pop_back();
+                own.push_back(object);
+                for (SceneObject* child : object->children()) {
+                    if (isOwn(*child, *root)) {
+                        open.push_back(child);
+                    }
+                }
+            }
+        }
+        return own;
     }
 
     /// A floor's walls are the house, not things in it: they are painted in the room editor.
@@ -138,57 +194,45 @@ protected:
         // Where it is in the world too: what hangs from a part that a finger slides goes along with it.
         const Vector3 place = thing.transform().position();
         look.insert(look.end(), {place.x, place.y});
-        std::vector<SceneObject*> open{&thing};
-        while (!open.empty()) {
-            SceneObject* object = open.back();
-            open.pop_back();
+        for (SceneObject* object : ownObjectsOf(thing)) {
             add(*object);
-            for (SceneObject* child : object->children()) {
-                if (isOwn(*child, thing)) {
-                    open.push_back(child);
-                }
-            }
         }
         return look;
     }
 
-    /// The part of the front of the world that the thing covers, by its own pictures and colliders.
-    static Option<Rect> extentOf(SceneObject& thing) {
-        Option<Bounds> extent;
-        const auto enclose = [&](const Bounds& bounds) {
-            if (extent) {
-                extent->enclose(bounds);
-            } else {
-                extent = Some(bounds);
-            }
-        };
-        for (const SpriteRenderer* renderer : thing.componentsInChildren<SpriteRenderer>()) {
-            if (renderer->sprite() && isOwn(renderer->sceneObject(), thing)) {
-                enclose(renderer->bounds());
-            }
+    /// Where the thing and each of its own parts are in the world, as a sound that is left at the place of one of them
+    /// is put.
+    static std::vector<Vector3> placesOf(SceneObject& thing) {
+        std::vector<Vector3> places;
+        for (const SceneObject* object : ownObjectsOf(thing)) {
+            places.push_back(object->transform().position());
         }
-        for (const Collider* collider : thing.componentsInChildren<Collider>()) {
-            if (isOwn(collider->sceneObject(), thing)) {
-                enclose(collider->bounds());
-            }
-        }
-        return extent.Map([](const Bounds& bounds) { return bounds.rect(); });
+        return places;
     }
 
-    /// The sounds that the thing or its parts play: from a source of their own, or from a sound left at a place
-    /// that lies within the thing. Somebody speaking nearby, or a machine across the room, is not the thing.
+    /// The sounds that the thing or its parts play: from a source of their own, or from a sound left at the very place
+    /// of the thing or of one of its parts, as its own actions leave one. A sound that another thing leaves at its own
+    /// place, as a toy behind it does, or somebody speaking nearby, or a machine across the room, is not the thing's,
+    /// even where it is heard within the thing's picture.
     static std::set<std::pair<const AudioSource*, const AudioClip*>> soundsOf(SceneObject& thing,
-                                                                              const Option<Rect>& extent) {
+                                                                              std::span<const Vector3> wasAt) {
+        const std::vector<SceneObject*> own = ownObjectsOf(thing);
+        std::vector<Vector3> places;
+        for (const SceneObject* object : own) {
+            places.push_back(object->transform().position());
+        }
+        places.insert(places.end(), wasAt.begin(), wasAt.end());
         std::set<std::pair<const AudioSource*, const AudioClip*>> playing;
         for (const AudioSource* source : app().scenes().components<AudioSource>()) {
             if (!source->isPlaying()) {
                 continue;
             }
             const SceneObject& object = source->sceneObject();
-            const bool own = object.isWithin(thing) && isOwn(object, thing);
-            const bool placed = !object.componentInParents<InteractableObjectHolder>() && extent &&
-                                extent->contains(Vector2(object.transform().position()));
-            if (own || placed) {
+            const Vector3 at = object.transform().position();
+            const bool placed =
+                !object.parent() && !object.component<InteractableObjectHolder>() &&
+                std::ranges::any_of(places, [&](Vector3 place) { return glm::distance(place, at) < 1e-4f; });
+            if (std::ranges::find(own, &object) != own.end() || placed) {
                 playing.emplace(source, source->clip().get());
             }
         }
@@ -199,8 +243,8 @@ protected:
     bool answers(SceneObject& thing, const std::function<void()>& deed) {
         const Handle<SceneObject> held(&thing);
         const std::vector<float> before = lookOf(thing);
-        const Option<Rect> extent = extentOf(thing);
-        const auto soundsBefore = soundsOf(thing, extent);
+        const std::vector<Vector3> wasAt = placesOf(thing);
+        const auto soundsBefore = soundsOf(thing, wasAt);
         bool answered = false;
         const auto check = [&] {
             if (!held || held->isDoomed()) {
@@ -208,7 +252,7 @@ protected:
                 return;
             }
             answered = answered || lookOf(*held) != before ||
-                       std::ranges::any_of(soundsOf(*held, extent),
+                       std::ranges::any_of(soundsOf(*held, wasAt),
                                            [&](const auto& sound) { return !soundsBefore.contains(sound); });
         };
         deed();
@@ -227,6 +271,16 @@ protected:
             player.tap(*close);
             step(30);
         }
+    }
+
+    /// Whether a finger that came down there now would be taken by the thing or a part of it: to act on the touch, to
+    /// be dragged, or to wait for the finger to lift and take the tap.
+    static bool takesTheFinger(SceneObject& thing, Vector2 place) {
+        const std::vector<SceneObject*> own = ownObjectsOf(thing);
+        return std::ranges::any_of(location().interactionManager()->takenAt(0, place),
+                                   [&](const Handle<InteractableObjectBaseInit>& taker) {
+                                       return taker && std::ranges::find(own, &taker->sceneObject()) != own.end();
+                                   });
     }
 
     /// Whether nothing else is in front of the thing at that place, so that a finger there is the thing's.
@@ -250,8 +304,10 @@ protected:
             return owner == &thing ? &collider.sceneObject() : owner;
         };
         std::vector<Vector2> places;
+        const float side = InputManager::ScreenEdgeDragOffset();
+        const float width = static_cast<float>(engine::screen().width());
         const auto add = [&](const Option<Vector2>& place) {
-            if (place && place->x >= 120 && place->x <= 1160 && drive::isOnScreen(*place) &&
+            if (place && place->x >= side && place->x <= width - side && drive::isOnScreen(*place) &&
                 std::ranges::none_of(places, [&](Vector2 known) { return glm::distance(known, *place) < 12; })) {
                 places.push_back(*place);
             }
@@ -288,111 +344,140 @@ protected:
         return !places.empty() && isClear(*held, places.front()) ? places : std::vector<Vector2>();
     }
 
+    /// Where the view is taken along a floor, close enough together that the strips of the screen that a finger
+    /// reaches, between the sides where it would pan instead, overlap from one to the next on a screen of any shape.
+    static std::vector<float> viewsAlong(const Floor& floor) {
+        const float unit = screen(Vector2(1, 0)).x - screen(Vector2(0, 0)).x;
+        const float reach =
+            (static_cast<float>(engine::screen().width()) - 2 * InputManager::ScreenEdgeDragOffset()) / unit;
+        const float step = std::min(4.f, reach * 0.75f);
+        const int steps = static_cast<int>(std::ceil((floor.to - floor.from) / step - 1e-3f));
+        std::vector<float> views;
+        for (int index = 0; index <= steps; ++index) {
+            views.push_back(floor.from +
+                            (floor.to - floor.from) * static_cast<float>(index) / static_cast<float>(steps));
+        }
+        return views;
+    }
+
     /// Touches everything within reach on one floor of the open location, from its left end to its right. What is
     /// hidden behind other things wherever a finger could reach it is noted in `hidden`.
     void touchFloor(const char* location, const Floor& floor, std::map<std::string, Found>& found,
                     std::set<std::string>& hidden) {
         // Each until it answers a tap: then it may look different.
         std::vector<Handle<SceneObject>> tried;
-        for (const float x : floor.views) {
+        for (const float x : viewsAlong(floor)) {
             lookAt(x);
-            std::vector<Handle<SceneObject>> inView;
-            for (const drive::Touchable& touchable : player.touchables()) {
-                auto* holder = touchable.object ? touchable.object->component<InteractableObjectHolder>() : nullptr;
-                if (holder && !holder->resourceAddress().v.starts_with("characters/")) {
-                    inView.push_back(touchable.object);
-                }
+            // Again while something answered a tap: what it opened, as a wardrobe its doors, is then in sight too.
+            for (std::size_t pass = 0, answered = 1; pass < 3 && answered > 0; ++pass) {
+                const std::size_t triedBefore = tried.size();
+                touchView(location, floor, found, hidden, tried);
+                answered = tried.size() - triedBefore;
             }
-            for (const Handle<SceneObject>& thing : inView) {
-                if (!thing || thing->isDoomed() || !thing->isActiveInHierarchy() ||
-                    std::ranges::find(tried, thing) != tried.end()) {
-                    continue;
+        }
+    }
+
+    /// Touches everything within reach in the view as it is now.
+    void touchView(const char* location, const Floor& floor, std::map<std::string, Found>& found,
+                   std::set<std::string>& hidden, std::vector<Handle<SceneObject>>& tried) {
+        std::vector<Handle<SceneObject>> inView;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            auto* holder = touchable.object ? touchable.object->component<InteractableObjectHolder>() : nullptr;
+            if (holder && !holder->resourceAddress().v.starts_with("characters/")) {
+                inView.push_back(touchable.object);
+            }
+        }
+        for (const Handle<SceneObject>& thing : inView) {
+            if (!thing || thing->isDoomed() || !thing->isActiveInHierarchy() ||
+                std::ranges::find(tried, thing) != tried.end()) {
+                continue;
+            }
+            // What was touched may have given somebody the emotions menu, whose strip covers the floor's front.
+            foldEmotionsMenu();
+            // Found afresh, for what was touched before may have moved, opened or shut.
+            std::vector<Vector2> places = placesToTap(*thing);
+            const std::string picture = pictureOf(*thing);
+            if (places.empty() || isWall(*thing) || isBareFront(*thing)) {
+                continue;
+            }
+            if (picture.empty()) {
+                continue; // a seat or a shelf: what is on it is what a finger finds
+            }
+            if (picture.starts_with("dirt/")) {
+                continue; // mud answers the sponge that is rubbed over it, not a bare finger
+            }
+            if (found.contains(picture) && found[picture].answer == Answer::Tap) {
+                continue;
+            }
+            // Held where it takes no finger of its own, such as a garment on a hanger, whose hanger takes it.
+            const auto init = commonArgs().resolver->TryGetObjectInit(
+                Handle(&thing->component<InteractableObjectHolder>()->interactableObject()), false);
+            if (init && init->shouldBlockInteractions()) {
+                continue;
+            }
+            bool tapped = false;
+            places = uncover(*thing, tapped);
+            if (places.empty() && !tapped) {
+                hidden.insert(picture);
+                continue;
+            }
+            Found& entry = found[picture];
+            if (entry.floor.empty()) {
+                entry.location = location;
+                entry.floor = floor.button;
+            }
+            // Whether a finger on it is its own, which is where its kind answers a finger at all.
+            entry.takesAFinger = entry.takesAFinger || std::ranges::any_of(places, [&](Vector2 place) {
+                                     return takesTheFinger(*thing, place);
+                                 });
+            tapped = tapped || std::ranges::any_of(places, [&](Vector2 place) {
+                         return thing && answers(*thing, [&] { player.tap(place); });
+                     });
+            if (tapped) {
+                entry.answer = Answer::Tap;
+                tried.push_back(thing);
+                closeChoicePanel();
+                continue;
+            }
+            // Found afresh once more: a tap may have opened or shut what was in front.
+            places = thing ? uncover(*thing, tapped) : std::vector<Vector2>();
+            if (tapped) {
+                entry.answer = Answer::Tap;
+                tried.push_back(thing);
+                continue;
+            }
+            if (places.empty() || !thing) {
+                continue;
+            }
+            // Each place in turn, for a finger on some part of it may be taken by another.
+            for (const Vector2& point : places) {
+                if (thing && answers(*thing, [&] {
+                        player.down(0, point);
+                        step(20);
+                        player.move(0, point + Vector2(0, 30));
+                        step(10);
+                    })) {
+                    entry.answer = Answer::Drag;
                 }
-                // What was touched may have given somebody the emotions menu, whose strip covers the floor's front.
-                foldEmotionsMenu();
-                // Found afresh, for what was touched before may have moved, opened or shut.
-                std::vector<Vector2> places = placesToTap(*thing);
-                const std::string picture = pictureOf(*thing);
-                if (places.empty() || isWall(*thing) || isBareFront(*thing)) {
-                    continue;
-                }
-                if (picture.empty()) {
-                    continue; // a seat or a shelf: what is on it is what a finger finds
-                }
-                if (picture.starts_with("dirt/")) {
-                    continue; // mud answers the sponge that is rubbed over it, not a bare finger
-                }
-                if (found.contains(picture) && found[picture].answer == Answer::Tap) {
-                    continue;
-                }
-                // Held where it takes no finger of its own, such as a garment on a hanger, whose hanger takes it.
-                const auto init = commonArgs().resolver->TryGetObjectInit(
-                    Handle(&thing->component<InteractableObjectHolder>()->interactableObject()), false);
-                if (init && init->shouldBlockInteractions()) {
-                    continue;
-                }
-                bool tapped = false;
-                places = uncover(*thing, tapped);
-                if (places.empty() && !tapped) {
-                    hidden.insert(picture);
-                    continue;
-                }
-                Found& entry = found[picture];
-                if (entry.floor.empty()) {
-                    entry.location = location;
-                    entry.floor = floor.button;
-                }
-                tapped = tapped || std::ranges::any_of(places, [&](Vector2 place) {
-                             return thing && answers(*thing, [&] { player.tap(place); });
-                         });
-                if (tapped) {
-                    entry.answer = Answer::Tap;
-                    tried.push_back(thing);
-                    closeChoicePanel();
-                    continue;
-                }
-                // Found afresh once more: a tap may have opened or shut what was in front.
-                places = thing ? uncover(*thing, tapped) : std::vector<Vector2>();
-                if (tapped) {
-                    entry.answer = Answer::Tap;
-                    tried.push_back(thing);
-                    continue;
-                }
-                if (places.empty() || !thing) {
-                    continue;
-                }
-                // Each place in turn, for a finger on some part of it may be taken by another.
-                for (const Vector2& point : places) {
-                    if (thing && answers(*thing, [&] {
-                            player.down(0, point);
-                            step(20);
-                            player.move(0, point + Vector2(0, 30));
-                            step(10);
-                        })) {
-                        entry.answer = Answer::Drag;
-                    }
-                    player.up(0);
-                    step(30);
-                    if (entry.answer == Answer::Drag) {
-                        break;
-                    }
+                player.up(0);
+                step(30);
+                if (entry.answer == Answer::Drag) {
+                    break;
                 }
             }
         }
     }
 };
 
-TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
+TEST_P(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
     showMap();
-    const std::vector<float> house{-12, -8, -4, 0, 4, 8, 12};
     // The garden is one wide floor: its view is carried from the gate to the shed.
-    const std::vector<float> garden{-16, -12, -8, -4, 0, 4, 8, 12, 16};
     const std::vector<Location> locations{
-        {"Home", {{"HomeGroundFloor", house}, {"HomeFirstFloor", house}, {"HomeAttic", house}}},
-        {"Clinic", {{"ClinicGroundFloor", house}, {"ClinicWards", house}}},
-        {"NewHouse", {{"NewHouseGroundFloor", house}, {"NewHouseUpstairs", house}}},
-        {"Garden", {{"GardenLawn", garden}}},
-        {"Workshop", {{"WorkshopGroundFloor", house}, {"WorkshopUpstairs", house}}},
+        {"Home", {{"HomeGroundFloor", -12, 12}, {"HomeFirstFloor", -12, 12}, {"HomeAttic", -12, 12}}},
+        {"Clinic", {{"ClinicGroundFloor", -12, 12}, {"ClinicWards", -12, 12}}},
+        {"NewHouse", {{"NewHouseGroundFloor", -12, 12}, {"NewHouseUpstairs", -12, 12}}},
+        {"Garden", {{"GardenLawn", -16, 16}}},
+        {"Workshop", {{"WorkshopGroundFloor", -12, 12}, {"WorkshopUpstairs", -12, 12}}},
     };
     std::map<std::string, Found> found;
     std::set<std::string> hidden;
@@ -414,11 +499,15 @@ TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
     std::vector<std::string> silent;
     std::size_t tapped = 0;
     for (const auto& [picture, entry] : found) {
-        const char* mark = entry.answer == Answer::Tap ? "" : entry.answer == Answer::Drag ? " (drag)" : " (none)";
+        const char* mark = entry.answer == Answer::Tap    ? ""
+                           : entry.answer == Answer::Drag ? " (drag)"
+                           : entry.takesAFinger           ? " (none)"
+                                                          : " (takes no finger)";
         byFloor[entry.floor].push_back(picture + mark);
         ++byLocation[entry.location];
         tapped += entry.answer == Answer::Tap;
-        if (entry.answer == Answer::None) {
+        // A finger that it takes and that it answers with nothing, neither a sound nor a motion of its own.
+        if (entry.answer == Answer::None && entry.takesAFinger) {
             silent.push_back(picture);
         }
     }
@@ -463,6 +552,12 @@ TEST_F(WorldTest, EveryFloorIsFullOfDifferentThingsAndEachAnswersAFinger) {
         EXPECT_TRUE(answersATapIn("Clinic", picture)) << picture;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorldTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 } // namespace
 } // namespace dv::game

@@ -78,6 +78,10 @@ public:
     /// What a finger that came down at that point of the screen (y up) now would pick up and carry along: null when it
     /// would touch anything else, or nothing. The objects are only asked.
     Handle<IDraggable> picksUpAt(int fingerId, Vector2 screenPoint);
+    /// The objects that a finger that came down at that point of the screen (y up) now would be taken by: the one that
+    /// would act on it or be dragged, and the one whose tap would wait for it to lift. Empty when it would pan the view
+    /// or touch the interface. The objects are only asked.
+    std::vector<Handle<InteractableObjectBaseInit>> takenAt(int fingerId, Vector2 screenPoint);
     /// Ends every drag without running its release.
     void DropAllDraggedObjects(bool immediately);
     /// Gives the object to a finger that is down and holds nothing, such as the one that pressed a button.

@@ -134,6 +134,19 @@ Handle<IDraggable> InteractionsManagerInit::picksUpAt(int fingerId, Vector2 scre
     return object ? object->draggable : nullptr;
 }
 
+std::vector<Handle<InteractableObjectBaseInit>> InteractionsManagerInit::takenAt(int fingerId, Vector2 screenPoint) {
+    const Result result = TryTouchObject(fingerId, _inputManager->CreatePositions(screenPoint), false);
+    std::vector<Handle<InteractableObjectBaseInit>> taken;
+    if (const auto* object = std::get_if<Result::InteractedWithObject>(&result.touchConsumedBy);
+        object && object->object) {
+        taken.push_back(object->object);
+    }
+    if (result.waitForTouchUp && result.waitForTouchUp->objectIdentifier) {
+        taken.push_back(result.waitForTouchUp->objectIdentifier);
+    }
+    return taken;
+}
+
 Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPositions& positions, bool doSideEffects) {
     if (const auto operations = _args.initParameters->anyAsyncOpIsOngoing.value(); !operations.empty()) {
         Log::Info(format("TryTouchObject ignored, async operations in progress: {}", fmt::join(operations, ", ")));
@@ -170,11 +183,11 @@ Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPosition
         if (!answer) {
             continue;
         }
-        if (answer->as<TouchResult::Consumed>()) {
-            return {Result::InteractedWithObject(), tap};
+        if (const auto* consumed = answer->as<TouchResult::Consumed>()) {
+            return {Result::InteractedWithObject{.object = consumed->init}, tap};
         }
         if (const auto* drag = answer->as<TouchResult::Drag>()) {
-            return {Result::InteractedWithObject{drag->draggable, drag->shouldBlockClickable}, tap};
+            return {Result::InteractedWithObject{drag->draggable, drag->shouldBlockClickable, answer->init()}, tap};
         }
         const auto* wait = answer->as<TouchResult::WaitForTouchUp>();
         if (wait) {

@@ -34,6 +34,8 @@ struct TryToTouchObjectResult {
         /// Empty when the object has acted on the touch and nothing is dragged.
         Handle<IDraggable> draggable = {};
         bool shouldBlockClickable = false;
+        /// The object whose answer took the touch: the one that acted on it, or whose draggable is dragged.
+        Handle<InteractableObjectBaseInit> object = {};
     };
     struct CameraGesture {};
     struct UITouch {};

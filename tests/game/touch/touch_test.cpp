@@ -3,11 +3,13 @@
 #include "engine/text/text_mesh.h"
 #include "game/camera/camera_controller.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/location/game_controller.h"
 #include "game/objects/type_assets.h"
 #include "game/snapping/trigger_role_rules.h"
 #include "game/surfaces/surface_interface.h"
 #include "game/touch/interaction_partners.h"
 #include "game/touch/interactions.h"
+#include "game/touch/interactions_manager.h"
 #include "game/touch/weighable.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
@@ -148,6 +150,31 @@ TEST_F(TouchTest, OnlyTheFirstFingerOnNothingMovesTheCameraAndNoneWhileAButtonWo
     player.down(0, "B");
     EXPECT_FALSE(isDragged("B"));
     EXPECT_FALSE(services().cameraIsControlledByTouch.value());
+}
+
+TEST_F(TouchTest, AFingerIsTakenByWhatAnswersItAndByWhatWaitsForItsTap) {
+    // A door in front of a car lets a finger through to the car, to be dragged, while its tap waits; a bell takes the
+    // finger to itself alone, a toy is dragged, and the floor takes none.
+    openWith({thing("Door", {0, GROUND_Y}, R"("Clickable": {"allowClickingThroughWhenDragging": true})"),
+              thing("Car", {0, GROUND_Y + 0.3f}, R"("Draggable": {})"),
+              thing("Bell", {3, GROUND_Y}, R"("Clickable": {})"), thing("Toy", {-3, GROUND_Y}, R"("Draggable": {})")});
+    InteractionsManagerInit& touches = *controller().interactionManager();
+    const auto takers = [&](Vector2 world) {
+        std::vector<std::string> names;
+        for (const Handle<InteractableObjectBaseInit>& taker : touches.takenAt(0, screen(world))) {
+            names.push_back(taker ? taker->sceneObject().name() : "-");
+        }
+        std::ranges::sort(names);
+        return names;
+    };
+    EXPECT_EQ(takers({0, GROUND_Y + 0.6f}), (std::vector<std::string>{"Car", "Door"}));
+    EXPECT_EQ(takers({3, GROUND_Y + 0.5f}), std::vector<std::string>{"Bell"});
+    EXPECT_EQ(takers({-3, GROUND_Y + 0.5f}), std::vector<std::string>{"Toy"});
+    EXPECT_EQ(takers({0, GROUND_Y + 3}), std::vector<std::string>());
+    // Only asked: nothing was picked up, nor rang.
+    stepSeconds(0.5f);
+    EXPECT_FALSE(isDragged("Car"));
+    EXPECT_FALSE(isDragged("Toy"));
 }
 
 TEST_F(TouchTest, WhatRidesOnADraggedThingMeetsNothing) {

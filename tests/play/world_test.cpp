@@ -174,8 +174,9 @@ protected:
         return {};
     }
 
-    /// What moves, shows or hides within the thing and its parts, as one comparable list. What it holds is left
-    /// out: somebody sitting on a chair breathes whether or not the chair was touched.
+    /// What moves, shows or hides within the thing and its parts, as one comparable list, and how many things each of
+    /// them holds, as groceries that a tap fills. How what it holds looks is left out: somebody sitting on a chair
+    /// breathes whether or not the chair was touched.
     static std::vector<float> lookOf(SceneObject& thing) {
         std::vector<float> look;
         const auto add = [&](SceneObject& object) {
@@ -194,8 +195,11 @@ protected:
         // Where it is in the world too: what hangs from a part that a finger slides goes along with it.
         const Vector3 place = thing.transform().position();
         look.insert(look.end(), {place.x, place.y});
-        for (SceneObject* object : ownObjectsOf(thing)) {
+        const std::vector<SceneObject*> own = ownObjectsOf(thing);
+        for (SceneObject* object : own) {
             add(*object);
+            look.push_back(static_cast<float>(std::ranges::count_if(
+                object->children(), [&](SceneObject* child) { return std::ranges::find(own, child) == own.end(); })));
         }
         return look;
     }

@@ -3947,6 +3947,84 @@ TEST_P(CafeTruckScreensTest, TheBubbleOfItsWaitHangsClearOfTheAwningTheMenuBoard
     EXPECT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingIn; }));
 }
 
+// The character editor's button at the top middle of the screen leaves the café's awning clear, and the truck's order
+// button, the bubble of its wait and its Open! button, wherever along the ground floor the view rests: the view goes
+// only sideways, under a button that stays where it is on the screen, so that the button passes over all that lies
+// between its place with the view at the floor's left end and at its right one. Hung higher to take the bubble with
+// its larger button, the awning's rail lay under that button's foot with the view at the floor's right end at 4:3 and
+// 16:9.
+TEST_P(CafeTruckScreensTest, TheButtonAtTheTopMiddleLeavesTheAwningAndTheTrucksButtonsClearWhereverTheViewRests) {
+    engine::screen().setSize(GetParam());
+    showMap();
+    visit("ClinicGroundFloor");
+    ASSERT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingOut; }));
+    engine::Camera& camera = commonArgs().cameraController().MainCamera();
+    // Where the button lies in the world, with the view where it is.
+    const auto button = [&camera] {
+        const std::vector<Handle<engine::UiRect>> shown = commonArgs().uiManager->shownButtons();
+        const auto at = std::ranges::find_if(
+            shown, [](const Handle<engine::UiRect>& rect) { return rect->sceneObject().name() == "CharacterEditor"; });
+        if (at == shown.end()) {
+            throw std::runtime_error("The button at the top middle is not shown.");
+        }
+        const Rect seen = screenRectOf(**at);
+        const Vector2 low(camera.screenToWorld(seen.min()));
+        const Vector2 high(camera.screenToWorld(seen.max()));
+        return Rect::fromMinMax(glm::min(low, high), glm::max(low, high));
+    };
+    lookAt(-100, 10, 12);
+    const float leftEnd = cameraX();
+    const Rect atTheLeftEnd = button();
+    lookAt(100, 10, 12);
+    const float rightEnd = cameraX();
+    const Rect atTheRightEnd = button();
+    ASSERT_GT(rightEnd, leftEnd + 1) << "the view does not go along the floor";
+    EXPECT_NEAR(atTheLeftEnd.yMin(), atTheRightEnd.yMin(), 0.001f) << "the view goes up or down";
+    EXPECT_NEAR(atTheRightEnd.xMin() - atTheLeftEnd.xMin(), rightEnd - leftEnd, 0.01f);
+    const Rect passedOver = Rect::fromMinMax(atTheLeftEnd.min(), atTheRightEnd.max());
+    const auto expectClear = [&](std::string_view what, const Rect& drawn) {
+        EXPECT_FALSE(drawn.overlaps(passedOver))
+            << what << ", " << corners(drawn) << ", lies under the button at the top middle, which passes over "
+            << corners(passedOver);
+    };
+    const auto expectAllClear = [&](std::initializer_list<const char*> parts) {
+        expectClear("the awning", drawnOnTheCounter("Awning"));
+        for (const char* part : parts) {
+            const Bounds box = boxOfPart(thing("Truck"), part);
+            expectClear(part, Rect::fromMinMax(Vector2(box.min()), Vector2(box.max())));
+        }
+    };
+    lookAt(thing("Truck").position2D().x);
+    player.until("Truck/Order/Button");
+    {
+        SCOPED_TRACE("before the order");
+        expectAllClear({"Order/Button"});
+    }
+    player.tap("Truck/Order/Button");
+    stepSeconds(0.5f);
+    player.tap("Vegetables");
+    player.until("Truck/Panel/Bubble/Clock");
+    stepSeconds(1);
+    {
+        SCOPED_TRACE("during the wait");
+        expectAllClear({"Panel/Bubble", "Panel/Bubble/Dots", "Panel/Bubble/Clock"});
+    }
+    player.until("Truck/Panel/Bubble/Claim", 70 * 60);
+    stepSeconds(1);
+    {
+        SCOPED_TRACE("once it may be claimed");
+        expectAllClear({"Panel/Bubble", "Panel/Bubble/Claim"});
+    }
+    // With the view at the floor's right end, where the button stands farthest along the counter, it is all in sight
+    // and the Open! button takes a tap.
+    lookAt(100, 10, 12);
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) / format("cafe_awning_{}x{}.png", GetParam().x, GetParam().y));
+    }
+    player.tap("Truck/Panel/Bubble/Claim");
+    EXPECT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingIn; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CafeTruckScreensTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -7271,6 +7271,90 @@ TEST_P(CatalogueFoldPlayTest, TheButtonsOfAChairLetGoInTheCornerBesideMiaLeaveTh
     EXPECT_EQ(chair.GetProperty<IDraggable>()->isFlipped(), flipped) << "a tap on a face flipped the chair";
 }
 
+// Mia brought to stand with her head where the buttons of the chair let go in the corner float, or half a head to
+// either side: they go over her hair, or beside her head where the view leaves no room above it, and leave her eyes,
+// her mouth and all that her hair draws clear, as well as the catalogue, its fold button and the buttons on the left.
+// They rose only over the face, onto the hair: at 2560x1080 the flip button stood on her bun.
+TEST_P(CatalogueFoldPlayTest, TheButtonsOfAThingChosenBesideMiaLeaveHerFaceAndHairClear) {
+    play(CHAIR_CARRIED_INTO_THE_CORNER);
+    const Option<SelectedAssetInScene> selected =
+        dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation)
+            .maybeSelectedAssetInScene()
+            .value();
+    ASSERT_TRUE(selected && selected->first);
+    Init& chair = *selected->first;
+    Init& mia = thing("mia");
+    const auto onScreenBox = [](const Rect& world) {
+        const Vector2 a = screen(world.min());
+        const Vector2 b = screen(world.max());
+        return Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+    };
+    // All that her hair draws, on the screen.
+    const auto hairOf = [&] {
+        std::vector<Rect> hair;
+        for (const char* piece : {"Figure/Head/HairBack", "Figure/Head/HairTop", "Figure/Head/HairFront"}) {
+            const engine::SceneObject* found = mia.sceneObject().find(piece);
+            const engine::Collider* box = found ? found->component<engine::Collider>() : nullptr;
+            if (box && box->isActiveAndEnabled()) {
+                hair.push_back(onScreenBox(box->bounds().rect()));
+            }
+        }
+        return hair;
+    };
+    const Vector2 mouth = XY(Handle(mia.sceneObject().find("Figure/Mouth"))->transform().position());
+    const float headX = mouth.x - mia.position2D().x;
+    // Last, lifted as onto the counter, with her hair too high for the buttons to go over it below the top of the
+    // view: they stand beside her head.
+    for (const auto& [aside, lift] :
+         {std::pair(0.f, 0.f), std::pair(-0.5f, 0.f), std::pair(0.5f, 0.f), std::pair(0.f, 1.5f)}) {
+        SCOPED_TRACE(format("{} aside, {} up", aside, lift));
+        // Where the buttons float now, in the world.
+        Option<Rect> group;
+        for (const auto& [name, place] : buttonsShown()) {
+            group = group ? Rect::fromMinMax(glm::min(group->min(), place.min()), glm::max(group->max(), place.max()))
+                          : place;
+        }
+        ASSERT_TRUE(group);
+        const Vector3 middle = commonArgs().cameraController().MainCamera().screenToWorld(group->center());
+        const Vector3 at = mia.transform().position();
+        mia.transform().setPosition(Vector3(middle.x - headX + aside, at.y + lift, at.z));
+        step(60);
+        ASSERT_NEAR(mia.position2D().y, at.y + lift, 0.01f) << "she does not stay where she was put";
+        const auto hair = hairOf();
+        ASSERT_FALSE(hair.empty()) << "Mia has hair";
+        const auto faces = facesShown();
+        const auto buttons = buttonsShown();
+        ASSERT_GE(buttons.size(), 2u) << "its bin and flip button show";
+        for (const auto& [name, place] : buttons) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(place.overlaps(fold())) << place.ToString() << " under " << fold().ToString();
+            EXPECT_LE(place.xMax(), panel().xMin()) << place.ToString();
+            EXPECT_GE(place.xMin(), 0) << place.ToString();
+            EXPECT_GE(place.yMin(), 0) << place.ToString();
+            EXPECT_LE(place.yMax(), screenSize().y) << place.ToString();
+            for (const auto& [part, point] : faces) {
+                EXPECT_FALSE(place.contains(point)) << place.ToString() << " over " << part;
+            }
+            for (const Rect& piece : hair) {
+                EXPECT_FALSE(place.overlaps(piece)) << place.ToString() << " over her hair, " << piece.ToString();
+            }
+        }
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) /
+                        format("buttons_beside_mia_{}_{}_{}x{}.png", aside, lift, GetParam().x, GetParam().y));
+        }
+    }
+    // The flip button is where a finger finds it, and flips the chair.
+    const bool flipped = chair.GetProperty<IDraggable>()->isFlipped();
+    for (const auto& [name, place] : buttonsShown()) {
+        if (name.ends_with("Flip")) {
+            player.tap(place.center());
+            step(30);
+        }
+    }
+    EXPECT_NE(chair.GetProperty<IDraggable>()->isFlipped(), flipped) << "a tap on the flip button did not flip it";
+}
+
 // A door pulled out of the catalogue and let go with the finger on the fold button's left edge, halfway up the
 // catalogue, comes down just clear of the button, where a press takes the door and not the fold.
 TEST_P(CatalogueFoldPlayTest, ADoorLetGoUnderTheFoldButtonComesDownJustClearOfIt) {

@@ -92,31 +92,36 @@ float TargetY(float objectY, float cameraY, float canvasHeight, float rows, bool
     return objectY > high ? high : objectY;
 }
 
-float ClearOfFaces(float target, std::span<const Rect> parts, std::span<const Rect> faces, bool reversePlacement,
-                   std::pair<float, float> band) {
-    // Risen over one face, the group may come before another, higher up: it rises on, once for each face at most.
+Option<float> ClearOfHeads(float from, std::span<const Rect> parts, std::span<const Rect> heads, Away away,
+                           std::pair<float, float> range) {
+    const bool across = away == Away::Left || away == Away::Right;
+    const bool back = away == Away::Down || away == Away::Left;
+    const auto low = [across](const Rect& r) { return across ? r.xMin() : r.yMin(); };
+    const auto high = [across](const Rect& r) { return across ? r.xMax() : r.yMax(); };
+    // Gone past one head, the group may come before another farther on: it goes on, once for each head at most.
     float by = 0;
-    for (std::size_t round = 0; round <= faces.size(); ++round) {
+    for (std::size_t round = 0; round <= heads.size(); ++round) {
         float step = 0;
-        for (const Rect& face : faces) {
+        for (const Rect& head : heads) {
             for (const Rect& part : parts) {
-                const Rect moved{part.x, part.y + by, part.width, part.height};
-                if (!moved.overlaps(face)) {
+                const Rect moved = across ? Rect{part.x + by, part.y, part.width, part.height}
+                                          : Rect{part.x, part.y + by, part.width, part.height};
+                if (!moved.overlaps(head)) {
                     continue;
                 }
-                step = reversePlacement ? std::min(step, face.yMin() - FACE_GAP - moved.yMax())
-                                        : std::max(step, face.yMax() + FACE_GAP - moved.yMin());
+                step = back ? std::min(step, low(head) - FACE_GAP - high(moved))
+                            : std::max(step, high(head) + FACE_GAP - low(moved));
             }
         }
         if (step == 0) {
-            return target + by;
+            return Some(from + by);
         }
         by += step;
-        if (target + by < band.first || target + by > band.second) {
-            return target;
+        if (from + by < range.first || from + by > range.second) {
+            return None;
         }
     }
-    return target;
+    return None;
 }
 
 float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded) {
@@ -141,15 +146,16 @@ float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, fl
 
 namespace {
 
-/// The faces of those who are shown, besides the selected object and what it holds, in the world: their eyes and
-/// mouth, with half the width between the eyes around them.
-std::vector<Rect> FacesShown(const ObjectResolver& resolver, InteractableObjectBaseInit& selected) {
+/// The faces and hair of those who are shown, besides the selected object and what it holds, in the world: each face
+/// by its eyes and mouth, with half the width between the eyes around them, and each piece of hair by all that it
+/// draws, as its box is laid over it.
+std::vector<Rect> HeadsShown(const ObjectResolver& resolver, InteractableObjectBaseInit& selected) {
     std::vector<const InteractableObjectBaseInit*> own;
     RunActionOnThisAndAllSnappedObjectsRecursive(selected, [&](InteractableObjectBaseInit& held) {
         own.push_back(&held);
         return VisitResult::Continue;
     });
-    std::vector<Rect> faces;
+    std::vector<Rect> heads;
     for (const auto& [object, holder] : resolver.initToHolder()) {
         if (!object || !object->isCharacter() || !object->getTransform() ||
             !object->sceneObject().isActiveInHierarchy() || std::ranges::find(own, object.get()) != own.end()) {
@@ -165,10 +171,18 @@ std::vector<Rect> FacesShown(const ObjectResolver& resolver, InteractableObjectB
         const Vector2 b = XY(right->transform().position());
         const Vector2 m = XY(mouth->transform().position());
         const float margin = glm::distance(a, b) / 2;
-        faces.push_back(Rect::fromMinMax(glm::min(glm::min(a, b), m) - Vector2(margin),
+        heads.push_back(Rect::fromMinMax(glm::min(glm::min(a, b), m) - Vector2(margin),
                                          glm::max(glm::max(a, b), m) + Vector2(margin)));
+        // Somebody without hair, or without one of its pieces, has that box switched off.
+        for (const char* piece : {"Figure/Head/HairBack", "Figure/Head/HairTop", "Figure/Head/HairFront"}) {
+            const SceneObject* hair = object->sceneObject().find(piece);
+            const Collider* box = hair && hair->isActiveInHierarchy() ? hair->component<Collider>() : nullptr;
+            if (box && box->isActiveAndEnabled()) {
+                heads.push_back(box->bounds().rect());
+            }
+        }
     }
-    return faces;
+    return heads;
 }
 
 } // namespace
@@ -408,11 +422,13 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     const float cameraX = camera.MainCamera().transform().position().x;
     const float canvasWidth = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
     const float sideBar = args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth;
-    const auto xAt = [&](float aim) {
-        // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
+    // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
+    const auto leftMarginAt = [&](float aim) {
         const float bottom = selected.reversePlacement ? aim - rows : aim;
-        const bool besideLeftButtons = bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight;
-        const float leftMargin = besideLeftButtons ? _leftBarWidth : 0;
+        return bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight ? _leftBarWidth : 0.f;
+    };
+    const auto xAt = [&](float aim) {
+        const float leftMargin = leftMarginAt(aim);
         // On a screen too narrow for the whole bar between the buttons on the left and the catalogue, its end would
         // lie under the catalogue's fold button, where a tap on that colour folds the catalogue instead.
         if (barShown) {
@@ -423,30 +439,62 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
                            cameraX, canvasWidth, HalfWidth(barShown), leftMargin, sideBar);
     };
     float x = xAt(target);
-    // Kept clear of the catalogue, the group may come to stand before the face of somebody beside its thing, as
-    // Mia's beside a chair let go at the catalogue's edge: a finger on her face would flip the chair. It rises over
-    // the face, or sinks under it below what hangs on a wall, where the view leaves room for it.
+    // Kept clear of the catalogue, the group may come to stand before the face or the hair of somebody beside its
+    // thing, as Mia's beside a chair let go at the catalogue's edge: a finger on her would flip the chair, and she is
+    // hidden. It rises over her head, or sinks under it below what hangs on a wall; where the view leaves no room for
+    // that, it stands beside her head, on the nearer side first, and else goes the other way up or down.
     if (!dragged && commonArgs.resolver) {
-        const std::vector<Rect> faces = FacesShown(*commonArgs.resolver, object);
-        if (!faces.empty()) {
-            const auto partsAt = [&](float aim, float at) {
-                const float buttonsBottom = selected.reversePlacement ? aim - _heightButtons : aim;
-                std::vector<Rect> parts{
-                    Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), _heightButtons}};
-                if (barShown) {
-                    const float barBottom = selected.reversePlacement ? aim - rows : aim + _heightButtons;
-                    parts.push_back(Rect{at - HalfWidth(true), barBottom, 2 * HalfWidth(true), _heightColorBar});
-                }
-                return parts;
-            };
+        const std::vector<Rect> heads = HeadsShown(*commonArgs.resolver, object);
+        const auto partsAt = [&](float aim, float at) {
+            const float buttonsBottom = selected.reversePlacement ? aim - _heightButtons : aim;
+            std::vector<Rect> parts{Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), _heightButtons}};
+            if (barShown) {
+                const float barBottom = selected.reversePlacement ? aim - rows : aim + _heightButtons;
+                parts.push_back(Rect{at - HalfWidth(true), barBottom, 2 * HalfWidth(true), _heightColorBar});
+            }
+            return parts;
+        };
+        const auto isClear = [&](float aim, float at) {
+            return std::ranges::none_of(partsAt(aim, at), [&](const Rect& part) {
+                return std::ranges::any_of(heads, [&](const Rect& head) { return part.overlaps(head); });
+            });
+        };
+        if (!heads.empty() && !isClear(target, x)) {
             const auto band = TargetBand(cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
-            const float clear = ClearOfFaces(target, partsAt(target, x), faces, selected.reversePlacement, band);
-            // Risen beside the editor's buttons on the left, it may stand farther in, where it is asked again.
-            if (clear != target) {
-                const float there = xAt(clear);
-                if (ClearOfFaces(clear, partsAt(clear, there), faces, selected.reversePlacement, band) == clear) {
-                    target = clear;
-                    x = there;
+            // Gone up or down beside the editor's buttons on the left, it may stand farther in, where it is asked
+            // again; the colour bar is fitted at each height that is tried.
+            const auto upOrDown = [&](Away away) -> Option<float> {
+                xAt(target);
+                const Option<float> clear = ClearOfHeads(target, partsAt(target, x), heads, away, band);
+                return clear && isClear(*clear, xAt(*clear)) ? clear : None;
+            };
+            // Beside them, as far as the editor's buttons on the left and the catalogue let it go.
+            const auto aside = [&](Away away) -> Option<float> {
+                xAt(target);
+                const float half = HalfWidth(barShown);
+                const float lo = cameraX - canvasWidth / 2 + leftMarginAt(target) + half;
+                const float hi = cameraX + canvasWidth / 2 - sideBar - half;
+                const Option<float> clear = ClearOfHeads(x, partsAt(target, x), heads, away, {lo, hi});
+                return clear && isClear(target, *clear) ? clear : None;
+            };
+            const Away along = selected.reversePlacement ? Away::Down : Away::Up;
+            const Away back = selected.reversePlacement ? Away::Up : Away::Down;
+            if (const Option<float> clear = upOrDown(along)) {
+                target = *clear;
+                x = xAt(target);
+            } else {
+                const Option<float> left = aside(Away::Left);
+                const Option<float> right = aside(Away::Right);
+                const Option<float> beside = left && right
+                                                 ? (std::abs(*left - x) <= std::abs(*right - x) ? left : right)
+                                             : left ? left
+                                                    : right;
+                if (beside) {
+                    xAt(target);
+                    x = *beside;
+                } else if (const Option<float> other = upOrDown(back)) {
+                    target = *other;
+                    x = xAt(target);
                 } else {
                     x = xAt(target);
                 }

@@ -66,18 +66,21 @@ float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sid
 /// view is too narrow for both, it lies halfway between, and inside the view's left edge.
 float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, float leftMargin, float rightMargin);
 
-/// The room left between the group and a face that it keeps clear of, in the world.
+/// The room left between the group and a face or hair that it keeps clear of, in the world.
 inline constexpr float FACE_GAP = 0.1f;
 
 /// The lowest and the highest height that the group aims at, as `TargetY` keeps it between.
 std::pair<float, float> TargetBand(float cameraY, float canvasHeight, float rows, bool reversePlacement,
                                    float topBarHeight);
 
-/// The height that the group aims at once its parts, which stand at `parts` while it aims at `target`, leave the
-/// faces clear: above them, or below them for a group that hangs below its thing, within `band`. `target` where they
-/// cover no face, and where the band leaves no room to clear them.
-float ClearOfFaces(float target, std::span<const Rect> parts, std::span<const Rect> faces, bool reversePlacement,
-                   std::pair<float, float> band);
+/// Which way the group goes to leave the faces and hair of those beside its thing clear.
+enum class Away { Up, Down, Left, Right };
+
+/// Where the group aims once its parts, which stand at `parts` while it aims at `from`, have gone the `away` way far
+/// enough to leave the faces and hair `heads` clear: a height for up and down, an x for left and right. `from` where
+/// they cover none; none where `range`, the lowest and the highest that it may aim at along that way, leaves no room.
+Option<float> ClearOfHeads(float from, std::span<const Rect> parts, std::span<const Rect> heads, Away away,
+                           std::pair<float, float> range);
 
 } // namespace RoomEditorSelectedButtons
 

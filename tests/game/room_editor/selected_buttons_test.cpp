@@ -96,31 +96,45 @@ TEST(SelectedButtonsTest, TheWholeGroupStaysClearOfTheButtonsOnTheLeftAndOfTheCa
     EXPECT_FLOAT_EQ(KeptInViewX(0, 4.8f, 9.6f, 2.3f, 0, 4.75f), 2.3f);
 }
 
-TEST(SelectedButtonsTest, TheGroupRisesOverAFaceThatItWouldCoverOrSinksUnderItBelowAWallThing) {
+TEST(SelectedButtonsTest, TheGroupGoesUpDownOrAsideUntilItLeavesTheFacesAndHairClear) {
     // The buttons' row, 2 wide and 1 high, above the group's aim of 0, or below it for a thing on a wall, which may
-    // lie between -5 and 5.
+    // lie between -5 and 5 either way.
     const std::vector<Rect> row{Rect{-1, 0, 2, 1}};
+    const std::vector<Rect> hanging{Rect{-1, -1, 2, 1}};
     const std::pair<float, float> band{-5, 5};
     const std::vector<Rect> face{Rect{0.5f, 0.5f, 1, 1}};
     const std::vector<Rect> besideIt{Rect{1.5f, 0.5f, 1, 1}};
-    const std::vector<Rect> two{Rect{0.5f, 0.5f, 1, 1}, Rect{-1.5f, 1.5f, 1, 2.5f}};
+    // A face and the hair over it, and a bun beside that.
+    const std::vector<Rect> withHair{Rect{0.5f, 0.5f, 1, 1}, Rect{0.3f, 1.2f, 1.4f, 0.8f}, Rect{-1.5f, 1.5f, 1, 2.5f}};
     const std::vector<Rect> tall{Rect{0.5f, 0.5f, 1, 5}};
     const std::vector<Rect> low{Rect{0.5f, -0.5f, 1, 1}};
+    // A face, and a smaller one left of it, at the row's height.
+    const std::vector<Rect> sideBySide{Rect{0.5f, 0.5f, 1, 1}, Rect{-1.5f, 0.2f, 0.6f, 0.6f}};
     struct Case {
         const char* what;
-        const std::vector<Rect>& faces;
-        bool reversed;
-        float expected;
+        const std::vector<Rect>& parts;
+        const std::vector<Rect>& heads;
+        Away away;
+        std::pair<float, float> range;
+        Option<float> expected;
     };
-    for (const auto& [what, faces, reversed, expected] : {
-             Case{"a face behind the row", face, false, 1.5f + FACE_GAP},
-             Case{"a face beside the row", besideIt, false, 0},
-             Case{"a face and another over it", two, false, 4 + FACE_GAP},
-             Case{"no room over the face", tall, false, 0},
-             Case{"below a wall thing", low, true, -0.5f - FACE_GAP},
+    for (const auto& [what, parts, heads, away, range, expected] : {
+             Case{"a face behind the row", row, face, Away::Up, band, Some(1.5f + FACE_GAP)},
+             Case{"a face beside the row", row, besideIt, Away::Up, band, Some(0.f)},
+             Case{"past the hair and the bun over it", row, withHair, Away::Up, band, Some(4 + FACE_GAP)},
+             Case{"no room over the face", row, tall, Away::Up, band, None},
+             Case{"below a wall thing", hanging, low, Away::Down, band, Some(-0.5f - FACE_GAP)},
+             Case{"under the face", row, face, Away::Down, band, Some(-0.5f - FACE_GAP)},
+             Case{"left of the face", row, tall, Away::Left, band, Some(-0.5f - FACE_GAP)},
+             Case{"right of the face", row, tall, Away::Right, band, Some(2.5f + FACE_GAP)},
+             Case{"no room right of it", row, tall, Away::Right, std::pair(-5.f, 2.f), None},
+             Case{"left of the face and the one beside it", row, sideBySide, Away::Left, band, Some(-2.5f - FACE_GAP)},
          }) {
-        const std::vector<Rect> parts = reversed ? std::vector<Rect>{Rect{-1, -1, 2, 1}} : row;
-        EXPECT_FLOAT_EQ(ClearOfFaces(0, parts, faces, reversed, band), expected) << what;
+        const Option<float> found = ClearOfHeads(0, parts, heads, away, range);
+        ASSERT_EQ(static_cast<bool>(found), static_cast<bool>(expected)) << what;
+        if (found) {
+            EXPECT_NEAR(*found, *expected, 1e-5f) << what;
+        }
     }
 }
 

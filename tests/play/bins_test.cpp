@@ -285,5 +285,52 @@ TEST_P(ReceptionBinTest, TheBinStandsInSightBesideTheScalesAndGivesBackWhatWentI
     EXPECT_TRUE(player.reach("story_book")) << "It lies at " << book.position2D().x << ", " << book.position2D().y;
 }
 
+// What the bin gives back hops out beside it, as far as half a unit either way at its foot, which lies a little
+// behind the scales' foot: there the scales' readout, which reaches out past their plate towards the bin, stood over
+// the left end of the story book given back at the bin's left, at every size of screen. What comes to rest there now
+// lies clear of the readout and of all that the scales draw in front of it, and in reach, time after time.
+TEST_P(ReceptionBinTest, WhatTheBinGivesBackIsNotHiddenByTheScalesReadout) {
+    showMap();
+    visit("ClinicGroundFloor");
+    InteractableObjectBaseInit& bin = thing("ReceptionBin");
+    InteractableObjectBaseInit& book = thing("living_room/story_book%clinic_story_book");
+    lookAt((book.position2D().x + bin.position2D().x) / 2);
+    stepSeconds(1);
+    const auto kept = [&bin] { return bin.GetProperty<ObjectConsumerV2>()->destructionBuffer()->bufferedObjects(); };
+    int besideTheReadout = 0;
+    for (int turn = 0; turn < 24; ++turn) {
+        SCOPED_TRACE(turn);
+        const float middle =
+            book.currentSortingData().WorldPosForCollisionCenter2D(book.transform()).y - book.position2D().y;
+        pickUpAndCarry(book, bin.position2D() + Vector2(0, 0.7f + middle));
+        player.wait(20);
+        player.up(0);
+        player.wait(60);
+        ASSERT_EQ(kept().size(), 1u);
+        player.tap("ReceptionBin/Picture/Lid/Knob");
+        player.wait(90);
+        ASSERT_TRUE(kept().empty());
+        ASSERT_TRUE(book.IsSnappedToSurface());
+        for (const SpriteRenderer* cover : book.sceneObject().componentsInChildren<SpriteRenderer>()) {
+            const Bounds seen = cover->bounds();
+            const float depth = cover->transform().position().z;
+            for (const SpriteRenderer* part :
+                 thing("ExaminationScales").sceneObject().componentsInChildren<SpriteRenderer>()) {
+                if (part->isActiveAndEnabled() && part->transform().position().z < depth) {
+                    EXPECT_GE(shownOf(seen, part->bounds()), 0.99f)
+                        << part->sceneObject().name() << " hides the book, given back to " << book.position2D().x
+                        << ", " << book.position2D().y;
+                }
+            }
+            if (seen.min().x < pictureOf("ExaminationScales", "Readout").max().x + 0.3f && !besideTheReadout++) {
+                picture(
+                    format("given_back_by_the_readout_{}x{}", std::get<0>(GetParam()).x, std::get<0>(GetParam()).y));
+            }
+        }
+        EXPECT_TRUE(player.reach("story_book")) << "It lies at " << book.position2D().x << ", " << book.position2D().y;
+    }
+    EXPECT_GT(besideTheReadout, 0) << "nothing came to rest by the readout";
+}
+
 } // namespace
 } // namespace dv::game

@@ -3427,7 +3427,8 @@ private:
 
 // The title's editor cannot tell whether the baby who lies in the Clinic's cot, and in the drawer, is of a slot, and
 // opened and closed it writes that slot as not known, so that the next visit neither takes her for one whom the editor
-// deleted nor destroys her: the Clinic's own save, which has her in the cot, holds for her, and her slot takes her.
+// deleted nor destroys her: the Clinic's own save, which has her in the cot, holds for her, and her slot takes her. The
+// other slots, which nobody has in the saves, it writes empty.
 TEST_F(SlotChildInTheDrawerWithADamagedEditorFileTest, TheTitlesEditorOpenedAndClosedLeavesHerInTheClinic) {
     constexpr auto BABY = "characters/baby%character-editor-0";
     play("wait 90 \n until CharacterMenu \n wait 150 \n tap CharacterMenu \n wait 240");
@@ -3436,7 +3437,7 @@ TEST_F(SlotChildInTheDrawerWithADamagedEditorFileTest, TheTitlesEditorOpenedAndC
     EXPECT_GE(log.take("Save_CharacterEditorV2.dat cannot be read"), 1);
     ASSERT_TRUE(player.reach("Play")) << "the title";
     EXPECT_TRUE(dataFolder().exists("Save_CharacterEditorV2.dat.damaged"));
-    EXPECT_THAT(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""), testing::StartsWith("[{},{},"));
+    EXPECT_EQ(dataFolder().read("Save_CharacterEditorV2.dat").GetOrElse(""), "[{},null,null]");
 
     showMap();
     visit("ClinicWards");

@@ -191,7 +191,9 @@ std::set<std::size_t> CharacterEditorTab::HeldElsewhere() const {
         return held;
     }
     if (!_heldInTheSaves) {
-        _heldInTheSaves = SlotsHeldInTheSaves(_unknownSlots, characters.size());
+        SlotsInTheSaves found = SlotsHeldInTheSaves(_unknownSlots, characters.size());
+        _unknownSlots.learnFree(found.heldByNobody);
+        _heldInTheSaves = std::move(found.held);
     }
     for (const std::size_t idx : *_heldInTheSaves) {
         if (unknownAndEmpty(idx)) {

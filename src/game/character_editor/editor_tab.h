@@ -47,6 +47,7 @@ public:
     /// Of the slots that the file did not tell of and that are still empty here, those whose ids somebody has in the
     /// saves of another location, the drawer, the wagon or the visitors: a new character would take her ids. The saves
     /// are looked through once a visit, when it is first asked; nobody comes into another location's save meanwhile.
+    /// The slots that nobody has in them are free from then on, and the file says so.
     std::set<std::size_t> HeldElsewhere() const;
     /// The slot that a character made in the empty slot `idx` is kept in: that one, unless it is held elsewhere, and
     /// then the first empty one that is not. None when every empty slot is held elsewhere.
@@ -72,8 +73,8 @@ private:
     std::shared_ptr<const CharacterSelectionData> _ced;
     CommonArgs _commonArgs;
     Option<RxRef<CharactersState>> _charsStateRx;
-    /// What the file did not tell of, and the location has not found since.
-    UnknownSlots _unknownSlots;
+    /// What the file did not tell of, and neither the location nor the saves have shown since.
+    mutable UnknownSlots _unknownSlots;
     /// What `HeldElsewhere` found in the saves, once it was asked.
     mutable Option<std::set<std::size_t>> _heldInTheSaves;
     RxRef<Option<CharactersState>> _stateRx{None};

@@ -46,7 +46,8 @@ struct Launch {
     Owned<AudioManagerForUiOnly> uiAudio;
     Owned<AudioManagerInit> audio;
     RxRef<CharactersState> savedCharsRx;
-    /// What the file did not tell, which the title does not know either: it is written back as not known.
+    /// What the file did not tell, which the title does not know either unless nobody has it in the saves: it is
+    /// written back as not known.
     UnknownSlots unknownSlots;
     /// Of those, the slots whose ids somebody has in the saves, where no new character goes.
     std::set<std::size_t> heldInTheSaves;
@@ -195,7 +196,10 @@ Task<> show(std::shared_ptr<Launch> launch) {
     const LogError logError = [](const std::string& text, ErrorCategory) { Log::Error(text); };
     const CharacterEditorSaveFile file = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
     launch->unknownSlots = UnknownSlots(file);
-    launch->heldInTheSaves = SlotsHeldInTheSaves(launch->unknownSlots, DEFAULT_CHARACTER_SLOTS);
+    SlotsInTheSaves inTheSaves = SlotsHeldInTheSaves(launch->unknownSlots, DEFAULT_CHARACTER_SLOTS);
+    // A slot that nobody has in any of the saves is free, and is written so.
+    launch->unknownSlots.learnFree(inTheSaves.heldByNobody);
+    launch->heldInTheSaves = std::move(inTheSaves.held);
     launch->savedCharsRx.setValue(CharactersState::Create(file, *args.bundleCache, logError, *launch->templatesCache));
     const RxVal<std::uint32_t> count = RxValStatic(DEFAULT_CHARACTER_SLOTS);
     CharacterEditorTabData::PrepareCharactersStateRx(count, launch->subTracker, launch->savedCharsRx);

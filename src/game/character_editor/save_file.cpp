@@ -230,6 +230,9 @@ CharacterEditorSaveFile CharacterEditorSaveFile::LoadCharacterEditorSaveFile() {
             file.unreadable.insert(file.values.size() - 1);
         }
     }
+    // An install that has saved nothing yet has nobody under any slot's ids, and need not look for her in the saves.
+    // A file that is missing beside the saves of an older install tells nothing.
+    file.slotsPastTheEndAreFree = slots.empty() && GamePlaySaving::NothingIsSaved();
     return file;
 }
 

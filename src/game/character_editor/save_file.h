@@ -102,8 +102,12 @@ public:
     /// of where the slot's character is, unlike a null, which says that there is none. Such a slot is written so
     /// again, as an object without "data", for as long as it is not known.
     std::set<std::size_t> unreadable;
+    /// There was no file, and nothing of a save either, as on a fresh install or after a reset: nobody stands anywhere
+    /// under the ids of a slot, and every slot past the end is free, where otherwise it would not be known.
+    bool slotsPastTheEndAreFree = false;
 
-    /// No slots when there is no file or it cannot be read; such a file is kept aside at the next write.
+    /// No slots when there is no file or it cannot be read; such a file is kept aside at the next write. With no file
+    /// and nothing saved, every slot is free.
     static CharacterEditorSaveFile LoadCharacterEditorSaveFile();
     /// Replaces the whole file, now. Throws when it cannot be written.
     void SaveCharacterEditorSaveFile() const;

@@ -546,7 +546,8 @@ ICharacterSlotAccordingToThisScene CharactersState::GetSceneState(int idx, const
 }
 
 UnknownSlots::UnknownSlots(const CharacterEditorSaveFile& file)
-    : _unreadable(file.unreadable), _end(file.values.size()) {
+    : _unreadable(file.unreadable),
+      _end(file.slotsPastTheEndAreFree ? std::numeric_limits<std::size_t>::max() : file.values.size()) {
     for (std::size_t idx = 0; idx < file.values.size(); ++idx) {
         if (file.values[idx]) {
             _read.emplace(idx, *file.values[idx]);
@@ -561,6 +562,16 @@ bool UnknownSlots::contains(std::size_t idx) const {
 void UnknownSlots::learn(const CharactersState& state) {
     for (std::size_t idx = 0; idx < state.characters.size(); ++idx) {
         if (!state.characters[idx].isEmpty() && contains(idx)) {
+            _known.insert(idx);
+        }
+    }
+}
+
+void UnknownSlots::learnFree(const std::set<std::size_t>& heldByNobody) {
+    for (const std::size_t idx : heldByNobody) {
+        // The character of an entry that could not be resolved is nowhere in the saves while she lies in the drawer or
+        // in no place, and is there again in a build that has her template.
+        if (contains(idx) && !_read.contains(idx)) {
             _known.insert(idx);
         }
     }
@@ -700,16 +711,16 @@ void KeepRecordsOfLeavingCharacters(const RxVal<CharactersState>& charsStateRx, 
 
 } // namespace CharacterEditorTabData
 
-std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count) {
+SlotsInTheSaves SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count) {
     std::vector<std::size_t> slots;
     for (std::size_t idx = 0; idx < count; ++idx) {
         if (unknown.contains(idx)) {
             slots.push_back(idx);
         }
     }
-    std::set<std::size_t> held;
+    SlotsInTheSaves found;
     if (slots.empty()) {
-        return held;
+        return found;
     }
     std::vector<std::string> names;
     try {
@@ -717,8 +728,10 @@ std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size
     } catch (const std::exception& error) {
         // Nothing can be vouched for: every slot that the file did not tell of may be somebody's.
         Log::Warning(format("OpenCharacterEditor: the saves cannot be listed: {}", error.what()));
-        return {slots.begin(), slots.end()};
+        found.held = {slots.begin(), slots.end()};
+        return found;
     }
+    bool everySaveWasRead = true;
     for (const std::string& name : names) {
         if (!name.starts_with("Save_") || !name.ends_with(".dat") || name == "Save_CharacterEditorV2.dat") {
             continue;
@@ -727,18 +740,24 @@ std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size
         try {
             text = engine::dataFolder().read(name).GetOrElse("");
         } catch (const std::exception& error) {
-            // One that cannot be read holds nobody whom its location would find.
+            // One that cannot be read holds nobody whom its location would find now; it may be read another time.
             Log::Warning(format("OpenCharacterEditor: `{}` cannot be read: {}", name, error.what()));
+            everySaveWasRead = false;
         }
         for (const std::size_t idx : slots) {
             // An id ends its text, and within a list that is held as text its quote is escaped.
             const std::string id = format("%character-editor-{}", idx);
             if (text.find(id + "\"") != std::string::npos || text.find(id + "\\\"") != std::string::npos) {
-                held.insert(idx);
+                found.held.insert(idx);
             }
         }
     }
-    return held;
+    for (const std::size_t idx : slots) {
+        if (everySaveWasRead && !found.held.contains(idx)) {
+            found.heldByNobody.insert(idx);
+        }
+    }
+    return found;
 }
 
 Option<int> SlotForANewCharacter(const CharactersState& state, int idx, const std::set<std::size_t>& heldInTheSaves) {

@@ -272,6 +272,8 @@ public:
     bool contains(std::size_t idx) const;
     /// The slots that hold a character now are known from now on.
     void learn(const CharactersState& state);
+    /// Slots that nobody has in any of the saves are free, and known from now on. One whose entry was read keeps it.
+    void learnFree(const std::set<std::size_t>& heldByNobody);
     /// Marks the empty slots that are still not known, to be written so.
     void markIn(CharacterEditorSaveFile& file) const;
 
@@ -287,7 +289,12 @@ private:
 /// Of the first `count` slots that the editor's file did not tell of, those under whose ids somebody stands in one of
 /// the saves, of a location, the drawer or the wagon: whoever opens the editor cannot tell who she is, and a character
 /// made there would take her ids and have her location destroy her, or give her the new one's look.
-std::set<std::size_t> SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count);
+struct SlotsInTheSaves {
+    std::set<std::size_t> held;
+    /// The others, once every save could be read: nobody has them anywhere.
+    std::set<std::size_t> heldByNobody;
+};
+SlotsInTheSaves SlotsHeldInTheSaves(const UnknownSlots& unknown, std::size_t count);
 /// The slot that a character made in slot `idx` goes into: that one, unless somebody stands under its ids in the saves,
 /// and then the first empty slot under whose ids nobody does. None when there is no such slot.
 Option<int> SlotForANewCharacter(const CharactersState& state, int idx, const std::set<std::size_t>& heldInTheSaves);

@@ -326,4 +326,18 @@ void SaveCharacterEditorSaveFileWithNextSave(std::span<const Option<Json>> value
     DeviceSave::instance().characterEditorForNextSave = characterEditorText(values);
 }
 
+bool NothingIsSaved() {
+    // Every file of a save, its stamps and the journal of a write begin so, and so does what is kept aside of them.
+    constexpr std::string_view SAVE = "Save";
+    try {
+        // A write that is under way or was cut short is finished, or its new files discarded, first.
+        DeviceSave::instance().settledStore();
+        return std::ranges::none_of(dataFolder().list(),
+                                    [&](const std::string& name) { return name.starts_with(SAVE); });
+    } catch (const std::exception& error) {
+        Log::Warning(format("GamePlaySaving: the data folder cannot be listed: {}", error.what()));
+        return false;
+    }
+}
+
 } // namespace dv::game::GamePlaySaving

@@ -148,6 +148,10 @@ void SaveCharacterEditorSaveFile(std::span<const Option<Json>> values);
 void SaveCharacterEditorSaveFileWithNextSave(std::span<const Option<Json>> values);
 /// Gives no slots when there is no file, or it is unreadable. `checkEntry` throws for an entry that is.
 std::vector<Option<Json>> LoadCharacterEditorSaveFile(const std::function<void(const Json&)>& checkEntry = {});
+/// Whether the data folder holds nothing of a save: no file of one, nor one kept aside or half written, nor its stamps.
+/// So it is on a fresh install and after a reset, and nobody then stands anywhere under any id. False when the folder
+/// cannot be listed.
+bool NothingIsSaved();
 
 } // namespace GamePlaySaving
 } // namespace dv::game

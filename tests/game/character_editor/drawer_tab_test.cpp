@@ -20,6 +20,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 namespace dv::game {
 namespace {
 
@@ -358,8 +361,10 @@ TEST_F(CharacterEditorDrawerTabTest, ACharacterMadeInTheTitleTakesNoSlotThatSome
     const CharacterEditorSaveFile read = CharacterEditorSaveFile::LoadCharacterEditorSaveFile();
     log.takeErrors();
     const UnknownSlots unknown(read);
-    const std::set<std::size_t> held = SlotsHeldInTheSaves(unknown, 5);
+    const SlotsInTheSaves found = SlotsHeldInTheSaves(unknown, 5);
+    const std::set<std::size_t>& held = found.held;
     EXPECT_EQ(held, (std::set<std::size_t>{1, 3}));
+    EXPECT_EQ(found.heldByNobody, (std::set<std::size_t>{0, 2, 4}));
     const CharactersState empty{std::vector<ICharacterSlotResult>(5, ICharacterSlotResult::Empty{})};
     struct Case {
         int tapped;
@@ -370,7 +375,18 @@ TEST_F(CharacterEditorDrawerTabTest, ACharacterMadeInTheTitleTakesNoSlotThatSome
     }
     EXPECT_EQ(SlotForANewCharacter(empty, 1, {0, 1, 2, 3, 4}), None);
     // A sound file tells of every slot, and the title then looks nowhere.
-    EXPECT_TRUE(SlotsHeldInTheSaves(UnknownSlots(), 5).empty());
+    EXPECT_TRUE(SlotsHeldInTheSaves(UnknownSlots(), 5).held.empty());
+    // A save that cannot be read now may hold anybody when it is read another time: nobody is vouched for.
+    dataFolder().setStepHook([](FileStep step, const std::string& name) {
+        if (step == FileStep::Read && name == "Save_Attic.dat") {
+            throw std::system_error(std::make_error_code(std::errc::io_error));
+        }
+    });
+    const SlotsInTheSaves unread = SlotsHeldInTheSaves(unknown, 5);
+    dataFolder().setStepHook({});
+    EXPECT_EQ(unread.held, (std::set<std::size_t>{3}));
+    EXPECT_TRUE(unread.heldByNobody.empty());
+    log.take("cannot be read");
 }
 
 } // namespace
@@ -432,6 +448,115 @@ TEST_F(CharacterEditorDrawerTabTest, WithEverySlotHeldInTheSavesNoCharacterIsBeg
         EXPECT_TRUE(written.starts_with("[{},{},")) << written;
         EXPECT_EQ(written.ends_with(",{}]"), !c.kept) << written;
     }
+}
+
+/// Counts how often the main thread reads a save, as the tab does when it looks through the saves. Loading a location
+/// from its defaults reads them on a worker.
+class MainThreadReads {
+public:
+    explicit MainThreadReads(std::string name) : _name(std::move(name)) {}
+    ~MainThreadReads() { dataFolder().setStepHook({}); }
+
+    /// Again after each restart.
+    void watch() {
+        dataFolder().setStepHook([this, main = std::this_thread::get_id()](FileStep step, const std::string& name) {
+            if (step == FileStep::Read && name == _name && std::this_thread::get_id() == main) {
+                ++_count;
+            }
+        });
+    }
+    int take() { return _count.exchange(0); }
+
+private:
+    std::string _name;
+    std::atomic<int> _count = 0;
+};
+
+std::string atticWith(const std::string& id) {
+    return format(R"({{"saveDatas": [{{"t": 1, "loc": {{"t": 1, "id": "{}"}}, "prs": []}}]}})", id);
+}
+
+// A fresh install has saved nothing, and nobody stands anywhere under a slot's ids: the missing file tells of every
+// slot as free, the tab looks through none of the saves, and the location's save writes every slot empty, so that no
+// later visit, of this launch or the next, looks through them either, however many there are by then.
+TEST_F(CharacterEditorDrawerTabTest, OnAFreshInstallTheTabLooksThroughNoSave) {
+    ASSERT_FALSE(dataFolder().exists("Save_CharacterEditorV2.dat"));
+    MainThreadReads reads("Save_Attic.dat");
+    const auto everySlotIsFree = [&] {
+        showTab();
+        CharacterEditorTab& slots = tab().slots();
+        EXPECT_EQ(std::ranges::count(row(), "EmptySlotButton"), 1);
+        EXPECT_TRUE(slots.CanKeepANewCharacter());
+        EXPECT_TRUE(slots.HeldElsewhere().empty());
+        const ShowWindowArgs args = *slots.ShowPopupArgs();
+        for (int tapped = 0; tapped < 3; tapped++) {
+            EXPECT_EQ(args.SlotForANewCharacter(tapped), Some(tapped));
+        }
+    };
+    everySlotIsFree();
+    save();
+    EXPECT_EQ(savedText("CharacterEditorV2"), "[null,null,null]");
+
+    // Another location has been saved since, with a toy in it.
+    dataFolder().write("Save_Attic.dat", atticWith("test/toy%1"));
+    for (const bool nextLaunch : {false, true}) {
+        SCOPED_TRACE(nextLaunch ? "the next launch" : "the next visit");
+        close();
+        if (nextLaunch) {
+            restart();
+        }
+        reads.watch();
+        open();
+        settle();
+        everySlotIsFree();
+        save();
+        EXPECT_EQ(reads.take(), 0);
+        EXPECT_EQ(savedText("CharacterEditorV2"), "[null,null,null]");
+    }
+}
+
+// A damaged file tells nothing of its slots, as on an older install: the tab looks through the saves for whoever has
+// them, once a visit. A slot that nobody has in any of them is free from then on and written empty; one that somebody
+// has stays not known, and each visit looks for her again, until she has gone from the saves.
+TEST_F(CharacterEditorDrawerTabTest, WithTheFileDamagedTheTabLooksThroughTheSavesUntilNobodyHasTheSlots) {
+    MainThreadReads reads("Save_Attic.dat");
+    close();
+    dataFolder().write("Save_CharacterEditorV2.dat", "[half");
+    dataFolder().write("Save_Attic.dat", atticWith("test/doll%character-editor-1"));
+    restart();
+    reads.watch();
+    open();
+    settle();
+    EXPECT_THAT(log.takeErrors(),
+                ::testing::Contains(::testing::HasSubstr("Save_CharacterEditorV2.dat cannot be read")));
+    const auto visit = [&](const std::set<std::size_t>& held, const std::string& written) {
+        showTab();
+        CharacterEditorTab& slots = tab().slots();
+        EXPECT_EQ(slots.HeldElsewhere(), held);
+        EXPECT_EQ(slots.ShowPopupArgs()->SlotForANewCharacter(1), held.contains(1) ? Some(0) : Some(1));
+        save();
+        EXPECT_EQ(savedText("CharacterEditorV2"), written);
+    };
+    visit({1}, "[null,{},null]");
+    EXPECT_EQ(reads.take(), 1);
+    reopen();
+    settle();
+    visit({1}, "[null,{},null]");
+    EXPECT_EQ(reads.take(), 1);
+
+    // She has been taken out of the attic.
+    dataFolder().write("Save_Attic.dat", atticWith("test/toy%1"));
+    reopen();
+    settle();
+    visit({}, "[null,null,null]");
+    EXPECT_EQ(reads.take(), 1);
+    close();
+    restart();
+    reads.watch();
+    open();
+    settle();
+    visit({}, "[null,null,null]");
+    EXPECT_EQ(reads.take(), 0);
 }
 
 TEST_F(CharacterEditorDrawerTabTest, TheMenusLaunchGivesTheMenuBackWhenTheEditorCannotBeMade) {

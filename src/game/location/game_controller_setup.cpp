@@ -71,7 +71,8 @@ void GameControllerInit::giveUp() {
 
 Task<> GameControllerInit::setUp() {
     LogTimeScope timing("GameController.Init.Initialize() async", true);
-    ProfilerCounterValues::Start(ProfilerCounterValues::gameControllerInit);
+    // A set-up that gives up, or fails, ends its phase all the same.
+    auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::gameControllerInit);
     app().scenes().setActive(scene());
     if (const Handle<Shader> replacement = _backing->_defaultSpriteRendererShaderWithZBufferWriteOn) {
         const Handle<Material> material = _backing->_defaultSpriteMaterial;
@@ -122,7 +123,7 @@ Task<> GameControllerInit::setUp() {
     Log::Info("Setup is done.");
     _lastRecurringSaveAt = clocks().gameTime();
     _backing->onLateUpdateSubject.Subscribe(_mainGameTracker, [this] { saveIfDue(); });
-    ProfilerCounterValues::End(ProfilerCounterValues::gameControllerInit);
+    phase.Dispose();
     timing.Dispose();
 
     co_await delayFrames(3);

@@ -264,7 +264,8 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
     const LogTimeScope scope("GamePlaySaving.LoadSaveFileAndSpawnDynamics", true);
     const auto phase = ProfilerCounterValues::Auto(ProfilerCounterValues::spawnDynamics);
     co_await nextFrame();
-    ProfilerCounterValues::Start(ProfilerCounterValues::loadSaveFiles);
+    // A load that fails ends its phase all the same.
+    auto loading = ProfilerCounterValues::Auto(ProfilerCounterValues::loadSaveFiles);
     if (default_) {
         DeviceSave::instance().unusedFiles.insert({GetPath(gameSceneSettings->sceneAddress().value),
                                                    GetPath(FILE_NAME_CHAR_SELECTION), GetPath(FILE_NAME_TRANSPORTER),
@@ -277,7 +278,7 @@ LoadSaveFileAndSpawnDynamics(Handle<GameSceneSettings> gameSceneSettings, Handle
         saveFiles = co_await leaveOutWhatIsElsewhere(std::move(saveFiles), {true, true, true},
                                                      GetPath(gameSceneSettings->sceneAddress().value));
     }
-    ProfilerCounterValues::End(ProfilerCounterValues::loadSaveFiles);
+    loading.Dispose();
     const auto partitioned = std::make_shared<PartitionedSaveFiles>(saveFiles);
     auto spawned =
         co_await SaveLoader::LoadAndSpawnSavedObjects({saveFiles, partitioned, loadingScreen}, bundleCache,

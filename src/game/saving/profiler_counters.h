@@ -2,6 +2,7 @@
 
 // Timings of the phases of loading a location, for whoever reads the log. Nothing in the game depends on them.
 
+#include <cstdint>
 #include <string_view>
 
 namespace dv::game {
@@ -11,7 +12,9 @@ struct ProfilerCounter {
     std::string_view name;
 };
 
-/// Ends its phase when it goes, unless it was moved from.
+/// Ends the run of its phase that it started when it is disposed, or when it goes, however the work that it times
+/// ends: a phase that fails part way, with an error or by returning early, shows as running no longer. A run that a
+/// later start of the phase has ended already is not ended again, nor the later one in its place.
 class [[nodiscard]] ProfilerCounterValueScope {
 public:
     explicit ProfilerCounterValueScope(const ProfilerCounter& counter);
@@ -21,8 +24,13 @@ public:
     ProfilerCounterValueScope& operator=(ProfilerCounterValueScope&&) = delete;
     ~ProfilerCounterValueScope();
 
+    /// Ends the run now; then the scope does nothing more.
+    void Dispose();
+
 private:
     const ProfilerCounter* _counter;
+    /// Which of the phase's runs it started.
+    std::uint64_t _run = 0;
 };
 
 namespace ProfilerCounterValues {
@@ -41,7 +49,7 @@ void Start(const ProfilerCounter& counter);
 /// The phase has ended: its time goes to the log when it was long enough to matter. Nothing happens if it was not
 /// running.
 void End(const ProfilerCounter& counter);
-/// Runs the phase for as long as the scope lives.
+/// Runs the phase for as long as the scope lives, or until it is disposed.
 ProfilerCounterValueScope Auto(const ProfilerCounter& counter);
 
 /// What has been measured of a phase in this run.

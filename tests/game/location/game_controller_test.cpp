@@ -13,6 +13,8 @@
 #include "support/engine/inline_content.h"
 #include "support/game/location_test.h"
 
+#include <gmock/gmock.h>
+
 namespace dv::game {
 namespace {
 
@@ -51,6 +53,54 @@ TEST_F(GameControllerTest, EachPhaseOfLoadingTheLocationIsTimedOnceAndHasEndedWh
     }
     EXPECT_FALSE(Counters::Read(Counters::sceneLoad).isRunning);
     EXPECT_EQ(Counters::Read(Counters::sceneLoad).ends, 1);
+}
+
+// A location whose save and shipped save both fail to load gives up part way through each phase: none of them shows
+// as running afterwards, and each failed load of the files has ended.
+TEST_F(GameControllerTest, APhaseOfLoadingThatFailsPartWayHasEndedAllTheSame) {
+    addFile("resources/DefaultSaveFiles/TestRoom.json", "[");
+    EXPECT_THROW(open(), std::exception);
+    EXPECT_THAT(log.takeErrors(), ::testing::Contains(::testing::HasSubstr("Failed loading default save file3: ")));
+    namespace Counters = ProfilerCounterValues;
+    struct Case {
+        const ProfilerCounter& phase;
+        int ends;
+    };
+    for (const Case& c : std::vector<Case>{
+             {Counters::spawnDynamics, 2}, {Counters::loadSaveFiles, 2}, {Counters::gameControllerInit, 1}}) {
+        SCOPED_TRACE(c.phase.name);
+        EXPECT_FALSE(Counters::Read(c.phase).isRunning);
+        EXPECT_EQ(Counters::Read(c.phase).ends, c.ends);
+    }
+}
+
+TEST_F(GameControllerTest, AScopeEndsOnlyTheRunOfItsPhaseThatItStarted) {
+    namespace Counters = ProfilerCounterValues;
+    const auto reading = [] { return Counters::Read(Counters::sceneLoad); };
+    {
+        ProfilerCounterValueScope first = Counters::Auto(Counters::sceneLoad);
+        {
+            // A second start ends the first run.
+            ProfilerCounterValueScope second = Counters::Auto(Counters::sceneLoad);
+            EXPECT_EQ(reading().ends, 1);
+            first.Dispose();
+            EXPECT_TRUE(reading().isRunning) << "the second run goes on";
+            EXPECT_EQ(reading().ends, 1);
+            second.Dispose();
+            EXPECT_FALSE(reading().isRunning);
+            EXPECT_EQ(reading().ends, 2);
+        }
+        EXPECT_EQ(reading().ends, 2) << "a disposed scope ends nothing when it goes";
+        // A run that another ended, and then one that a plain start began.
+        ProfilerCounterValueScope third = Counters::Auto(Counters::sceneLoad);
+        Counters::End(Counters::sceneLoad);
+        Counters::Start(Counters::sceneLoad);
+        third.Dispose();
+        EXPECT_TRUE(reading().isRunning);
+        Counters::End(Counters::sceneLoad);
+        EXPECT_EQ(reading().ends, 4);
+    }
+    EXPECT_EQ(reading().ends, 4);
 }
 
 TEST_F(GameControllerTest, SavesEveryHundredSecondsButNotWhileSomethingIsHeld) {

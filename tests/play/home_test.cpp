@@ -1,5 +1,6 @@
 // Playing with what is in Home and the Clinic, by fingers alone.
 
+#include "drive/touchables.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/audio/audio_clip.h"
@@ -1492,6 +1493,35 @@ TEST_P(PhotoBesideTheButtonsTest, APhotoEnlargedByAnEdgeIsSeenClearOfTheButtonsT
 
 INSTANTIATE_TEST_SUITE_P(Screens, PhotoBesideTheButtonsTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+// On a first start a finger finds each cushion with nobody in front of it, on every shape of screen. The boy stood
+// before the sofa's coral cushion, and the girl upstairs before the one on the big bed's pillow: neither could be seen
+// or taken until its child was carried away.
+class CushionsInSightTest : public HomeTest, public testing::WithParamInterface<Vector2Int> {};
+
+TEST_P(CushionsInSightTest, NobodyStandsBeforeACushionOnAFirstStart) {
+    engine::screen().setSize(GetParam());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> floors = {
+        {"HomeGroundFloor", {"living_room/cushion_coral%cushion_coral", "living_room/cushion_sun%cushion_sun"}},
+        {"HomeFirstFloor", {"living_room/cushion_coral%cushion_coral2"}}};
+    showMap();
+    for (const auto& [floor, cushions] : floors) {
+        visit(floor);
+        for (const std::string& cushion : cushions) {
+            SCOPED_TRACE(cushion);
+            lookAt(middleOf(cushion).x);
+            EXPECT_TRUE(drive::clearPointOf(thing(cushion).sceneObject(), drive::gameThingOf))
+                << "behind " << testing::PrintToString(charactersNear(middleOf(cushion), 3.f));
+        }
+        leave();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CushionsInSightTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

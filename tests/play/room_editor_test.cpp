@@ -4081,6 +4081,47 @@ INSTANTIATE_TEST_SUITE_P(Wide, HomesPresetsPlayTest, ::testing::Values(Vector2In
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// Home's furnished ground floor gives what lay on the living room's furniture back to the pieces that it stands where
+// Home's own stood, and leaves each where a finger finds it, on every shape of screen: its tall plant stood before the
+// bookcase's lower shelves, where it hid the story book. It stands where Home's own plant stands now, beside the
+// bookcase.
+class FurnishedLivingRoomPlayTest : public RoomEditorPlayTest {};
+
+TEST_P(FurnishedLivingRoomPlayTest, WhatItGivesBackToItsFurnitureIsInSight) {
+    const std::vector<std::string> givenBack = {"living_room/story_book%story_book",
+                                                "living_room/telephone%telephone",
+                                                "living_room/cushion_sun%cushion_sun",
+                                                "living_room/cushion_coral%cushion_coral",
+                                                "living_room/book_coral%book_coral",
+                                                "living_room/book_sun%book_sun",
+                                                "living_room/radio%radio",
+                                                "living_room/vase%vase",
+                                                "living_room/cactus%cactus",
+                                                "living_room/cup_sun%cup_sun",
+                                                "living_room/plate_sun%plate_sun",
+                                                "living_room/lying_book_leaf%lying_book_leaf"};
+    showMap();
+    openTheEditorOn("HomeGroundFloor");
+    tapNamed("TopLeft/Presets", 60);
+    tapNamed("Panel/Furnished", 90);
+    step(60);
+    tapNamed("TopLeft/Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    for (const std::string& id : givenBack) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(find(id));
+        lookAt(middleOf(thing(id)).x);
+        EXPECT_TRUE(drive::clearPointOf(thing(id).sceneObject(), drive::gameThingOf))
+            << "at " << middleOf(thing(id)).x << ", " << middleOf(thing(id)).y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FurnishedLivingRoomPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // Somebody who stands where a preset stands a piece of furniture, as at the back of the empty floor where the
 // furnished one stands a bed, steps out from behind it. On each floor of Home and of the new house, whoever is there,
 // or a grown-up from the drawer where nobody is, stands at the back of the floor where each piece of the furnished

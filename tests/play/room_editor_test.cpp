@@ -6831,6 +6831,181 @@ INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorStripBeyondTheEndPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+class RoomEditorWallEndsPlayTest : public HomesWallThingsPlayTest {};
+
+// A picture and a clock carried in the room editor to a wall at either end of every floor of Home and of the new
+// house, at the very end and a little way in, low and high up, come to rest wholly between the floor's borders and
+// out from behind the attic's roof slopes, which are drawn in front of the walls: with the editor closed and the view
+// at that end, each is wholly on the screen and a finger reaches it. A picture hung near the attic's left end stood
+// partly behind the slope there.
+TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenItsBordersAndInReachInPlay) {
+    const Vector2 size = screenSize();
+    const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    // The roof's slopes that are shown, each drawn over the half of its picture above the diagonal from its top
+    // corner nearer the floor's middle down to its bottom corner at the floor's end.
+    const auto slopes = [] {
+        std::vector<Rect> found;
+        for (const engine::SpriteRenderer* slope : app().scenes().components<engine::SpriteRenderer>()) {
+            const std::string& name = slope->sceneObject().name();
+            if ((name == "LeftSlope" || name == "RightSlope") && slope->sceneObject().isActiveInHierarchy()) {
+                found.push_back(slope->bounds().rect());
+            }
+        }
+        return found;
+    };
+    // How far above a slope's diagonal a point lies, where the slope hides it; 0 where it does not.
+    const auto hiddenBy = [](const Rect& slope, float middle, Vector2 point) {
+        if (point.x <= slope.xMin() || point.x >= slope.xMax() || point.y >= slope.yMax()) {
+            return 0.f;
+        }
+        const float inner = slope.center().x < middle ? slope.xMax() : slope.xMin();
+        const float diagonal = slope.yMax() - std::abs(point.x - inner) / slope.width * slope.height;
+        return std::max(0.f, point.y - diagonal);
+    };
+    const auto openAtTheEnd = [&](bool right) {
+        if (!isEditorOpen()) {
+            tapNamed("RoomEditor", 60);
+        }
+        ASSERT_TRUE(isEditorOpen());
+        if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+            tapNamed("Fold", 60);
+        }
+        player.slide(right ? 1 : -1, true);
+    };
+    showMap();
+    int underASlope = 0;
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        step(60);
+        for (const bool right : {false, true}) {
+            // A picture and a clock out of the living room's page, by the middle of the view at that end.
+            player.slide(right ? 1 : -1, true);
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            tapCategory(0);
+            tapNamed("LivingRoom", 120);
+            const std::vector<std::pair<std::string, std::string>> things{
+                {"home/picture_boat", pullOutAnother("home/picture_boat", worldAt(0.3f, 0.5f))},
+                {"home/movable/wall_clock", pullOutAnother("home/movable/wall_clock", worldAt(0.42f, 0.5f))}};
+            // At the very end and a little way in, low and high on the wall, below the editor's buttons.
+            for (const auto& [inset, up] : {std::pair{0.3f, 0.35f}, {0.3f, 0.6f}, {2.f, 0.6f}}) {
+                SCOPED_TRACE(format("{}, at the {} end, {} in and {}% up the screen", floor, right ? "right" : "left",
+                                    inset, RoundToInt(up * 100)));
+                ASSERT_NO_FATAL_FAILURE(openAtTheEnd(right));
+                const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+                const float leftBorder = borders.leftBorder->position().x;
+                const float rightBorder = borders.rightBorder->position().x;
+                const float middle = (leftBorder + rightBorder) / 2;
+                const Vector2 to((right ? rightBorder - inset : leftBorder + inset), worldAt(0, up).y);
+                for (const auto& [address, id] : things) {
+                    const Handle<Init> thing = spawned(address, id);
+                    ASSERT_TRUE(thing) << address;
+                    // On a narrow screen the buttons beside the thing carried before may stand over this one: the
+                    // editor opened again has nothing chosen.
+                    if (!reachOf(thing->getTransform().sceneObject())) {
+                        tapNamed("Exit", 60);
+                        ASSERT_NO_FATAL_FAILURE(openAtTheEnd(right));
+                    }
+                    ASSERT_NO_FATAL_FAILURE(carry(*thing, to));
+                    ASSERT_TRUE(thing && !thing->wasDestroyed()) << address;
+                    const Rect box = boxOf(*thing);
+                    EXPECT_GE(box.xMin(), leftBorder - 0.01f) << address << " at " << box.ToString();
+                    EXPECT_LE(box.xMax(), rightBorder + 0.01f) << address << " at " << box.ToString();
+                    for (const Rect& slope : slopes()) {
+                        underASlope += box.overlaps(slope);
+                        for (const Vector2& corner : {Vector2(box.xMin(), box.yMax()), box.max()}) {
+                            EXPECT_LE(hiddenBy(slope, middle, corner), 0.02f)
+                                << address << " at " << box.ToString() << " behind the slope at " << slope.ToString();
+                        }
+                    }
+                    ASSERT_NO_FATAL_FAILURE(openAtTheEnd(right));
+                }
+                tapNamed("Exit", 60);
+                ASSERT_FALSE(isEditorOpen());
+                player.slide(right ? 1 : -1, true);
+                for (const auto& [address, id] : things) {
+                    Init& thing = *spawned(address, id);
+                    const Rect box = boxOf(thing);
+                    const float low = std::min(screen(box.min()).x, screen(box.max()).x);
+                    const float high = std::max(screen(box.min()).x, screen(box.max()).x);
+                    EXPECT_GE(low, -1) << address << " reaches " << -low << " pixels past the screen's left side";
+                    EXPECT_LE(high, size.x + 1) << address << " reaches " << high - size.x << " pixels past its right";
+                    EXPECT_TRUE(reachOf(thing.getTransform().sceneObject())) << address << " at " << box.ToString();
+                }
+            }
+            if (isEditorOpen()) {
+                tapNamed("Exit", 60);
+            }
+        }
+        leave();
+    }
+    // The attic's pictures and clocks, let go by its slopes, hang beside them or below them.
+    EXPECT_GT(underASlope, 0);
+}
+
+// The new house's upper floor has nothing that closes it at its ends, and its right room's wall widened takes the
+// chain's right end past the floor's right border, which stays where it was: a clock carried there, low and high on
+// the wall at the chain's end, hangs wholly left of the border, and with the editor closed and the view at that end
+// it is wholly on the screen and a finger reaches it.
+TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallWidenedPastAFloorsBorderStaysWithinIt) {
+    const Vector2 size = screenSize();
+    const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    ASSERT_NO_FATAL_FAILURE(editTheWalls());
+    const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
+    ASSERT_TRUE(rightRoom);
+    holdAndMove(panelButton(*rightRoom, "Width"), Vector2(4.f * pixelsPerUnit(), 0));
+    step(60);
+    const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+    float chainEnd = std::numeric_limits<float>::lowest();
+    for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
+        const Handle<Init>& piece = state.holderData.snapperObject;
+        if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
+            chainEnd = std::max(chainEnd, wall->rightSideBottomTr().position().x);
+        }
+    }
+    tapNamed("Exit", 60);
+    ASSERT_GT(chainEnd, borders.rightBorder->position().x + 1) << "the walls end before the border";
+    player.slide(1, true);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    const std::string id = pullOutAnother("home/movable/wall_clock", worldAt(0.3f, 0.5f));
+    ASSERT_FALSE(id.empty());
+    for (const float up : {0.3f, 0.5f}) {
+        SCOPED_TRACE(format("{}% up the screen", RoundToInt(up * 100)));
+        if (!isEditorOpen()) {
+            tapNamed("RoomEditor", 60);
+        }
+        if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+            tapNamed("Fold", 60);
+        }
+        player.slide(1, true);
+        const float border = borders.rightBorder->position().x;
+        Init& clock = *spawned("home/movable/wall_clock", id);
+        ASSERT_NO_FATAL_FAILURE(carry(clock, Vector2(border - 0.2f, worldAt(0, up).y)));
+        ASSERT_TRUE(wallOf(clock));
+        EXPECT_LE(boxOf(clock).xMax(), border + 0.01f) << boxOf(clock).ToString();
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        player.slide(1, true);
+        const Rect box = boxOf(clock);
+        EXPECT_LE(std::max(screen(box.min()).x, screen(box.max()).x), size.x + 1) << box.ToString();
+        EXPECT_TRUE(reachOf(clock.getTransform().sceneObject())) << box.ToString();
+    }
+}
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorWallEndsPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // The walls' edit panels on every floor of Home and of the new house, with the view panned from the floor's left end to
 // its right one: every panel that shows lies wholly on the screen, clear of the HUD's buttons and parts, of the
 // editor's buttons and catalogue and of the other panels, and over its own wall; and each wall's panel shows somewhere

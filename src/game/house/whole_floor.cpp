@@ -130,6 +130,7 @@ void RoomEditorWholeFloor::describe(TypeBuilder<RoomEditorWholeFloor>& type) {
     type.field("_rightEnds", &RoomEditorWholeFloor::_rightEnds).notNull();
     type.field("_acrossTheChain", &RoomEditorWholeFloor::_acrossTheChain).notNull();
     type.field("_alongTheCeiling", &RoomEditorWholeFloor::_alongTheCeiling).notNull();
+    type.field("_roofSlopes", &RoomEditorWholeFloor::_roofSlopes).notNull();
 }
 
 RoomEditorWholeFloor::RoomEditorWholeFloor() : _snapperHolder(makeOwned<SnapperHolder>()) {

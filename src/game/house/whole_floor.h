@@ -331,6 +331,11 @@ private:
     /// hangs on a wall keeps below it, where it can be seen whole; what hangs from the ceiling, under one of
     /// `_ceilingTypes`, as a swing by its ropes, reaches up behind it.
     std::vector<Handle<SpriteRenderer>> _alongTheCeiling;
+    /// The roof's slopes over the chain's ends, as the attic's, drawn in front of the walls: each covers the half of
+    /// its picture above the diagonal that runs from its top corner nearer the floor's middle down to its bottom corner
+    /// at the floor's end. What hangs on a wall keeps out from behind them; what hangs from the ceiling, as a swing,
+    /// keeps its height and reaches up behind them as behind the trim.
+    std::vector<Handle<SpriteRenderer>> _roofSlopes;
     /// All of those, as they go with the chain.
     RoomEditorCarriedPieces _carried;
 

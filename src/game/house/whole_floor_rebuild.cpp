@@ -1371,6 +1371,61 @@ void RoomEditorWholeFloorRebuild::RemoveWhatWasNotReused() {
     remove(oldDarknessOverlays, _floor.currentDarknessOverlays);
 }
 
+namespace {
+
+/// How far beyond a border of the storey, and above and below it, what is kept out of there reaches.
+constexpr float BEYOND_THE_BORDER = 200;
+/// The widest step of those that a roof's slope is kept clear by, along its diagonal.
+constexpr float SLOPE_STEP = 0.2f;
+
+/// What hangs on a wall keeps between the storey's borders, between which the view rests in play, and out from
+/// behind the roof's `slopes`: a picture hung near the attic's left end stood partly behind the slope there, where a
+/// child found only the rest of it. The borders are read anew each time, as they follow the chain's ends. A slope is
+/// kept clear of by narrow upright steps under its diagonal, each reaching down to where the diagonal lies lowest
+/// over it.
+void keepWithinTheStorey(const Handle<Floor>& storey, const std::vector<Handle<SpriteRenderer>>& slopes,
+                         std::vector<Cutout>& results) {
+    if (!storey) {
+        return;
+    }
+    const FloorBorders& borders = storey->floorBorders();
+    if (!borders.leftBorder || !borders.rightBorder) {
+        return;
+    }
+    const Vector2 left = XY(borders.leftBorder->position());
+    const Vector2 right = XY(borders.rightBorder->position());
+    const Vector2 beyond(BEYOND_THE_BORDER, 2 * BEYOND_THE_BORDER);
+    results.push_back(Cutout::Right(
+        CutoutEntry{*borders.leftBorder, left - Vector2(BEYOND_THE_BORDER / 2, 0), beyond, Vector2(0, 0)}));
+    results.push_back(Cutout::Right(
+        CutoutEntry{*borders.rightBorder, right + Vector2(BEYOND_THE_BORDER / 2, 0), beyond, Vector2(0, 0)}));
+    const float middle = (left.x + right.x) / 2;
+    for (const Handle<SpriteRenderer>& slope : slopes) {
+        if (!slope || !slope->isActiveAndEnabled()) {
+            continue;
+        }
+        const Rect drawn = slope->bounds().rect();
+        if (drawn.width <= 0 || drawn.height <= 0) {
+            continue;
+        }
+        // Its top corner nearer the floor's middle, from which the diagonal falls to the floor's end.
+        const float inner = drawn.center().x < middle ? drawn.xMax() : drawn.xMin();
+        const int steps = std::clamp(static_cast<int>(std::ceil(drawn.width / SLOPE_STEP)), 1, 64);
+        const float width = drawn.width / static_cast<float>(steps);
+        for (int step = 0; step < steps; ++step) {
+            const float from = drawn.xMin() + width * static_cast<float>(step);
+            const float until = from + width;
+            const float farthest = std::max(std::abs(from - inner), std::abs(until - inner)) / drawn.width;
+            const float bottom = drawn.yMax() - std::min(farthest, 1.f) * drawn.height;
+            const Vector2 size(width, drawn.yMax() - bottom);
+            results.push_back(Cutout::Right(CutoutEntry{
+                slope->transform(), Vector2((from + until) / 2, bottom + size.y / 2), size, Vector2(0, 0)}));
+        }
+    }
+}
+
+} // namespace
+
 void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
     // The fixed pieces stand or hang in front of the wall, and so does what stands on them or in them: their boxes
     // are what they draw there.
@@ -1384,8 +1439,12 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
         }
     }
     const std::vector<Handle<SpriteRenderer>> trims = _floor._alongTheCeiling;
-    const auto collectFor = [fixtures, trims](bool belowTheTrim) -> CollectSurfaceCutouts {
-        return [fixtures, trims, belowTheTrim](const Droppable&, std::vector<Cutout>& results) {
+    const std::vector<Handle<SpriteRenderer>> slopes = _floor._roofSlopes;
+    const Handle<Floor> storey = _floor._floor;
+    const auto collectFor = [fixtures, trims, slopes, storey](bool belowTheTrim) -> CollectSurfaceCutouts {
+        return [fixtures, trims, slopes, storey, belowTheTrim](const Droppable&, std::vector<Cutout>& results) {
+            // What hangs from the ceiling keeps its height, its ropes reaching up behind a slope as behind the trim.
+            keepWithinTheStorey(storey, belowTheTrim ? slopes : std::vector<Handle<SpriteRenderer>>(), results);
             std::unordered_set<const InteractableObjectBaseInit*> seen;
             const ObjectVisitor add = [&](InteractableObjectBaseInit& piece) {
                 const SortingData& box = piece.currentSortingData();

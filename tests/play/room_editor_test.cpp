@@ -32,6 +32,7 @@
 #include "game/consumers/object_consumer.h"
 #include "game/dirt/dirt.h"
 #include "game/dragging/draggable_interface.h"
+#include "game/drawer/character_selection.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/floors/elevator.h"
 #include "game/floors/floor.h"
@@ -7001,6 +7002,106 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallWidenedPastAFloorsBorderStays
 
 // 4:3, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorWallEndsPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+class DrawerButtonCornerPlayTest : public RoomEditorPlayTest {};
+
+// With the view at the left end of every floor of Home and of the new house, where it goes no further, the drawer's
+// button stands at the bottom left of the screen over the floor's front. A sugar bowl let go there, in play and in the
+// room editor, whose view pans on past the floor's end, at the button's middle, lower and at the screen's bottom, comes
+// to rest where a finger takes it with the editor closed and the view at that end, rather than the button, with at
+// least half of it on the screen beside the button: let go in the editor at the screen's bottom there, it came down on
+// the storey's own ground in front of the floor, wholly under the button but for a sliver at the screen's bottom.
+TEST_P(DrawerButtonCornerPlayTest, ASmallThingLetGoWhereTheDrawersButtonStandsIsInReachInPlay) {
+    const auto drawerButton = [] {
+        const Handle<UIButton>& drawer = commonArgs().uiManager->characterSelection().button();
+        return screenRectOf(drawer->sceneObject().requireComponent<UiRect>());
+    };
+    const auto foldAndGoToTheEnd = [&] {
+        if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+            tapNamed("Fold", 60);
+        }
+        player.slide(-1, true);
+    };
+    showMap();
+    for (const std::string floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        visit(floor);
+        step(60);
+        player.slide(-1, true);
+        ASSERT_TRUE(player.reach("DrawerButton")) << floor;
+        const Rect button = drawerButton();
+        const Vector2 middle = worldAt(button.center().x / screenSize().x, button.center().y / screenSize().y);
+        const Vector2 bottom = worldAt(button.center().x / screenSize().x, 0.02f);
+        // In the editor first: in play Mia, at the first floor's end, takes the bowl into her hand and is chosen, and
+        // the emotions menu then shows over the floor's corner.
+        for (const bool inTheEditor : {true, false}) {
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            tapCategory(0);
+            tapNamed("Kitchen", 60);
+            const std::string id = pullOutAnother("cafe/sugar_bowl", worldAt(0.4f, 0.3f));
+            ASSERT_FALSE(id.empty()) << floor;
+            const Handle<Init> bowl = spawned("cafe/sugar_bowl", id);
+            if (inTheEditor) {
+                foldAndGoToTheEnd();
+            } else {
+                tapNamed("Exit", 60);
+                player.slide(-1, true);
+            }
+            for (const Vector2& to : {middle, Vector2(middle.x, (middle.y + bottom.y) / 2), bottom}) {
+                SCOPED_TRACE(
+                    format("{}, {}, let go at {}, {}", floor, inTheEditor ? "in the editor" : "in play", to.x, to.y));
+                ASSERT_NO_FATAL_FAILURE(carry(*bowl, to));
+                ASSERT_TRUE(bowl && !bowl->wasDestroyed());
+                if (inTheEditor) {
+                    tapNamed("Exit", 60);
+                    ASSERT_FALSE(isEditorOpen());
+                    player.slide(-1, true);
+                }
+                // Mia takes what is let go by her hand.
+                const bool inAHand = std::ranges::any_of(
+                    commonArgs().resolver->initToHolder() | std::views::keys, [&](const Handle<Init>& object) {
+                        return object && object->isCharacter() &&
+                               kit::IsParentOf(&object->transform(), &bowl->transform());
+                    });
+                const Rect box = bowl->currentSortingData().ToBounds(bowl->transform()).rect();
+                EXPECT_TRUE(inAHand || reachOf(bowl->getTransform().sceneObject()))
+                    << "the bowl lies at " << box.ToString() << ", where a finger finds the drawer's button at "
+                    << button.ToString() << " on the screen";
+                // At least half of it shows on the screen beside the button, not a sliver under it.
+                const Vector2 a = screen(box.min());
+                const Vector2 b = screen(box.max());
+                const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+                const auto overlap = [](const Rect& one, const Rect& other) {
+                    const Vector2 from = glm::max(one.min(), other.min());
+                    const Vector2 until = glm::min(one.max(), other.max());
+                    return std::max(0.f, until.x - from.x) * std::max(0.f, until.y - from.y);
+                };
+                const float shown =
+                    overlap(seen, Rect{0, 0, screenSize().x, screenSize().y}) - overlap(seen, drawerButton());
+                EXPECT_TRUE(inAHand || shown >= 0.5f * seen.width * seen.height)
+                    << "the bowl at " << box.ToString() << " shows " << shown << " of " << seen.width * seen.height
+                    << " square pixels beside the drawer's button";
+                if (inTheEditor) {
+                    tapNamed("RoomEditor", 60);
+                    ASSERT_TRUE(isEditorOpen());
+                    foldAndGoToTheEnd();
+                }
+            }
+            if (isEditorOpen()) {
+                tapNamed("Exit", 60);
+            }
+        }
+        leave();
+    }
+}
+
+// 4:3, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Screens, DrawerButtonCornerPlayTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);

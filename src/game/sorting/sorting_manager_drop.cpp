@@ -233,6 +233,42 @@ float intoTheViewOfPlay(const InteractableObjectBaseInit& init, const FloorManag
            middle;
 }
 
+/// The room left between a round button fixed to the screen's side and a small thing let go beside it, in the world.
+constexpr float FIXED_BUTTON_GAP = 0.1f;
+
+/// How far sideways, in the world, what a finger lets go moves to come to rest clear of the round buttons fixed to the
+/// screen's sides where they hide the world for good, as the drawer's button at the bottom left with the view at the
+/// floor's left end, where a finger on it finds the button: a sugar bowl let go in the room editor low over the front
+/// of Home's floors at their left end came down on the storey's own ground there, whose fall does not mind the
+/// buttons, wholly under the drawer's button but for a sliver at the screen's bottom. It moves towards the floor's
+/// middle; 0 where no button covers it, and for what is no small thing, which shows beside the button, and for
+/// somebody. `pivot` is where it would stand, and `middle` the floor's middle.
+float outFromUnderTheFixedButtons(const InteractableObjectBaseInit& init, Vector2 pivot, float middle) {
+    const CommonArgs commonArgs = init.maybeCommonArgs();
+    if (!commonArgs || !init.getTransform() || init.isCharacter() ||
+        init.backing().surfaceCutoutsBehavior() != SurfaceCutoutsBehavior::RegularItem) {
+        return 0;
+    }
+    // Its box where it would stand, at the size that it has once it is no longer held.
+    const auto draggable = init.GetProperty<IDraggable>();
+    const Vector2 scale = glm::max(draggable ? draggable->currentScalingFactor() : Vector2(1, 1), Vector2(0.01f));
+    const Bounds held = init.currentSortingData().ToBounds(init.transform());
+    const Vector2 at = init.position2D();
+    const Vector2 low = pivot + (XY(held.min()) - at) / scale;
+    const Vector2 high = pivot + (XY(held.max()) - at) / scale;
+    for (const MinMaxVector2& button : hiddenUnderTheFixedButtons(commonArgs)) {
+        const Vector2 size = button.max - button.min;
+        const bool covered =
+            low.x < button.max.x && high.x > button.min.x && low.y < button.max.y && high.y > button.min.y;
+        if (!covered || high.x - low.x > 2 * size.x || high.y - low.y > 2 * size.y) {
+            continue;
+        }
+        return (button.min.x + button.max.x) / 2 < middle ? button.max.x + FIXED_BUTTON_GAP - low.x
+                                                          : button.min.x - FIXED_BUTTON_GAP - high.x;
+    }
+    return 0;
+}
+
 /// The sorting manager of the object's location, once it has one.
 SortingManager* sortingManagerOf(const InteractableObjectBaseInit& init) {
     const CommonArgs commonArgs = init.maybeCommonArgs();
@@ -499,6 +535,26 @@ void SortingManager::Drop(const EndInteractionData& data) {
             return;
         }
         landing = within;
+    }
+    // What a finger lets go where it would come to rest under a round button fixed to the screen's side is let go
+    // beside the button instead, once, and its landing sought again from there.
+    if (data.fingerLetGo && isAFloorShown(*_args.floorManager)) {
+        const FloorBorders& borders = _args.floorManager->currentFloor().floorBorders();
+        const float middle = borders.leftBorder && borders.rightBorder
+                                 ? (borders.leftBorder->position().x + borders.rightBorder->position().x) / 2
+                                 : init.position2D().x;
+        if (const float by = outFromUnderTheFixedButtons(init, landing->fallResult.resultTransformWorldPos, middle);
+            by != 0) {
+            fitFrom = fitFrom.GetOrElse(init.position2D()) + Vector2(by, 0);
+            start.x += by;
+            Option<ColliderPositionPair> beside = seek();
+            if (!beside) {
+                beside = closestGround();
+            }
+            if (beside) {
+                landing = beside;
+            }
+        }
     }
 
     // What lands on a surface is held to a floor too, but never off the surface, inside whatever it belongs to. A

@@ -244,4 +244,8 @@ public:
 /// Beside a surface's collider, so that a falling object finds it.
 class SurfaceForwarder final : public CustomInteractableObjectForwarder<Surface> {};
 
+/// What the round buttons fixed to the screen's sides hide of the world for good, such as the drawer's button at the
+/// bottom left with the view at the floor's left end, as boxes of the world. Empty where nothing is hidden.
+std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs);
+
 } // namespace dv::game

@@ -859,6 +859,8 @@ std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
     return boxes;
 }
 
+} // namespace
+
 /// What the round buttons fixed to the screen's sides hide of the world for good, as boxes of the world: each where it
 /// lies with the view at the floor's end on its side, beyond which the view cannot pan to bring out what lies under
 /// it, as the drawer's button at the bottom left with the view at the kitchen's end. A pot let go in the kitchen's
@@ -866,17 +868,26 @@ std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
 /// floor's right end half under the button that goes a floor down. A button in the top middle is left out, as the
 /// view brings out what lies under it by panning either way; where the view cannot pan along the floor at all, every
 /// button counts where it lies. One that draws nothing, as the timers' while none runs, hides nothing. While the room
-/// editor is open none counts: the view then pans on past the floor's ends, to bring out what lies under the editor's
-/// parts and the buttons beside them.
+/// editor is open, which hides the HUD, only the drawer's button counts, where it lies in play with the view at the
+/// floor's left end: the editor's view pans on past the floor's ends, to bring out what lies under the editor's parts
+/// and the buttons beside them, and a sugar bowl let go there low over the front of Home's floors at their left end
+/// came to rest under the button, where a finger in play found the button. The other buttons are hidden in the editor
+/// as they are in play while a popup shows, and the editor's own parts cover the places of most of them.
 std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs) {
     std::vector<MinMaxVector2> boxes;
-    if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager ||
-        commonArgs->roomEditorIsOpenRx().value()) {
+    if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager) {
         return boxes;
     }
-    std::vector<Handle<UiRect>> buttons = commonArgs->uiManager->shownButtons();
-    if (const Handle<UIButton>& drawer = commonArgs->uiManager->characterSelection().button();
-        drawer && drawer->sceneObject().isActiveInHierarchy()) {
+    const bool inTheEditor = commonArgs->roomEditorIsOpenRx().value();
+    std::vector<Handle<UiRect>> buttons =
+        inTheEditor ? std::vector<Handle<UiRect>>() : commonArgs->uiManager->shownButtons();
+    const CharacterSelectionInit& selection = commonArgs->uiManager->characterSelection();
+    // In the editor the drawer's button is hidden, but shows again in play wherever the drawer has tabs and no
+    // tutorial has turned the button off.
+    if (const Handle<UIButton>& drawer = selection.button();
+        drawer && (inTheEditor ? !selection.tabs().empty() &&
+                                     commonArgs->uiManager->drawerState().characterSelectionButtonEnabledRx.value()
+                               : drawer->sceneObject().isActiveInHierarchy())) {
         if (const Handle<UiRect> rect = drawer->sceneObject().component<UiRect>()) {
             buttons.push_back(rect);
         }
@@ -897,7 +908,10 @@ std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonAr
     }
     const float screenWidth = static_cast<float>(engine::screen().size().x);
     for (const Handle<UiRect>& button : buttons) {
-        if (!button || button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+        if (!button ||
+            button->sceneObject()
+                .componentsInChildren<engine::UiImage>(inTheEditor ? engine::Inactive::Include : engine::Inactive::Skip)
+                .empty()) {
             continue;
         }
         const Rect rect = screenRectOf(*button);
@@ -920,6 +934,8 @@ std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonAr
     }
     return boxes;
 }
+
+namespace {
 
 /// On a shelf or a counter, whose things stand in a row and whose cut-outs keep a thing clear only of furniture,
 /// appliances and people, where a thing let go there is seen: with its pivot at a place, half of it shows past the

@@ -127,13 +127,18 @@ Option<ClosestPosition> closestPosition(const FloorManagerInit& floors, Vector2 
 Option<PartialFallResult> FreePlaceFartherAlong(Surface& surface, SurfaceForwarder& forwarder, Vector2 hit,
                                                 Vector2 from, InteractableObjectBaseInit& init, Vector2 fitFrom) {
     const Bounds area = surface.cachedCollider().bounds();
+    if (from.x - WIDER_SEARCH_STEP < area.min().x && from.x + WIDER_SEARCH_STEP > area.max().x) {
+        return None;
+    }
+    // Nothing moves while the places farther along are tried: what lies on the surface is looked at once for all.
+    SurfaceFalls falls(surface, forwarder, init, true);
     for (float step = WIDER_SEARCH_STEP; from.x - step >= area.min().x || from.x + step <= area.max().x;
          step += WIDER_SEARCH_STEP) {
         Option<PartialFallResult> nearest;
         for (const float side : {-step, step}) {
             const Vector2 along(std::clamp(hit.x + side, area.min().x, area.max().x), hit.y);
             const Vector3 start(fitFrom.x + side, fitFrom.y, init.position3D().z);
-            const auto fall = Surface::TypicalFallForObject(surface, forwarder, along, init, start, true);
+            const auto fall = falls.from(along, start);
             if (fall && (!nearest || distance(fall->resultTransformWorldPos, from) <
                                          distance(nearest->resultTransformWorldPos, from))) {
                 nearest = fall;

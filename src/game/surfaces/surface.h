@@ -10,6 +10,8 @@
 #include "game/sorting/sorting_helpers.h"
 #include "game/surfaces/surface_interface.h"
 
+#include <memory>
+
 namespace dv::game {
 
 class Surface;
@@ -247,5 +249,29 @@ class SurfaceForwarder final : public CustomInteractableObjectForwarder<Surface>
 /// What the round buttons fixed to the screen's sides hide of the world for good, such as the drawer's button at the
 /// bottom left with the view at the floor's left end, as boxes of the world. Empty where nothing is hidden.
 std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs);
+
+/// Where a thing lands on a surface from one start and another, each as `Surface::TypicalFallForObject` tells it with
+/// its hit point and start and no more: what lies there and what the thing must keep clear of and leave in sight are
+/// looked at once, for the starts that one search tries, one after another, while nothing moves.
+class SurfaceFalls {
+public:
+    SurfaceFalls(const ISurface& surface, SurfaceForwarder& surfaceForwarder, InteractableObjectBaseInit& objInit,
+                 bool allowPlacingOutsideCollidersForCutouts);
+    ~SurfaceFalls();
+    SurfaceFalls(const SurfaceFalls&) = delete;
+    SurfaceFalls& operator=(const SurfaceFalls&) = delete;
+
+    Option<PartialFallResult> from(Vector2 hitPoint, Option<Vector3> startPos);
+
+private:
+    struct AmongCutouts;
+
+    const ISurface& _surface;
+    SurfaceForwarder& _forwarder;
+    InteractableObjectBaseInit& _objInit;
+    bool _allowPlacingOutsideCollidersForCutouts;
+    /// None on a surface without cut-outs, where a fall looks at little.
+    std::unique_ptr<AmongCutouts> _amongCutouts;
+};
 
 } // namespace dv::game

@@ -1696,6 +1696,163 @@ Vector2 whereTheParkedLeaveIt(const ISurface& surface, SurfaceForwarder& forward
     return at;
 }
 
+/// What a fall onto a surface that keeps things apart by its cut-outs looks at before it looks for a place: what the
+/// thing must keep clear of there, and what must stay in sight. That holds for every start that the fall is tried from
+/// while nothing moves, as the search farther along the surface tries one after another.
+class FallAmongCutouts {
+public:
+    FallAmongCutouts(const ISurface& surface, SurfaceForwarder& surfaceForwarder, InteractableObjectBaseInit& objInit,
+                     bool allowPlacingOutsideCollidersForCutouts, const InteractableObjectBaseInit* mindingOnly,
+                     std::span<const MinMaxVector2> apartFrom, bool mindsTheMenu, Fall fall)
+        : _surface(surface), _forwarder(surfaceForwarder), _objInit(objInit), _fall(fall), _target(objInit) {
+        const SortingData& footprint = objInit.currentSortingData();
+        Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
+                            objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
+                            footprint.bottomArea2DSize().x};
+        droppable.staysInTheLocation = !CanLeaveTheLocation(objInit);
+        if (!mindingOnly) {
+            surface.getCutoutsList()(droppable, *_cutouts);
+        } else if (const auto* own = dynamic_cast<const Surface*>(&surface);
+                   own && avoidsLyingObjects(droppable.behavior)) {
+            collectorOn(*own, droppable, *_cutouts).addFor(*mindingOnly);
+        }
+        _rules = {.clampYWp = surface.clampYForCutouts(),
+                  .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
+                  .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
+        if (_rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
+            _rules.clampYWp->min = std::numeric_limits<float>::lowest();
+        }
+        // A thing that lands is fitted at the size that it has in the finger, and is about to shrink back; one that is
+        // smaller there is fitted as it will lie.
+        const auto draggable = fall == Fall::Landing ? objInit.GetProperty<IDraggable>() : nullptr;
+        _shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
+        if (draggable) {
+            _target.sortingData = fittedAsItWillLie(objInit, draggable->currentScalingFactor());
+        }
+        // A thing let go where one may stand behind another lands where it is seen among all that lies there. So does a
+        // piece of furniture that the room editor moves: it may stand behind another, but not vanish behind what stands
+        // in front of it, as a sofa let go high over the floor would at the floor's back, where the fall meets the
+        // floor first.
+        const Bounds area = surface.cachedCollider().bounds();
+        const Behavior behavior = objInit.backing().surfaceCutoutsBehavior();
+        const CommonArgs commonArgs = objInit.maybeCommonArgs();
+        const bool isFurnitureInTheEditor =
+            isFurniture(behavior) && commonArgs && commonArgs->roomEditorIsOpenRx().value();
+        // Somebody let go there lands where her head is seen, among what stands there and on the furniture, which her
+        // cut-outs alone do not know of. A car that puts her out looks only at itself, by its own rule.
+        const bool looksForTheHead =
+            isPerson(objInit) && (fall == Fall::Landing || fall == Fall::SteppingOut) && !mindingOnly;
+        const bool looksForTheThing =
+            (behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit);
+        if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
+            const bool isCarried = behavior == Behavior::RegularItem &&
+                                   glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
+            _sight.emplace(surface.surfacesToConsiderForCutouts(), surface.cachedCollider().sceneObject(), objInit,
+                           _shrinking,
+                           MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
+                           isCarried, mindingOnly);
+            if (mindsTheMenu) {
+                _sight->coverWith(coveredByTheMenu(commonArgs));
+                if (!isFurnitureInTheEditor) {
+                    _sight->keepClearOf(hiddenUnderTheFixedButtons(commonArgs));
+                }
+            }
+            if (fall == Fall::SteppingOut) {
+                _sight->lookForAllOfHer(objInit);
+            } else if (looksForTheHead) {
+                _sight->lookForTheHead(objInit);
+            }
+            _rules.isInSight = [this](Vector2 pivot) { return _sight->isInSight(pivot); };
+        }
+        // A thing that a finger lets go along a row lands where it and what lies there leave each other half in sight,
+        // and else at the first free place, as before. But where it would lie there under a button, or wholly behind
+        // what lies there, it falls past, as onto a lower shelf or the floor before it.
+        const bool mindsTheRow = mindsTheMenu && !_sight && behavior == Behavior::RegularItem && !isPerson(objInit) &&
+                                 fall == Fall::Landing && !mindingOnly;
+        if (mindsTheRow) {
+            const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(commonArgs);
+            _rules.isInSight = sightAlongTheRow(surface, objInit, _shrinking, fixed, RowSight::Half);
+            _isSeenAtAllThere = sightAlongTheRow(surface, objInit, _shrinking, fixed, RowSight::NotWhollyHidden);
+        }
+        if (!apartFrom.empty()) {
+            // Its box where its pivot would be, from where it is now.
+            const MinMaxVector2 box = boxOf(objInit);
+            const Vector2 from = objInit.position2D() - _shrinking;
+            const auto isApart = [box, from, apartFrom](Vector2 pivot) {
+                const MinMaxVector2 there{box.min + pivot - from, box.max + pivot - from};
+                return std::ranges::none_of(apartFrom, [&](const MinMaxVector2& other) {
+                    return other.min.x < there.max.x - OVERLAP_TOLERANCE &&
+                           other.max.x > there.min.x + OVERLAP_TOLERANCE &&
+                           other.min.y < there.max.y - OVERLAP_TOLERANCE &&
+                           other.max.y > there.min.y + OVERLAP_TOLERANCE;
+                });
+            };
+            _rules.isInSight = [isApart, inSight = std::move(_rules.isInSight)](Vector2 pivot) {
+                return isApart(pivot) && (!inSight || inSight(pivot));
+            };
+        }
+    }
+
+    FallAmongCutouts(const FallAmongCutouts&) = delete;
+    FallAmongCutouts& operator=(const FallAmongCutouts&) = delete;
+
+    /// Where the thing lands with the fall looked for from `startPos`, or from where it is. Somebody who steps out
+    /// from behind furniture is looked for only once.
+    Option<PartialFallResult> from(Option<Vector3> startPos) {
+        // Somebody whom nothing there hides stays where she stands.
+        if (_fall == Fall::SteppingOut) {
+            const Vector2 at = XY(startPos.GetOrElse(_objInit.position3D()));
+            if (!_sight || _sight->isInSight(at)) {
+                return None;
+            }
+            _sight->leaveTheOthersInSight();
+        }
+        Option<Vector2> place =
+            TypicalSurfaceFallForObject(_target, _objInit.getTransform(), XY(startPos.GetOrElse(_objInit.position3D())),
+                                        _surface.cachedCollider(), *_cutouts, _rules);
+        if (!place || (_isSeenAtAllThere && !_isSeenAtAllThere(*place))) {
+            return None;
+        }
+        // Where no free place near leaves her seen whole, she stays where she stands.
+        if (_fall == Fall::SteppingOut && !_rules.isInSight(*place)) {
+            return None;
+        }
+        // The search goes only so far from where the thing was let go. Where it finds no place there that leaves the
+        // thing in sight, the free place that it takes instead may lie mostly hidden behind a parked truck's body,
+        // where the truck keeps the floor clear: the next time that the truck drives in, as each time that the location
+        // opens with it there, the floor would look around that place, find one in sight beyond it and put the thing
+        // out there, as if it had moved across the restart. So the places around that one are looked at as well, as the
+        // floor would look at them then.
+        if (_rules.isInSight && !_rules.isInSight(*place)) {
+            const Option<Vector2> seen = TypicalSurfaceFallForObject(_target, _objInit.getTransform(), *place,
+                                                                     _surface.cachedCollider(), *_cutouts, _rules);
+            if (seen && _rules.isInSight(*seen)) {
+                place = seen;
+            }
+        }
+        // Where no place in sight is found near it either, the free place that it takes may still reach in behind a
+        // parked truck's body. It lands where the truck would put it out from there when it next drives in, as it does
+        // each time that the location opens with it there, rather than move on then, as if across the restart.
+        if (_fall == Fall::Landing && _rules.isInSight && !_rules.isInSight(*place)) {
+            const Vector2 landed = *place + _shrinking;
+            place = *place - landed + whereTheParkedLeaveIt(_surface, _forwarder, _objInit, landed);
+        }
+        return PartialFallResult{Handle(_forwarder), *place + _shrinking, false};
+    }
+
+private:
+    const ISurface& _surface;
+    SurfaceForwarder& _forwarder;
+    InteractableObjectBaseInit& _objInit;
+    Fall _fall;
+    TargetData _target;
+    Pooled<std::vector<Cutout>> _cutouts;
+    PlacementRules _rules;
+    Vector2 _shrinking;
+    Option<SightAmongLying> _sight;
+    std::function<bool(Vector2)> _isSeenAtAllThere;
+};
+
 /// Where a thing lands on the surface, as `Surface::TypicalFallForObject` tells it.
 Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surfaceForwarder, Vector2 hitPoint,
                                  InteractableObjectBaseInit& objInit, Option<Vector3> startPos,
@@ -1720,132 +1877,43 @@ Option<PartialFallResult> fallOn(const ISurface& surface, SurfaceForwarder& surf
         });
     }
 
-    const SortingData& footprint = objInit.currentSortingData();
-    Pooled<std::vector<Cutout>> cutouts;
-    Droppable droppable{footprint.collisionSize2D(), footprint.bottomAreaYSize(),
-                        objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit), footprint.bottomArea2DSize().x};
-    droppable.staysInTheLocation = !CanLeaveTheLocation(objInit);
-    if (!mindingOnly) {
-        surface.getCutoutsList()(droppable, *cutouts);
-    } else if (const auto* own = dynamic_cast<const Surface*>(&surface);
-               own && avoidsLyingObjects(droppable.behavior)) {
-        collectorOn(*own, droppable, *cutouts).addFor(*mindingOnly);
+    return FallAmongCutouts(surface, surfaceForwarder, objInit, allowPlacingOutsideCollidersForCutouts, mindingOnly,
+                            apartFrom, mindsTheMenu, fall)
+        .from(startPos);
+}
+} // namespace
+
+struct SurfaceFalls::AmongCutouts {
+    FallAmongCutouts fall;
+};
+
+SurfaceFalls::SurfaceFalls(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
+                           InteractableObjectBaseInit& objInit, bool allowPlacingOutsideCollidersForCutouts)
+    : _surface(surface),
+      _forwarder(surfaceForwarder),
+      _objInit(objInit),
+      _allowPlacingOutsideCollidersForCutouts(allowPlacingOutsideCollidersForCutouts) {
+    if (surface.hasCutouts()) {
+        _amongCutouts.reset(new AmongCutouts{{surface,
+                                              surfaceForwarder,
+                                              objInit,
+                                              allowPlacingOutsideCollidersForCutouts,
+                                              nullptr,
+                                              {},
+                                              false,
+                                              Fall::Landing}});
     }
-    PlacementRules rules{.clampYWp = surface.clampYForCutouts(),
-                         .allowOutsideLeft = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, -1),
-                         .allowOutsideRight = allowPlacingOutsideCollidersForCutouts && continuesTo(surface, 1)};
-    if (rules.clampYWp && objInit.backing().allowPlacingBelowScreenEdge()) {
-        rules.clampYWp->min = std::numeric_limits<float>::lowest();
-    }
-    // A thing that lands is fitted at the size that it has in the finger, and is about to shrink back; one that is
-    // smaller there is fitted as it will lie.
-    const auto draggable = fall == Fall::Landing ? objInit.GetProperty<IDraggable>() : nullptr;
-    const Vector2 shrinking = fallOffsetOf(objInit) * (draggable ? draggable->currentScalingFactor() - 1.f : Vector2());
-    // A thing let go where one may stand behind another lands where it is seen among all that lies there. So does a
-    // piece of furniture that the room editor moves: it may stand behind another, but not vanish behind what stands in
-    // front of it, as a sofa let go high over the floor would at the floor's back, where the fall meets the floor
-    // first.
-    Option<SightAmongLying> sight;
-    const Bounds area = surface.cachedCollider().bounds();
-    const Behavior behavior = objInit.backing().surfaceCutoutsBehavior();
-    const CommonArgs commonArgs = objInit.maybeCommonArgs();
-    const bool isFurnitureInTheEditor = isFurniture(behavior) && commonArgs && commonArgs->roomEditorIsOpenRx().value();
-    // Somebody let go there lands where her head is seen, among what stands there and on the furniture, which her
-    // cut-outs alone do not know of. A car that puts her out looks only at itself, by its own rule.
-    const bool looksForTheHead =
-        isPerson(objInit) && (fall == Fall::Landing || fall == Fall::SteppingOut) && !mindingOnly;
-    const bool looksForTheThing = (behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit);
-    if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
-        const bool isCarried = behavior == Behavior::RegularItem &&
-                               glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
-        sight.emplace(surface.surfacesToConsiderForCutouts(), surface.cachedCollider().sceneObject(), objInit,
-                      shrinking, MinMaxFloat{area.min().x - CUTOUT_WINDOW_MARGIN, area.max().x + CUTOUT_WINDOW_MARGIN},
-                      isCarried, mindingOnly);
-        if (mindsTheMenu) {
-            sight->coverWith(coveredByTheMenu(commonArgs));
-            if (!isFurnitureInTheEditor) {
-                sight->keepClearOf(hiddenUnderTheFixedButtons(commonArgs));
-            }
-        }
-        if (fall == Fall::SteppingOut) {
-            sight->lookForAllOfHer(objInit);
-        } else if (looksForTheHead) {
-            sight->lookForTheHead(objInit);
-        }
-        rules.isInSight = [&](Vector2 pivot) { return sight->isInSight(pivot); };
-    }
-    // A thing that a finger lets go along a row lands where it and what lies there leave each other half in sight, and
-    // else at the first free place, as before. But where it would lie there under a button, or wholly behind what lies
-    // there, it falls past, as onto a lower shelf or the floor before it.
-    const bool mindsTheRow = mindsTheMenu && !sight && behavior == Behavior::RegularItem && !isPerson(objInit) &&
-                             fall == Fall::Landing && !mindingOnly;
-    std::function<bool(Vector2)> isSeenAtAllThere;
-    if (mindsTheRow) {
-        const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(commonArgs);
-        rules.isInSight = sightAlongTheRow(surface, objInit, shrinking, fixed, RowSight::Half);
-        isSeenAtAllThere = sightAlongTheRow(surface, objInit, shrinking, fixed, RowSight::NotWhollyHidden);
-    }
-    if (!apartFrom.empty()) {
-        // Its box where its pivot would be, from where it is now.
-        const MinMaxVector2 box = boxOf(objInit);
-        const Vector2 from = objInit.position2D() - shrinking;
-        const auto isApart = [box, from, apartFrom](Vector2 pivot) {
-            const MinMaxVector2 there{box.min + pivot - from, box.max + pivot - from};
-            return std::ranges::none_of(apartFrom, [&](const MinMaxVector2& other) {
-                return other.min.x < there.max.x - OVERLAP_TOLERANCE && other.max.x > there.min.x + OVERLAP_TOLERANCE &&
-                       other.min.y < there.max.y - OVERLAP_TOLERANCE && other.max.y > there.min.y + OVERLAP_TOLERANCE;
-            });
-        };
-        rules.isInSight = [isApart, inSight = std::move(rules.isInSight)](Vector2 pivot) {
-            return isApart(pivot) && (!inSight || inSight(pivot));
-        };
-    }
-    // Somebody whom nothing there hides stays where she stands.
-    if (fall == Fall::SteppingOut) {
-        const Vector2 at = XY(startPos.GetOrElse(objInit.position3D()));
-        if (!sight || sight->isInSight(at)) {
-            return None;
-        }
-        sight->leaveTheOthersInSight();
-    }
-    TargetData target(objInit);
-    if (draggable) {
-        target.sortingData = fittedAsItWillLie(objInit, draggable->currentScalingFactor());
-    }
-    Option<Vector2> place =
-        TypicalSurfaceFallForObject(target, objInit.getTransform(), XY(startPos.GetOrElse(objInit.position3D())),
-                                    surface.cachedCollider(), *cutouts, rules);
-    if (!place || (isSeenAtAllThere && !isSeenAtAllThere(*place))) {
-        return None;
-    }
-    // Where no free place near leaves her seen whole, she stays where she stands.
-    if (fall == Fall::SteppingOut && !rules.isInSight(*place)) {
-        return None;
-    }
-    // The search goes only so far from where the thing was let go. Where it finds no place there that leaves the
-    // thing in sight, the free place that it takes instead may lie mostly hidden behind a parked truck's body, where
-    // the truck keeps the floor clear: the next time that the truck drives in, as each time that the location opens
-    // with it there, the floor would look around that place, find one in sight beyond it and put the thing out there,
-    // as if it had moved across the restart. So the places around that one are looked at as well, as the floor would
-    // look at them then.
-    if (rules.isInSight && !rules.isInSight(*place)) {
-        const Option<Vector2> seen = TypicalSurfaceFallForObject(target, objInit.getTransform(), *place,
-                                                                 surface.cachedCollider(), *cutouts, rules);
-        if (seen && rules.isInSight(*seen)) {
-            place = seen;
-        }
-    }
-    // Where no place in sight is found near it either, the free place that it takes may still reach in behind a parked
-    // truck's body. It lands where the truck would put it out from there when it next drives in, as it does each time
-    // that the location opens with it there, rather than move on then, as if across the restart.
-    if (fall == Fall::Landing && rules.isInSight && !rules.isInSight(*place)) {
-        const Vector2 landed = *place + shrinking;
-        place = *place - landed + whereTheParkedLeaveIt(surface, surfaceForwarder, objInit, landed);
-    }
-    return PartialFallResult{Handle(surfaceForwarder), *place + shrinking, false};
 }
 
-} // namespace
+SurfaceFalls::~SurfaceFalls() = default;
+
+Option<PartialFallResult> SurfaceFalls::from(Vector2 hitPoint, Option<Vector3> startPos) {
+    if (_amongCutouts) {
+        return _amongCutouts->fall.from(startPos);
+    }
+    return fallOn(_surface, _forwarder, hitPoint, _objInit, startPos, _allowPlacingOutsideCollidersForCutouts, nullptr,
+                  {}, false, Fall::Landing);
+}
 
 Option<PartialFallResult> Surface::TypicalFallForObject(const ISurface& surface, SurfaceForwarder& surfaceForwarder,
                                                         Vector2 hitPoint, InteractableObjectBaseInit& objInit,

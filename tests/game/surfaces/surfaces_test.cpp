@@ -845,6 +845,47 @@ TEST_F(SurfacesTest, NothingLandsBehindATruckWhileItStandsAtItsSpot) {
     EXPECT_EQ(riders.front().get(), &truck);
 }
 
+// A search that tries one start after another on a surface looks at what lies there once. Each of its falls must come
+// down where a fall from that start alone does, for somebody and for a thing, among people, drawn toys and furniture
+// and before a truck that stands at its spot, where a place found hidden behind its body is put out again.
+TEST_F(SurfacesTest, FallsTriedOneAfterAnotherLandWhereEachAloneDoes) {
+    auto& truck = openWithATruckAndItsSpot(1.5f, GROUND_Y, true);
+    addWideToy();
+    addFurniture("wardrobe", "ItemsLikeBigFurniture", {2, 2}, true);
+    for (const float x : {-4.f, -2.5f, -1.f, 1.5f, 3.f}) {
+        layOnTheGround("wide", {x, -2.2f});
+    }
+    layOnTheGround("wardrobe", {-6, -1.9f});
+    layOnTheGround("doll", {2.5f, -2.4f});
+    truck.arrived.setValue(true);
+    settle();
+    Surface& ground = property<Surface>("Ground");
+    SurfaceForwarder& forwarder = *ground.cachedCollider().sceneObject().component<SurfaceForwarder>();
+    int found = 0;
+    for (const std::string address : {"doll", "wide", "test/toy"}) {
+        InteractableObjectBaseInit& falling = spawn(address, {-8, 0});
+        settle();
+        SurfaceFalls falls(ground, forwarder, falling, true);
+        for (float x = -7; x <= 7; x += 0.75f) {
+            for (const float y : {-1.9f, -2.3f, -2.7f}) {
+                const Vector2 hit(x, GROUND_Y);
+                const Vector3 start(x, y, falling.position3D().z);
+                const Option<PartialFallResult> alone =
+                    Surface::TypicalFallForObject(ground, forwarder, hit, falling, start, true);
+                const Option<PartialFallResult> tried = falls.from(hit, start);
+                ASSERT_EQ(tried.isSome(), alone.isSome()) << address << " from " << x << ", " << y;
+                if (alone) {
+                    ++found;
+                    EXPECT_EQ(tried->resultTransformWorldPos, alone->resultTransformWorldPos)
+                        << address << " from " << x << ", " << y;
+                    EXPECT_EQ(tried->AsSurfaceForwarder(), alone->AsSurfaceForwarder());
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
 // Two people, taller than the truck, stand behind its front where it parks, one just in front of the other as she was
 // let go there. Each stands where the other would not be let go, but the truck hides neither: both stay where they
 // stand when it drives in, and when it does again, as it does when the location opens with it there.

@@ -7713,5 +7713,97 @@ INSTANTIATE_TEST_SUITE_P(Screens, CatalogueFoldPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// The new house's upper floor has, in its right room, a cubby shelf with the neighbours' clothes; its furnished layout
+// stands a bed there. What the shelf held falls onto the floor, each thing after the one before, and what a finger
+// lets go behind the bed with the editor open lands too: each is found in play at least half in sight of what is
+// drawn in front of it, and a finger takes it.
+class RoomEditorLandingInSightPlayTest : public RoomEditorPlayTest {
+protected:
+    static Bounds boxOf(const Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()); }
+    /// How much of it the things drawn in front of it leave in sight.
+    static float shownShare(const Init& thing) {
+        const Bounds box = boxOf(thing);
+        std::vector<Bounds> before;
+        for (const Handle<Init>& other : commonArgs().resolver->initToHolder() | std::views::keys) {
+            if (!other || other.get() == &thing || other->wasDestroyed() ||
+                !other->sceneObject().isActiveInHierarchy() || other->position3D().z >= thing.position3D().z ||
+                kit::IsParentOf(&thing.transform(), &other->transform()) ||
+                kit::IsParentOf(&other->transform(), &thing.transform())) {
+                continue;
+            }
+            const Bounds near = boxOf(*other);
+            if (near.min().x < box.max().x && near.max().x > box.min().x && near.min().y < box.max().y &&
+                near.max().y > box.min().y) {
+                before.push_back(near);
+            }
+        }
+        return shownOf(box, before);
+    }
+    /// With the editor closed and the view on it: it is at least half in sight, and a finger that comes down where it
+    /// reaches it takes it up.
+    void expectSeenAndTaken(std::string_view id) {
+        SCOPED_TRACE(std::string(id));
+        Init& it = thing(id);
+        lookAt(it.position2D().x);
+        EXPECT_GE(shownShare(it), 0.5f) << "it lies at " << format("{}", it.position2D());
+        const Option<Vector2> press = reachOf(it.getTransform().sceneObject());
+        ASSERT_TRUE(press) << "no finger reaches it at " << format("{}", it.position2D());
+        player.down(0, *press);
+        step(10);
+        EXPECT_TRUE(it.GetProperty<IDraggable>()->IsDragged()) << "the finger did not take it";
+        player.up(0);
+        step(60);
+    }
+};
+
+TEST_P(RoomEditorLandingInSightPlayTest, WhatTheBedOfTheFurnishedUpperFloorTakesThePlaceOfIsFoundInSight) {
+    constexpr const char* BOOTS = "neighbours/clothes/boots%moving_boots";
+    constexpr const char* SUNDRESS = "neighbours/clothes/sundress%moving_sundress";
+    const std::vector<const char*> fromTheCubby{BOOTS, "neighbours/clothes/shorts_blue%moving_shorts_blue",
+                                                "neighbours/clothes/shorts_green%moving_shorts_green", SUNDRESS};
+    showMap();
+    openTheEditorOn("NewHouseUpstairs");
+    tapNamed("TopLeft/Presets", 60);
+    tapNamed("Panel/Furnished", 120);
+    const auto beds = spawnedOf("bedroom/child_bed");
+    ASSERT_EQ(beds.size(), 1u);
+    const Init& bed = *beds.begin()->second;
+    const Bounds bedBox = boxOf(bed);
+    for (const char* id : fromTheCubby) {
+        const Vector2 at = thing(id).position2D();
+        EXPECT_TRUE(at.x > bedBox.min().x && at.x < bedBox.max().x + 0.5f)
+            << id << " fell where the bed does not stand, at " << format("{}", at);
+    }
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        lookAt(bedBox.center.x);
+        player.shot(std::filesystem::path(folder) /
+                    format("cubby_under_the_bed_{}x{}.png", GetParam().x, GetParam().y));
+    }
+    for (const char* id : fromTheCubby) {
+        expectSeenAndTaken(id);
+    }
+    // The sundress let go by a finger over the floor behind the bed's foot end, with the editor open.
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+        tapNamed("Fold", 60);
+    }
+    lookAt(bedBox.max().x);
+    carry(thing(SUNDRESS), Vector2(bedBox.max().x - 0.2f, bedBox.min().y + 0.6f));
+    step(60);
+    tapNamed("Exit", 90);
+    ASSERT_FALSE(isEditorOpen());
+    expectSeenAndTaken(SUNDRESS);
+    expectSeenAndTaken(BOOTS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorLandingInSightPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 } // namespace
 } // namespace dv::game

@@ -212,10 +212,17 @@ Inits notGoing(const Inits& objects, const Handle<ObjectResolver>& resolver) {
     return left;
 }
 
-void fall(const Inits& objects) {
+/// Each thing is drawn where it has come to rest before the next one falls. Where a thing lands, what lies there is
+/// told apart by the order in which it is drawn, which is otherwise brought up to date only as the frame ends: the
+/// boots that fell first from the cubby's shelf were still drawn where the shelf had held them, behind the bed that the
+/// preset stood there, and so taken for hidden already, and the sundress that fell after them lay over them wholly.
+void fall(const Inits& objects, SortingManager* sorting) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed()) {
             object->TryFalling(FALL_BACK);
+            if (sorting) {
+                sorting->SortGroupsV2();
+            }
         }
     }
 }
@@ -559,7 +566,7 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
 }
 
 void RoomEditorWholeFloor::ClearFloorAndFall(const PostLoadInitCommonArgs& args) {
-    fall(ClearFloor(args));
+    fall(ClearFloor(args), args.sortingManager.get());
 }
 
 std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args) {
@@ -572,7 +579,7 @@ std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(cons
             records.push_back(holder->CreateSaveData());
         }
     }
-    fall(staying);
+    fall(staying, args.sortingManager.get());
 
     int counter = 0;
     return Spawning::GenerateNewIds(
@@ -630,26 +637,31 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
         }
     });
     // What lay on or in a piece that the preset stands in the same place goes back there before the rest falls.
-    ASync::AfterXFrames(2, [staying, where = std::move(where), laid, resolver = args.resolver] {
-        const Inits given = giveBack(where, laid);
-        Inits falling;
-        for (const Handle<InteractableObjectBaseInit>& object : notGoing(staying, resolver)) {
-            if (std::ranges::find(given, object) == given.end()) {
-                falling.push_back(object);
+    ASync::AfterXFrames(
+        2, [staying, where = std::move(where), laid, resolver = args.resolver, sorting = args.sortingManager] {
+            const Inits given = giveBack(where, laid);
+            Inits falling;
+            for (const Handle<InteractableObjectBaseInit>& object : notGoing(staying, resolver)) {
+                if (std::ranges::find(given, object) == given.end()) {
+                    falling.push_back(object);
+                }
             }
-        }
-        fall(falling);
-        for (const Handle<InteractableObjectBaseInit>& object : falling) {
-            if (object && !object->wasDestroyed()) {
-                keepClearOfFurniture(*object);
+            fall(falling, sorting.get());
+            for (const Handle<InteractableObjectBaseInit>& object : falling) {
+                if (object && !object->wasDestroyed()) {
+                    keepClearOfFurniture(*object);
+                }
             }
-        }
-        for (const Handle<InteractableObjectBaseInit>& object : falling) {
-            if (object && !object->wasDestroyed()) {
-                stepIntoSight(*object);
+            for (const Handle<InteractableObjectBaseInit>& object : falling) {
+                if (object && !object->wasDestroyed()) {
+                    stepIntoSight(*object);
+                    // The next one who steps out sees her where she now stands.
+                    if (sorting) {
+                        sorting->SortGroupsV2();
+                    }
+                }
             }
-        }
-    });
+        });
 }
 
 } // namespace dv::game

@@ -215,6 +215,29 @@ public:
         }
         return seen;
     }
+    // The ambulance parked at the wards' end holds its heart starter on a rail inside; a finger lets it go with the
+    // germ that lies at the back of the mint bed's blanket under it, where it comes down on the blanket's back edge.
+    // The nurse stands before the bed's foot end.
+    std::vector<std::string> theHeartStarterOverTheGermOnTheMintBed() {
+        showMap();
+        visit("ClinicWards");
+        // It fetches its first patient meanwhile, and stands open.
+        stepSeconds(20);
+        panToTheEnd(-1);
+        player.drag("Defibrillator", screen(middleOf(thing("germ"))));
+        stepSeconds(2);
+        return {"AmbulanceDefibrillator", "germ"};
+    }
+    // With the nurse taken aside, past the pink bed, the teddy from that bed's foot is let go over the two of them.
+    std::vector<std::string> theTeddyOverTheHeartStarterAndTheGerm() {
+        theHeartStarterOverTheGermOnTheMintBed();
+        lookAt((thing("germ").position2D().x + thing("clinic_teddy").position2D().x) / 2);
+        carryByHead("nurse", Vector2(-0.6f, thing("nurse").position2D().y + 1));
+        EXPECT_GT(thing("nurse").position2D().x, -1.2f) << "She was not taken aside.";
+        player.drag("teddy", screen(middleOf(thing("germ"))));
+        stepSeconds(2);
+        return {"clinic_teddy", "AmbulanceDefibrillator", "germ"};
+    }
 };
 
 // Each is seen where it has come to rest: on the screen, with at least half of it shown past the things drawn in front
@@ -267,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
             LetGo{"BallOnTheTopShelfAtTheRightEnd", &LandingsInSightTest::theBallOnTheTopShelfAtTheLivingRoomsRightEnd},
             LetGo{"SnowGlobeOnTheBall", &LandingsInSightTest::theSnowGlobeOnTheBallLetGoOnTheTopShelf},
             LetGo{"ToyOnTheFullCounter", &LandingsInSightTest::aToyFromTheDrawerOnTheFullCounter},
-            LetGo{"CactusBeforeTheLowShelf", &LandingsInSightTest::theCactusBeforeTheTelevisionStandsNiche}),
+            LetGo{"CactusBeforeTheLowShelf", &LandingsInSightTest::theCactusBeforeTheTelevisionStandsNiche},
+            LetGo{"HeartStarterOverTheGerm", &LandingsInSightTest::theHeartStarterOverTheGermOnTheMintBed},
+            LetGo{"TeddyOverTheHeartStarterAndTheGerm", &LandingsInSightTest::theTeddyOverTheHeartStarterAndTheGerm}),
         testing::Values(Vector2Int(800, 600), Vector2Int(1280, 720), Vector2Int(2520, 1080))),
     [](const testing::TestParamInfo<std::tuple<LetGo, Vector2Int>>& info) {
         const Vector2Int screenSize = std::get<1>(info.param);

@@ -1158,14 +1158,18 @@ bool mayHide(const InteractableObjectBaseInit& person, const InteractableObjectB
 /// wider than the box that she is placed by.
 std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const InteractableObjectBaseInit& falling) {
     std::vector<MinMaxVector2> boxes;
-    const InteractableObjectBaseInit& piece = surface.GetInit();
-    const Handle<ISurface> under = piece.IsSnappedToSurface();
+    const InteractableObjectBaseInit* piece = &surface.GetInit();
+    // A part of a piece, as the blanket of a bed, stands where the piece stands.
+    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
+        piece = &group->GetInit();
+    }
+    const Handle<ISurface> under = piece->IsSnappedToSurface();
     if (!under) {
         return boxes;
     }
-    const float ground = groundOf(piece);
+    const float ground = groundOf(*piece);
     for (const Handle<InteractableObjectBaseInit>& lying : under->snappedObjects()) {
-        if (lying && lying.get() != &piece && mayHide(*lying, falling) &&
+        if (lying && lying.get() != piece && mayHide(*lying, falling) &&
             groundOf(*lying) < ground - OVERLAP_TOLERANCE) {
             addPicturesOf(*lying, boxes);
         }
@@ -1216,6 +1220,127 @@ float coveredLength(std::vector<MinMaxFloat> stretches) {
     return length;
 }
 
+/// Whether a finger that comes down on the middle of a thing with the box `box` finds it there, clear of the edge of
+/// `covers`, whose outlines reach a little past their boxes: a fingertip's patch about its middle, as far as the thing
+/// reaches, lies clear of them.
+bool showsItsMiddle(const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
+    const Vector2 middle = (box.min + box.max) / 2.f;
+    return IsUncovered({glm::max(box.min, middle - FINGERTIP / 2), glm::min(box.max, middle + FINGERTIP / 2)}, covers);
+}
+
+/// How far apart the places lie, either way, at which a thing is tried on a deep surface.
+constexpr float DEEP_STEP = 0.05f;
+
+/// On a surface deep enough for things to lie behind one another, as the blanket of a bed, where a thing that a finger
+/// lets go lands: where it fell, when it is seen and taken there, past what lies there and whoever stands in front of
+/// the piece, and leaves what it lies in front of as much in sight, with the middle of each clear; else the place
+/// nearest to that, along the surface or nearer its front, that does so. What is let go high over the blanket lands on
+/// its back edge: a heart starter let go just over the germ that lay there came down wholly behind it, and a teddy
+/// let go over both hid them. Where no place does that, as while somebody stands before the bed, it lands at the
+/// nearest place where it is seen itself, and where none is, it stays where it fell.
+void placeInSightOnDeepSurface(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot) {
+    struct Lying {
+        MinMaxVector2 box;
+        float ground;
+    };
+    std::vector<Lying> lying;
+    for (const Handle<InteractableObjectBaseInit>& each : surface.snappedObjects()) {
+        if (!each || each.get() == &falling || IsParentOf(&each->transform(), &falling.transform()) ||
+            IsParentOf(&falling.transform(), &each->transform()) ||
+            each->backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCarpet || !isDrawn(*each)) {
+            continue;
+        }
+        lying.push_back({restingBoxOf(*each), restingPlaceOf(*each).y});
+    }
+    if (lying.empty()) {
+        return;
+    }
+    std::vector<MinMaxVector2> people = peopleBefore(surface, falling);
+    const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
+    people.insert(people.end(), on.begin(), on.end());
+    const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(falling.maybeCommonArgs());
+    const SortingData& footprint = falling.currentSortingData();
+    const Vector2 size = footprint.collisionSize2D();
+    const Vector2 offset =
+        footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetWorldScaleForXFlipping());
+    const auto boxAt = [&](Vector2 at) {
+        const Vector2 centre = at + offset;
+        return MinMaxVector2{centre - size / 2.f, centre + size / 2.f};
+    };
+    // What is drawn in front of a thing whose ground is at `ground`: the people, and what lies as far forward or
+    // further, where a thing that lies level with it may be drawn either way.
+    const auto coversAt = [&](float ground, const Lying* besides) {
+        std::vector<MinMaxVector2> covers = people;
+        for (const Lying& other : lying) {
+            if (other.ground <= ground + OVERLAP_TOLERANCE && &other != besides) {
+                covers.push_back(other.box);
+            }
+        }
+        return covers;
+    };
+    const auto showsItselfAt = [&](Vector2 at) {
+        const MinMaxVector2 own = boxAt(at);
+        return showsBehind(own, coversAt(at.y, nullptr)) && IsUncovered(own, fixed);
+    };
+    const auto isSeenAt = [&](Vector2 at) {
+        if (!showsItselfAt(at)) {
+            return false;
+        }
+        const MinMaxVector2 own = boxAt(at);
+        return std::ranges::all_of(lying, [&](const Lying& other) {
+            if (other.ground <= at.y + OVERLAP_TOLERANCE) {
+                return true;
+            }
+            std::vector<MinMaxVector2> covers = coversAt(other.ground - OVERLAP_TOLERANCE, &other);
+            const float before = UncoveredShare(other.box, covers);
+            const bool showed = showsBehind(other.box, covers);
+            covers.push_back(own);
+            if (!showed) {
+                return UncoveredShare(other.box, covers) >= before - OVERLAP_TOLERANCE;
+            }
+            return showsBehind(other.box, covers) && showsItsMiddle(other.box, std::span(&own, 1));
+        });
+    };
+    if (isSeenAt(pivot)) {
+        return;
+    }
+    const Bounds area = surface.cachedCollider().bounds();
+    const CommonArgs commonArgs = falling.maybeCommonArgs();
+    const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
+    // The pivot's reach along the surface, with its footprint on it, and down to where it stands at the front edge.
+    const MinMaxFloat own = footprintAt(falling, pivot.x);
+    const float left = area.min().x + margin + (pivot.x - own.min);
+    const float right = area.max().x - margin - (own.max - pivot.x);
+    const float front = area.min().y - fallOffsetOf(falling).y;
+    if (left > right || front > pivot.y) {
+        return;
+    }
+    Option<Vector2> best;
+    // Where none leaves all in sight, what was let go is seen first, as along a row.
+    Option<Vector2> shown;
+    if (showsItselfAt(pivot)) {
+        shown = pivot;
+    }
+    const int across = static_cast<int>(std::ceil((right - left) / DEEP_STEP));
+    const int forward = static_cast<int>(std::ceil((pivot.y - front) / DEEP_STEP));
+    for (int row = 0; row <= forward; ++row) {
+        const float y = std::max(pivot.y - static_cast<float>(row) * DEEP_STEP, front);
+        for (int column = 0; column <= across; ++column) {
+            const Vector2 at(std::min(left + static_cast<float>(column) * DEEP_STEP, right), y);
+            const bool nearer = !shown || glm::distance(at, pivot) < glm::distance(*shown, pivot);
+            if (nearer && showsItselfAt(at)) {
+                shown = at;
+            }
+            if ((!best || glm::distance(at, pivot) < glm::distance(*best, pivot)) && isSeenAt(at)) {
+                best = at;
+            }
+        }
+    }
+    if (const Option<Vector2> place = best ? best : shown) {
+        pivot = *place;
+    }
+}
+
 /// On a shelf or a table top whose things stand in a row and may stand over each other, the place nearest to `pivot`
 /// at which a thing that is carried about leaves at least half of the width of each thing lying there in sight beside
 /// it, and half of its own beside that: whichever of the two is drawn in front, the other shows, and a finger still
@@ -1232,8 +1357,13 @@ float coveredLength(std::vector<MinMaxFloat> stretches) {
 bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectBaseInit& falling, Vector2& pivot,
                               bool isLetGo = false) {
     const Bounds area = surface.cachedCollider().bounds();
-    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling) ||
-        area.size().y >= ROW_DEPTH) {
+    if (falling.backing().surfaceCutoutsBehavior() != Behavior::RegularItem || isPerson(falling)) {
+        return true;
+    }
+    if (area.size().y >= ROW_DEPTH) {
+        if (isLetGo) {
+            placeInSightOnDeepSurface(surface, falling, pivot);
+        }
         return true;
     }
     const float x = pivot.x;

@@ -1228,6 +1228,30 @@ bool showsItsMiddle(const MinMaxVector2& box, std::span<const MinMaxVector2> cov
     return IsUncovered({glm::max(box.min, middle - FINGERTIP / 2), glm::min(box.max, middle + FINGERTIP / 2)}, covers);
 }
 
+/// Whether a finger lets `falling` go over somebody who stands before the piece, whose pictures are `before`, and who
+/// hides it where it comes down with its pivot at `pivot`: the middle of it, as it is held, lies over one of them. Such
+/// a thing is not moved along the piece out from behind her: left where she hides it, the fall passes the piece and
+/// brings it forward in front of her feet on what she stands on, as for anybody else it is let go over. A mitten let go
+/// over the chest of a neighbour who stood before the garden's stage came down on the stage beside him instead.
+bool isLetGoOverThem(const InteractableObjectBaseInit& falling, Vector2 pivot, std::span<const MinMaxVector2> before) {
+    if (before.empty()) {
+        return false;
+    }
+    const SortingData& footprint = falling.currentSortingData();
+    const Vector2 centre =
+        pivot + footprint.localCollisionCenterOffset2D() * XY(falling.getTransform().GetWorldScaleForXFlipping());
+    const Vector2 size = footprint.collisionSize2D();
+    if (showsBehind({centre - size / 2.f, centre + size / 2.f}, before)) {
+        return false;
+    }
+    const MinMaxVector2 held = boxOf(falling);
+    const Vector2 middle = (held.min + held.max) / 2.f;
+    return std::ranges::any_of(before, [&](const MinMaxVector2& picture) {
+        return glm::all(glm::greaterThanEqual(middle, picture.min)) &&
+               glm::all(glm::lessThanEqual(middle, picture.max));
+    });
+}
+
 /// How far apart the places lie, either way, at which a thing is tried on a deep surface.
 constexpr float DEEP_STEP = 0.05f;
 
@@ -1256,9 +1280,6 @@ void placeInSightOnDeepSurface(const ISurface& surface, const InteractableObject
         return;
     }
     std::vector<MinMaxVector2> people = peopleBefore(surface, falling);
-    const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
-    people.insert(people.end(), on.begin(), on.end());
-    const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(falling.maybeCommonArgs());
     const SortingData& footprint = falling.currentSortingData();
     const Vector2 size = footprint.collisionSize2D();
     const Vector2 offset =
@@ -1267,6 +1288,12 @@ void placeInSightOnDeepSurface(const ISurface& surface, const InteractableObject
         const Vector2 centre = at + offset;
         return MinMaxVector2{centre - size / 2.f, centre + size / 2.f};
     };
+    if (isLetGoOverThem(falling, pivot, people)) {
+        return;
+    }
+    const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
+    people.insert(people.end(), on.begin(), on.end());
+    const std::vector<MinMaxVector2> fixed = hiddenUnderTheFixedButtons(falling.maybeCommonArgs());
     // What is drawn in front of a thing whose ground is at `ground`: the people, and what lies as far forward or
     // further, where a thing that lies level with it may be drawn either way.
     const auto coversAt = [&](float ground, const Lying* besides) {
@@ -1410,6 +1437,9 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     const std::vector<MinMaxVector2> fixed =
         isLetGo ? hiddenUnderTheFixedButtons(falling.maybeCommonArgs()) : std::vector<MinMaxVector2>();
     std::vector<MinMaxVector2> before = peopleBefore(surface, falling);
+    if (isLetGo && isLetGoOverThem(falling, pivot, before)) {
+        return true;
+    }
     const std::vector<MinMaxVector2> on = peopleOnThePiece(surface, falling);
     before.insert(before.end(), on.begin(), on.end());
     const CommonArgs commonArgs = falling.maybeCommonArgs();

@@ -4875,6 +4875,65 @@ TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseF
     }
 }
 
+// A thing held still at somebody's hand keeps her reaching for it, through what she does of her own now and then, and
+// let go there it is in her hand: the reaching arm carried the hand off the thing, which ended the reach, the arm came
+// back and reached again, several times a second, and whether the thing was taken depended on the frame it was let go.
+// Taken away, it ends the reach, and once the hand holds it, it takes things where the hand is drawn again.
+TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
+    using Type = HandsState::Type;
+    open("HomeGroundFloor", 7.6f);
+    struct Hand {
+        const char* grip;
+        /// Where it takes things, and where it would take them as it is drawn.
+        const char* area;
+        const char* drawn;
+        HoldingHandSpine_3 place;
+    };
+    // The second time, the ball is taken out of the other hand.
+    for (const Hand& hand :
+         {Hand{"Figure/HoldLeft", "Figure/TakeLeft/Hand", "Figure/HoldLeft/Hand", HoldingHandSpine_3::FartherHand_Left},
+          Hand{"Figure/HoldRight", "Figure/TakeRight/Hand", "Figure/HoldRight/Hand",
+               HoldingHandSpine_3::CloserHand_Right}}) {
+        SCOPED_TRACE(hand.grip);
+        const auto type = [&] { return person("theo").emotions()->handsState().slot(hand.place).type; };
+        const Vector2 rest = partOf("theo", hand.grip);
+        Vector2 finger = bring("ball", [rest] { return rest; });
+        ASSERT_EQ(type(), Type::DefaultReaching);
+        // Held on the side of the hand away from which it reaches.
+        stepSeconds(1);
+        const float away = partOf("theo", hand.grip).x > rest.x ? -1 : 1;
+        const Vector2 held = rest + Vector2(away * 0.3f, 0);
+        finger = steer("ball", finger, [held] { return held; });
+        // Longer than the longest while between two of the things she does of her own.
+        int notReaching = 0;
+        std::set<std::string> played;
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            step(1);
+            notReaching += type() != Type::DefaultReaching;
+            for (const char* own : {"happy", "wave", "silly", "shy", "think", "yawn"}) {
+                if (plays("theo", own)) {
+                    played.insert(own);
+                }
+            }
+        }
+        EXPECT_EQ(notReaching, 0);
+        EXPECT_THAT(played, ::testing::Not(::testing::IsEmpty()));
+        EXPECT_GT(glm::distance(partOf("theo", hand.area), partOf("theo", hand.drawn)), 0.1f);
+
+        finger = steer("ball", finger, [rest] { return rest + Vector2(-2.5f, 0); });
+        EXPECT_EQ(type(), Type::Nothing);
+        steer("ball", finger, [held] { return held; }, 90);
+        EXPECT_EQ(type(), Type::DefaultReaching);
+        stepSeconds(1);
+        player.up(0);
+        stepSeconds(1.5f);
+        ASSERT_EQ(type(), Type::DefaultHold);
+        EXPECT_EQ(&person("theo").emotions()->handsState().slot(hand.place).item->init(), &thing("ball"));
+        EXPECT_LT(glm::distance(partOf("theo", hand.area), partOf("theo", hand.drawn)), 0.001f);
+    }
+    EXPECT_EQ(person("theo").emotions()->handsState().leftType, Type::Nothing);
+}
+
 TEST_F(PeopleTest, WhatSomebodyReachesForEatsOrDrinksMayBeDestroyedMeanwhile) {
     const auto destroy = [](std::string_view name, Spawning::DeletePurpose purpose = Spawning::DeletePurpose::Destroy) {
         Spawning::UnsnapEverythingAndDestroy(thing(name), commonArgs(), purpose);

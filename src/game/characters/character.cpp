@@ -236,6 +236,7 @@ void SpineCharacter::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     if (emotions()) {
         emotions()->PostLoadInit(commonArgs, init(), _hasEmotions ? &_hasEmotions->onHasSomethingInHands() : nullptr,
                                  _requireConstantSorting);
+        emotions()->handsStateRx().Subscribe(tracker, [this](const HandsState&) { followReaches(); });
     }
     if (const auto clickable = init().GetProperty<ClickDraggable>()) {
         clickable->onClickAction().Subscribe(tracker,
@@ -272,6 +273,19 @@ void SpineCharacter::Update(int updateEveryXFrames) {
     const int period = std::max(updateEveryXFrames, 1);
     if (clocks().frame() % period == _instanceIndex % period) {
         _onUpdate.Push({});
+        followReaches();
+    }
+}
+
+void SpineCharacter::followReaches() {
+    if (!emotions()) {
+        return;
+    }
+    const HandsState hands = emotions()->handsState();
+    for (const auto& [side, hand] : _handHeldBodyParts) {
+        if (hand.first && hand.second) {
+            hand.first->FollowReach(hands.slot(placeOf(side)).type == HandsState::Type::DefaultReaching, *hand.second);
+        }
     }
 }
 

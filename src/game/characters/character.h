@@ -354,6 +354,8 @@ private:
     };
 
     void Initialize(InteractableObjectBaseInit& init) override;
+    /// Keeps each hand's area for things over what it reaches for (`HandHeldSupport::FollowReach`).
+    void followReaches();
     void buildFigure(const Args& args);
     void initZones(InteractableObjectBaseInit& init);
     decltype(CharacterVariables::enums) randomEnums() const;

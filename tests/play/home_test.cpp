@@ -386,6 +386,10 @@ TEST_F(HomeTest, AThingLetGoOnAFloorLandsOnTheFloorWhereItWasLetGo) {
             stepSeconds(1);
             lookAt(view);
         }
+        // Theo stands there, and his hand would take the ball.
+        if (std::string_view(floor) == "HomeGroundFloor") {
+            carryByHead("theo", to + Vector2(-4, -0.6f));
+        }
         carry(toy, to);
         const Handle<ISurface> surface = thing(toy).IsSnappedToSurface();
         ASSERT_TRUE(surface);
@@ -583,7 +587,8 @@ TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
         ASSERT_TRUE(spawned);
         stepSeconds(3);
         const std::string ball = nameOf(spawned->interactableInit());
-        carry(ball, feet + Vector2(side, 0.5f));
+        // Low on the shins, below where her own hand takes what is brought to it.
+        carry(ball, feet + Vector2(side, 0.35f));
         stepSeconds(3);
         const Init& lies = thing(ball);
         EXPECT_TRUE(lies.IsSnappedToSurface()) << side;

@@ -20,6 +20,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/characters/character.h"
 #include "game/characters/character_save_data.h"
+#include "game/clothing/body_part.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable.h"
 #include "game/dragging/hand_held_interface.h"
@@ -800,6 +801,13 @@ TEST_F(MachinesTest, ABallLetGoOverSomebodysShinsInTheWorkshopLandsInSight) {
         const Init& her = made->interactableInit();
         const Vector2 feet = her.position2D();
         const Bounds body = her.currentSortingData().ToBounds(her.transform());
+        // Her hands, which keep reaching for the ball while it is carried by them, take nothing here, so that the ball
+        // is let go over her shins and not into a hand.
+        for (const char* hand : {"glove_left", "glove_right"}) {
+            TovoSpineBodyPartTag(hand)
+                .GetBodyPart(*her.GetProperty<SpineCharacter>())
+                ->SetInteractionsBlockedState("test", true);
+        }
         const auto spawned =
             Spawning::Spawn(Vector3(feet + Vector2(2.5f, -0.4f), 0), {"playroom/ball"}, commonArgs(), {.fall = true});
         ASSERT_TRUE(spawned);

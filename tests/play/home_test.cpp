@@ -4883,7 +4883,8 @@ TEST_F(PeopleTest, TheDrawerAndTheWagonTakePeopleAndWhatTheyHoldToTheOtherHouseF
 // A thing held still at somebody's hand keeps her reaching for it, through what she does of her own now and then, and
 // let go there it is in her hand: the reaching arm carried the hand off the thing, which ended the reach, the arm came
 // back and reached again, several times a second, and whether the thing was taken depended on the frame it was let go.
-// Taken away, it ends the reach, and once the hand holds it, it takes things where the hand is drawn again.
+// While she reaches, she takes things through the box of her hand as it stood when the reach began, no bigger; taken
+// away, the thing ends the reach, and once the hand holds it, it takes things where the hand is drawn again.
 TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
     using Type = HandsState::Type;
     open("HomeGroundFloor", 7.6f);
@@ -4894,6 +4895,12 @@ TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
         const char* drawn;
         HoldingHandSpine_3 place;
     };
+    const auto boxOf = [](const char* path) {
+        return Handle(thing("theo").sceneObject().find(path))->requireComponent<engine::Collider>().bounds();
+    };
+    const auto near = [](const Bounds& one, const Bounds& other) {
+        return glm::distance(one.min(), other.min()) < 0.001f && glm::distance(one.max(), other.max()) < 0.001f;
+    };
     // The second time, the ball is taken out of the other hand.
     for (const Hand& hand :
          {Hand{"Figure/HoldLeft", "Figure/TakeLeft/Hand", "Figure/HoldLeft/Hand", HoldingHandSpine_3::FartherHand_Left},
@@ -4902,7 +4909,26 @@ TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
         SCOPED_TRACE(hand.grip);
         const auto type = [&] { return person("theo").emotions()->handsState().slot(hand.place).type; };
         const Vector2 rest = partOf("theo", hand.grip);
-        Vector2 finger = bring("ball", [rest] { return rest; });
+        ASSERT_TRUE(near(boxOf(hand.area), boxOf(hand.drawn)));
+        Vector2 finger = middleOf("ball");
+        player.down(0, screen(finger));
+        step(15);
+        // The hand's own box on the frame before the reach, and on the frame it began.
+        Option<Bounds> before;
+        Option<Bounds> began;
+        for (int frame = 0; frame < 150 && !began; ++frame) {
+            const Bounds now = boxOf(hand.drawn);
+            finger = steer("ball", finger, [rest] { return rest; }, 1);
+            if (type() == Type::DefaultReaching) {
+                began = boxOf(hand.drawn);
+            } else {
+                before = now;
+            }
+        }
+        ASSERT_TRUE(began && before);
+        const Bounds area = boxOf(hand.area);
+        EXPECT_TRUE(near(area, *before) || near(area, *began));
+        finger = steer("ball", finger, [rest] { return rest; }, 90);
         ASSERT_EQ(type(), Type::DefaultReaching);
         // Held on the side of the hand away from which it reaches.
         stepSeconds(1);
@@ -4911,10 +4937,12 @@ TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
         finger = steer("ball", finger, [held] { return held; });
         // Longer than the longest while between two of the things she does of her own.
         int notReaching = 0;
+        int areaMoved = 0;
         std::set<std::string> played;
         for (int frame = 0; frame < 12 * 60; ++frame) {
             step(1);
             notReaching += type() != Type::DefaultReaching;
+            areaMoved += !near(boxOf(hand.area), area);
             for (const char* own : {"happy", "wave", "silly", "shy", "think", "yawn"}) {
                 if (plays("theo", own)) {
                     played.insert(own);
@@ -4922,6 +4950,7 @@ TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
             }
         }
         EXPECT_EQ(notReaching, 0);
+        EXPECT_EQ(areaMoved, 0);
         EXPECT_THAT(played, ::testing::Not(::testing::IsEmpty()));
         EXPECT_GT(glm::distance(partOf("theo", hand.area), partOf("theo", hand.drawn)), 0.1f);
 
@@ -4934,7 +4963,7 @@ TEST_F(PeopleTest, AThingHeldStillAtAHandKeepsHerReachingUntilItIsTakenAway) {
         stepSeconds(1.5f);
         ASSERT_EQ(type(), Type::DefaultHold);
         EXPECT_EQ(&person("theo").emotions()->handsState().slot(hand.place).item->init(), &thing("ball"));
-        EXPECT_LT(glm::distance(partOf("theo", hand.area), partOf("theo", hand.drawn)), 0.001f);
+        EXPECT_TRUE(near(boxOf(hand.area), boxOf(hand.drawn)));
     }
     EXPECT_EQ(person("theo").emotions()->handsState().leftType, Type::Nothing);
 }

@@ -283,8 +283,8 @@ void SpineCharacter::followReaches() {
     }
     const HandsState hands = emotions()->handsState();
     for (const auto& [side, hand] : _handHeldBodyParts) {
-        if (hand.first && hand.second) {
-            hand.first->FollowReach(hands.slot(placeOf(side)).type == HandsState::Type::DefaultReaching, *hand.second);
+        if (hand.first) {
+            hand.first->FollowReach(hands.slot(placeOf(side)).type == HandsState::Type::DefaultReaching);
         }
     }
 }

@@ -354,7 +354,7 @@ private:
     };
 
     void Initialize(InteractableObjectBaseInit& init) override;
-    /// Keeps each hand's area for things over what it reaches for (`HandHeldSupport::FollowReach`).
+    /// Keeps each reaching hand's area for things where the reach began (`HandHeldSupport::FollowReach`).
     void followReaches();
     void buildFigure(const Args& args);
     void initZones(InteractableObjectBaseInit& init);

@@ -1,7 +1,6 @@
 #include "game/poses/hand_support.h"
 
 #include "core/types/type_builder.h"
-#include "engine/collision/box_collider.h"
 #include "engine/skeleton/bone_link.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -105,51 +104,28 @@ void HandHeldSupport::Initialize(SpineCharacter& spineCharacter) {
     }
 }
 
-void HandHeldSupport::FollowReach(bool reaching, const BodyPart& bodyPart) {
+void HandHeldSupport::FollowReach(bool reaching) {
     if (!_additionalTriggerForwarderForNonClothing || !_snapTransform) {
         return;
     }
-    SceneObject& areaObject = _additionalTriggerForwarderForNonClothing->sceneObject();
     engine::BoneLink* link = nullptr;
-    for (SceneObject* at = &areaObject; at && !link; at = at->parent()) {
+    for (SceneObject* at = &_additionalTriggerForwarderForNonClothing->sceneObject(); at && !link; at = at->parent()) {
         link = at->component<engine::BoneLink>();
     }
-    auto* area = areaObject.component<BoxCollider>();
     // What the hand holds hangs from its own link, which goes on following the hand.
-    if (!link || !area || _snapTransform->sceneObject().isWithin(link->sceneObject())) {
+    if (!link || _snapTransform->sceneObject().isWithin(link->sceneObject())) {
         return;
     }
-    if (!reaching) {
-        if (!link->isEnabled()) {
-            link->setEnabled(true);
-            link->followBone();
-        }
-        if (const auto rest = std::exchange(_areaAtRest, None)) {
-            area->setSize(rest->first);
-            area->setOffset(rest->second);
-        }
+    if (reaching && !link->isEnabled()) {
         return;
     }
-    link->setEnabled(false);
-    if (!_areaAtRest) {
-        _areaAtRest = std::pair(area->size(), area->offset());
+    // Over the hand as it is now, the size that the holds have left it, where the hand begins to reach as elsewhere.
+    link->setEnabled(true);
+    link->followBone();
+    SetLossyScale(link->transform(), _snapTransform->lossyScale());
+    if (reaching) {
+        link->setEnabled(false);
     }
-    const auto [size, offset] = *_areaAtRest;
-    Vector2 low = offset - size / 2.f;
-    Vector2 high = offset + size / 2.f;
-    const Handle<TriggerForwarder>& own = bodyPart.triggerForwarder();
-    if (const Collider* drawn = own ? own->sceneObject().component<Collider>() : nullptr) {
-        const Bounds box = drawn->bounds();
-        const Transform& frame = areaObject.transform();
-        for (const Vector2& corner :
-             {XY(box.min()), XY(box.max()), Vector2(box.min().x, box.max().y), Vector2(box.max().x, box.min().y)}) {
-            const Vector2 local = XY(frame.inverseTransformPoint(Vector3(corner, frame.position().z)));
-            low = glm::min(low, local);
-            high = glm::max(high, local);
-        }
-    }
-    area->setSize(high - low);
-    area->setOffset((low + high) / 2.f);
 }
 
 HandHeldSupport::ActionsForEquippingSpecificItem* HandHeldSupport::entryFor(const IHandHeld& handHeld) {

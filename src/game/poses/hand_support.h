@@ -32,13 +32,13 @@ public:
         return _additionalTriggerForwarderForNonClothing;
     }
     Transform& snapParent() const { return *_snapTransform; }
-    /// While the hand reaches out, the collider by which it takes things stays where the hand was when it began to
-    /// reach, and stretches over the hand as it is drawn, the collider of `bodyPart`, as well: the reaching arm carried
-    /// the hand off the thing that it reached for, which ended the reach, the arm came back and took it up again, and
-    /// whether the thing was taken depended on the frame it was let go. A thing brought on to the outstretched hand is
-    /// still reached for. Only an own collider for things, tied to the skeleton apart from where held things hang, can
-    /// do so. To be called when the hand begins or ends reaching, and whenever the figure has moved.
-    void FollowReach(bool reaching, const BodyPart& bodyPart);
+    /// While the hand reaches out, the area through which it takes things that are not clothing stays where the hand's
+    /// own area was when the reach began, and as big: the reaching arm carried the hand off a thing held at its other
+    /// side, which ended the reach, the arm came back and took it up again several times a second, and whether the
+    /// thing was taken when let go depended on the frame. Otherwise the area follows the hand. Only an area tied to the
+    /// skeleton apart from where held things hang can do so. To be called when the hand begins or ends reaching, and
+    /// whenever the figure has moved.
+    void FollowReach(bool reaching);
 
     /// `triggerForwarder` is the item's collider, if it comes by a touch.
     bool CanHoldInHand(IHandHeld& handHeld, Handle<TriggerForwarder> triggerForwarder, const BodyPart& bodyPart,
@@ -57,8 +57,6 @@ private:
     TovoSpineSlotSeparatorTag _slotSeparatorTag;
     Handle<Transform> _snapTransform;
     Option<SizeRestriction> _handHeldSizeRestriction;
-    /// The size and the offset of the collider for things before it stretched.
-    Option<std::pair<Vector2, Vector2>> _areaAtRest;
     SerializableDictionary<InteractableObjectHolderRef, ActionsForEquippingSpecificItem>
         _actionsOnSnappingSpecificItems;
 };

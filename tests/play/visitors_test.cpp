@@ -4034,6 +4034,53 @@ TEST_P(CafeTruckScreensTest, TheButtonAtTheTopMiddleLeavesTheAwningAndTheTrucksB
     EXPECT_TRUE(stepUntil([] { return truckState() == TruckController::State::DrivingIn; }));
 }
 
+class ReceptionScreensTest : public VisitorsTest, public testing::WithParamInterface<Vector2Int> {};
+
+// The doctor who sits behind the reception desk has her hands behind it, where what she held would be drawn behind the
+// desk: a book let go at her hands, or in front of the desk's left end where the floor meets the wall, is not taken
+// into a hand there but lies in sight, and a finger takes it again. The book went into her right hand and vanished.
+TEST_P(ReceptionScreensTest, ABookLetGoAtTheDesksFrontLeftEndIsNotLostFromSight) {
+    engine::screen().setSize(GetParam());
+    showMap();
+    visit("ClinicGroundFloor");
+    Init& desk = thing("ReceptionDesk");
+    Init& book = thing("clinic_story_book");
+    const auto& doctor = *thing("characters/grown_up%doctor").GetProperty<SpineCharacter>();
+    ASSERT_TRUE(holderObjectOf(thing("characters/grown_up%doctor")));
+    lookAt(desk.position2D().x);
+    // Laid on the floor in front of the desk, where a finger finds it on every screen.
+    SnappingExts::UnsnapThisFromItsPlace(book, true, true);
+    thing("GroundFloorGround").GetProperty<Surface>()->SnapSomethingToIt(book, true);
+    book.transform().setPosition(Vector3(desk.position2D().x + 0.5f, -3, book.transform().position().z));
+    stepSeconds(1);
+    const float leftEnd = boxOf(desk).min().x;
+    std::vector<Vector2> places{{leftEnd + 0.3f, -1.9f}, {leftEnd + 0.6f, -1.6f}};
+    for (const auto& [side, hand] : doctor.handHeldBodyParts()) {
+        places.push_back(Vector2(hand.first->snapParent().position()));
+    }
+    for (const Vector2& at : places) {
+        SCOPED_TRACE(format("let go at ({}, {})", at.x, at.y));
+        carry(book, at);
+        EXPECT_FALSE(book.GetProperty<IHandHeld>()->IsHandHeldSnapped()) << "taken into a hand behind the desk";
+        EXPECT_TRUE(inReach(book)) << "at (" << book.position2D().x << ", " << book.position2D().y << ")";
+        const Vector2 finger = book.currentSortingData().WorldPosForCollisionCenter2D(book.transform());
+        player.down(0, screen(finger));
+        step(15);
+        EXPECT_TRUE(book.GetProperty<IDraggable>()->IsDragged()) << "a finger does not take it again";
+        player.up(0);
+        stepSeconds(1.5f);
+    }
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) / format("reception_book_{}x{}.png", GetParam().x, GetParam().y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ReceptionScreensTest,
+                         testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, CafeTruckScreensTest,
                          testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

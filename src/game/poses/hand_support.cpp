@@ -1,6 +1,8 @@
 #include "game/poses/hand_support.h"
 
 #include "core/types/type_builder.h"
+#include "engine/collision/collider.h"
+#include "engine/collision/collision_world.h"
 #include "engine/skeleton/bone_link.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
@@ -8,10 +10,12 @@
 #include "game/dragging/draggable_interface.h"
 #include "game/emotions/hand_emotions.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/layers.h"
 #include "game/objects/zone_name.h"
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
+#include "game/sorting/landing.h"
 #include "game/sorting/sorting_event_handler.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
@@ -76,6 +80,80 @@ bool touchesHand(const CharacterTrigger& trigger, const HandHeldSupport& hand, c
                                               : bodyPart.triggerForwarder();
     return std::count(trigger.maybeBodyParts.begin(), trigger.maybeBodyParts.end(), &bodyPart) > 0 &&
            (area == trigger.object1.forwarder || area == trigger.object2.forwarder);
+}
+
+/// What may stand in front of a hand and hide it.
+constexpr std::uint32_t HIDING_LAYERS =
+    Layers::maskOf(Layers::DEFAULT) | Layers::maskOf(Layers::NO_INTERACTION) |
+    Layers::maskOf(Layers::INTERACTABLE_SNAPPED) | Layers::maskOf(Layers::ACTIVE_INTERACTIONS) |
+    Layers::maskOf(Layers::RECEIVER_INTERACTIONS) | Layers::maskOf(Layers::ALWAYS_INTERACTIONS);
+
+/// Of the hand's box, what the things in front must cover together for the hand to be out of sight: a hand that shows
+/// above a table's top holds what it takes in sight.
+constexpr float HIDDEN_SHARE = 0.9f;
+/// The hand's box is looked at in as many points along each side.
+constexpr int HAND_SAMPLES = 5;
+
+/// The object itself, or the whole that it belongs to.
+const InteractableObjectBaseInit& wholeOf(const InteractableObjectBaseInit& init) {
+    const InteractableObjectBaseInit* whole = &init;
+    while (const Handle<IObjectGroup>& group = whole->objectGroupData()) {
+        if (&group->GetInit() == whole) {
+            break;
+        }
+        whole = &group->GetInit();
+    }
+    return *whole;
+}
+
+/// Whether what is drawn in front of the character stands over nearly all of the hand, as the reception desk and the
+/// computer on it do over the hands of whoever sits behind it: what the hand took there would be drawn behind it and
+/// vanish from sight. The character's own parts and what she wears or sits on, the house, other people, small things,
+/// and what is carried or falling hide nothing.
+bool isHandHidden(const SpineCharacter& character, const HandHeldSupport& hand, const BodyPart& bodyPart) {
+    const InteractableObjectBaseInit& self = character.init();
+    const float depth = self.transform().position().z;
+    const Handle<InteractableObjectBaseInit> seat = holderObjectOf(self);
+    const auto hides = [&](const Collider& collider) {
+        const auto* forwarder = collider.sceneObject().component<TriggerForwarder>();
+        const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
+        if (!owner || owner->wasDestroyed() || collider.transform().position().z >= depth) {
+            return false;
+        }
+        const InteractableObjectBaseInit& whole = wholeOf(*owner);
+        const Handle<InteractableObjectBaseInit> holder = holderObjectOf(*owner);
+        const bool isHers =
+            &whole == &self || owner == seat.get() || &whole == seat.get() || (holder && &wholeOf(*holder) == &self);
+        if (isHers || owner->HasProperty<IHouseStructure>() || whole.HasProperty<IHouseStructure>()) {
+            return false;
+        }
+        // Somebody else, or a small thing that a hand can hold, is drawn in far less of its box than furniture is, and
+        // hides a hand behind it at most in part.
+        if (owner->HasProperty<SpineCharacter>() || whole.HasProperty<SpineCharacter>() ||
+            owner->HasProperty<IHandHeld>()) {
+            return false;
+        }
+        const auto draggable = owner->GetProperty<IDraggable>();
+        return !(draggable && (draggable->IsDragged() || draggable->isFalling()));
+    };
+    const auto hidden = [&](Vector2 point) {
+        return std::ranges::any_of(collisionWorld().overlapPoint(point, HIDING_LAYERS),
+                                   [&](const Handle<Collider>& collider) { return hides(*collider); });
+    };
+    const Collider* drawn =
+        bodyPart.triggerForwarder() ? bodyPart.triggerForwarder()->sceneObject().component<Collider>() : nullptr;
+    if (!drawn) {
+        return hidden(Vector2(hand.snapParent().position()));
+    }
+    const Rect box = drawn->bounds().rect();
+    int covered = 0;
+    for (int column = 0; column < HAND_SAMPLES; ++column) {
+        for (int row = 0; row < HAND_SAMPLES; ++row) {
+            const Vector2 share((column + 0.5f) / HAND_SAMPLES, (row + 0.5f) / HAND_SAMPLES);
+            covered += hidden(box.min() + share * Vector2(box.width, box.height)) ? 1 : 0;
+        }
+    }
+    return covered >= HIDDEN_SHARE * HAND_SAMPLES * HAND_SAMPLES;
 }
 
 } // namespace
@@ -185,7 +263,8 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
         const HandHeldBodyPart* part = _handHeldBodyParts.find(side);
         const bool takes =
             part && touchesHand(trigger, *part->first, *part->second) &&
-            part->first->CanHoldInHand(*item, itemCollider, *part->second, query.sizeRestrictionFitsCache);
+            part->first->CanHoldInHand(*item, itemCollider, *part->second, query.sizeRestrictionFitsCache) &&
+            !isHandHidden(*this, *part->first, *part->second);
         return takes ? part : nullptr;
     };
     const HandHeldBodyPart* chosen = takesIt(HoldingHandTypeSpine_2::CloserHand_Right);
@@ -232,6 +311,11 @@ bool SpineCharacter::PutItemInHand(IHandHeld& handHeld, HandHeldSupport& hand, H
                                    BodyPart& bodyPart, Handle<TriggerForwarder> triggerForwarder) {
     if (!emotions() || !_handHeldSnapType ||
         !hand.CanHoldInHand(handHeld, triggerForwarder, bodyPart, SizeRestrictionFitsNoCache::instance())) {
+        return false;
+    }
+    // A thing brought to a hand that is out of sight falls as anywhere, rather than vanishing into it. What is handed
+    // out by the game itself, as a food bag does, is taken wherever the hand is.
+    if (triggerForwarder && isHandHidden(*this, hand, bodyPart)) {
         return false;
     }
     init().initParameters().spineCharacterStartedHoldingSomethingInHand.Push({this, handHeld});

@@ -605,14 +605,6 @@ TEST_F(VisitorsTest, ATaxiOrderedBeforeARestartBringsZoeWhoRidesHomeInTheWagonFo
 TEST_F(VisitorsTest, WhatIsLetGoAtTheTaxisStopWhileItIsAwayIsNotHiddenByItsButtons) {
     const float stop = lookAtTheTaxisEmptyStop();
     Init& book = thing("clinic_story_book");
-    // The hands of the doctor behind the reception desk take nothing here: the book, let go where the floor meets the
-    // wall, touches the box of her right hand as the hand comes down, and she keeps reaching for it, as for anything
-    // held at a hand, and takes it.
-    for (const char* hand : {"glove_left", "glove_right"}) {
-        TovoSpineBodyPartTag(hand)
-            .GetBodyPart(*thing("characters/grown_up%doctor").GetProperty<SpineCharacter>())
-            ->SetInteractionsBlockedState("test", true);
-    }
     const auto letGoAcrossTheFloor = [&] {
         // From the floor's front edge to where it meets the wall.
         for (const float y : {-3.2f, -2.7f, -2.2f, -1.9f}) {

@@ -7100,6 +7100,96 @@ TEST_P(DrawerButtonCornerPlayTest, ASmallThingLetGoWhereTheDrawersButtonStandsIs
     }
 }
 
+// A wardrobe carried in the room editor to the right end of Home's first floor, where its top stands as high as
+// the floor arrows do in play with the view at that end, and a sugar bowl let go on its top under each arrow: with the
+// editor closed and the view at that end, the bowl lies where a finger finds it, with at least half of it on the screen
+// beside the arrows. The editor counted only the drawer's button, and the bowl lay under an arrow, where a finger found
+// the arrow.
+TEST_P(DrawerButtonCornerPlayTest, ASmallThingLetGoInTheEditorOnAWardrobeUnderAFloorArrowIsInReachInPlay) {
+    const auto arrows = [] {
+        std::vector<std::pair<std::string, Rect>> found;
+        for (const Handle<engine::UiRect>& button : commonArgs().uiManager->shownButtons()) {
+            const std::string& name = button->sceneObject().name();
+            if (name == "FloorUp" || name == "FloorDown") {
+                found.emplace_back(name, screenRectOf(*button));
+            }
+        }
+        return found;
+    };
+    const auto overlap = [](const Rect& one, const Rect& other) {
+        const Vector2 from = glm::max(one.min(), other.min());
+        const Vector2 until = glm::min(one.max(), other.max());
+        return std::max(0.f, until.x - from.x) * std::max(0.f, until.y - from.y);
+    };
+    const auto openAtTheRightEnd = [&] {
+        if (!isEditorOpen()) {
+            tapNamed("RoomEditor", 60);
+        }
+        ASSERT_TRUE(isEditorOpen());
+        if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+            tapNamed("Fold", 60);
+        }
+        player.slide(1, true);
+    };
+    showMap();
+    visit("HomeFirstFloor");
+    step(60);
+    player.slide(1, true);
+    const auto inPlay = arrows();
+    ASSERT_EQ(inPlay.size(), 2u);
+    const float border = commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+    // A new one out of the bedroom's page, at this end.
+    ASSERT_NO_FATAL_FAILURE(openAtTheRightEnd());
+    tapCategory(0);
+    tapNamed("Bedroom", 60);
+    const std::string wardrobeId = pullOutAnother("bedroom/wardrobe", worldAt(0.45f, 0.3f));
+    ASSERT_FALSE(wardrobeId.empty());
+    const Handle<Init> wardrobe = spawned("bedroom/wardrobe", wardrobeId);
+    ASSERT_NO_FATAL_FAILURE(openAtTheRightEnd());
+    const auto boxOf = [](const Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    const Rect before = boxOf(*wardrobe);
+    ASSERT_NO_FATAL_FAILURE(carry(*wardrobe, Vector2(border - before.width / 2 - 0.4f, wardrobe->position2D().y)));
+    const Rect standing = boxOf(*wardrobe);
+    for (const auto& [name, arrow] : inPlay) {
+        SCOPED_TRACE(name);
+        if (isEditorOpen()) {
+            tapNamed("Exit", 60);
+        }
+        player.slide(1, true);
+        // Where the arrow stands in play, in the world; the wardrobe's top reaches it.
+        const Vector2 under = worldAt(arrow.center().x / screenSize().x, arrow.center().y / screenSize().y);
+        ASSERT_NO_FATAL_FAILURE(openAtTheRightEnd());
+        tapCategory(0);
+        tapNamed("Kitchen", 60);
+        const std::string id = pullOutAnother("cafe/sugar_bowl", worldAt(0.4f, 0.3f));
+        ASSERT_FALSE(id.empty());
+        const Handle<Init> bowl = spawned("cafe/sugar_bowl", id);
+        ASSERT_NO_FATAL_FAILURE(openAtTheRightEnd());
+        ASSERT_NO_FATAL_FAILURE(carry(*bowl, Vector2(under.x, standing.yMax() + 0.3f)));
+        ASSERT_TRUE(bowl && !bowl->wasDestroyed());
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        player.slide(1, true);
+        const Rect box = boxOf(*bowl);
+        EXPECT_TRUE(reachOf(bowl->getTransform().sceneObject()))
+            << "the bowl lies at " << box.ToString() << ", where a finger finds an arrow";
+        const Vector2 a = screen(box.min());
+        const Vector2 b = screen(box.max());
+        const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+        float shown = overlap(seen, Rect{0, 0, screenSize().x, screenSize().y});
+        for (const auto& [other, place] : arrows()) {
+            shown -= overlap(seen, place);
+        }
+        EXPECT_GE(shown, 0.5f * seen.width * seen.height)
+            << "the bowl at " << box.ToString() << " shows " << shown << " of " << seen.width * seen.height
+            << " square pixels beside the arrows, on the wardrobe at " << boxOf(*wardrobe).ToString();
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            player.shot(std::filesystem::path(folder) /
+                        format("bowl_on_the_wardrobe_{}_{}x{}.png", name, GetParam().x, GetParam().y));
+        }
+    }
+}
+
 // 4:3, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, DrawerButtonCornerPlayTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),

@@ -4,8 +4,10 @@
 #include "engine/assets/instantiate.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/drawer/character_selection.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/character_editor_hooks.h"
@@ -267,6 +269,76 @@ std::span<const Handle<UiRect>> UIManagerInit::shownButtons(ShownButtons& into) 
         }
     }
     return std::span<const Handle<UiRect>>(into.data(), count);
+}
+
+namespace {
+
+/// Whether the button draws something once it shows, as it is switched now: what is switched off inside it, as the
+/// timer's face while none runs, draws nothing, while the button itself may be hidden.
+bool drawsOnceShown(const SceneObject& button) {
+    for (const engine::UiImage* image : button.componentsInChildren<engine::UiImage>(Inactive::Include)) {
+        bool on = true;
+        for (const SceneObject* object = &image->sceneObject(); on && object && object != &button;
+             object = object->parent()) {
+            on = object->isActiveSelf();
+        }
+        if (on) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Rect> UIManagerInit::fixedButtonsInPlay() const {
+    std::vector<Rect> places;
+    const Handle<RoomEditorDataForCurrentScene>& roomEditor = _args.roomEditorArgsForThisLocationOpt;
+    if (!roomEditor || !roomEditor->isOpen().value()) {
+        for (const Handle<UiRect>& button : shownButtons()) {
+            if (button && !button->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+                places.push_back(screenRectOf(*button));
+            }
+        }
+        if (const Handle<UIButton>& drawer = _characterSelection->button();
+            drawer && drawer->sceneObject().isActiveInHierarchy() &&
+            !drawer->sceneObject().componentsInChildren<engine::UiImage>().empty()) {
+            if (const Handle<UiRect> rect = drawer->sceneObject().component<UiRect>()) {
+                places.push_back(screenRectOf(*rect));
+            }
+        }
+        return places;
+    }
+    // The editor hides the buttons that its closing shows again, as the rules of each tell, and moves the floor arrows
+    // aside of its catalogue.
+    const UIManager& hud = *_args.backing;
+    const bool covered = popupIsShownRx().value() || _args.characterEditorIsVisibleRx.value();
+    const bool loading = _args.loadingScreen && _args.loadingScreen->enabledRx().value();
+    const auto add = [&places](const Component* button, bool shown, float aside) {
+        if (!button || !shown || !drawsOnceShown(button->sceneObject())) {
+            return;
+        }
+        if (const Handle<UiRect> rect = button->sceneObject().component<UiRect>()) {
+            Rect place = screenRectOf(*rect);
+            if (rect->width() > 0) {
+                place.x += aside * place.width / rect->width();
+            }
+            places.push_back(place);
+        }
+    };
+    add(hud._backToMenuButton.get(), !covered, 0);
+    add(hud._roomEditorButton.get(), !covered && !loading, 0);
+    add(hud._charEditorButton.get(),
+        _characterEditor && _characterSelection->characterEditorTab() && !covered && !loading, 0);
+    for (const Component* arrow :
+         std::initializer_list<const Component*>{hud._floorUpButton.get(), hud._floorDownButton.get()}) {
+        add(arrow, !_args.characterEditorIsVisibleRx.value(), ARROWS_ASIDE_OF_THE_CATALOGUE);
+    }
+    add(hud._timerUIButton.get(), hud._timerUIButton && hud._timerUIButton->sceneObject().isActiveSelf(), 0);
+    // The drawer's shows again wherever the drawer has tabs and no tutorial has turned the button off.
+    add(_characterSelection->button().get(),
+        !_characterSelection->tabs().empty() && _args.drawer.characterSelectionButtonEnabledRx.value(), 0);
+    return places;
 }
 
 std::vector<Handle<UiRect>> UIManagerInit::shownParts() const {

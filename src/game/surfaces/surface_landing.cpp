@@ -868,29 +868,18 @@ std::vector<MinMaxVector2> coveredByTheMenu(const CommonArgs& commonArgs) {
 /// floor's right end half under the button that goes a floor down. A button in the top middle is left out, as the
 /// view brings out what lies under it by panning either way; where the view cannot pan along the floor at all, every
 /// button counts where it lies. One that draws nothing, as the timers' while none runs, hides nothing. While the room
-/// editor is open, which hides the HUD, only the drawer's button counts, where it lies in play with the view at the
-/// floor's left end: the editor's view pans on past the floor's ends, to bring out what lies under the editor's parts
-/// and the buttons beside them, and a sugar bowl let go there low over the front of Home's floors at their left end
-/// came to rest under the button, where a finger in play found the button. The other buttons are hidden in the editor
-/// as they are in play while a popup shows, and the editor's own parts cover the places of most of them.
+/// editor is open, which hides the HUD, the buttons count that show again in play, where they stand there: the
+/// editor's view pans on past the floor's ends, to bring out what lies under the editor's parts and the buttons beside
+/// them, and what was let go there came to rest under the drawer's button, or on the bookcase's top shelf under the
+/// button that goes a floor down, where a finger in play found the button.
 std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs) {
     std::vector<MinMaxVector2> boxes;
     if (!commonArgs || !commonArgs->uiManager || !commonArgs->floorManager) {
         return boxes;
     }
-    const bool inTheEditor = commonArgs->roomEditorIsOpenRx().value();
-    std::vector<Handle<UiRect>> buttons =
-        inTheEditor ? std::vector<Handle<UiRect>>() : commonArgs->uiManager->shownButtons();
-    const CharacterSelectionInit& selection = commonArgs->uiManager->characterSelection();
-    // In the editor the drawer's button is hidden, but shows again in play wherever the drawer has tabs and no
-    // tutorial has turned the button off.
-    if (const Handle<UIButton>& drawer = selection.button();
-        drawer && (inTheEditor ? !selection.tabs().empty() &&
-                                     commonArgs->uiManager->drawerState().characterSelectionButtonEnabledRx.value()
-                               : drawer->sceneObject().isActiveInHierarchy())) {
-        if (const Handle<UiRect> rect = drawer->sceneObject().component<UiRect>()) {
-            buttons.push_back(rect);
-        }
+    const std::vector<Rect> buttons = commonArgs->uiManager->fixedButtonsInPlay();
+    if (buttons.empty()) {
+        return boxes;
     }
     CameraControllerInit& view = commonArgs->cameraController();
     const Camera& camera = view.MainCamera();
@@ -907,14 +896,7 @@ std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonAr
         }
     }
     const float screenWidth = static_cast<float>(engine::screen().size().x);
-    for (const Handle<UiRect>& button : buttons) {
-        if (!button ||
-            button->sceneObject()
-                .componentsInChildren<engine::UiImage>(inTheEditor ? engine::Inactive::Include : engine::Inactive::Skip)
-                .empty()) {
-            continue;
-        }
-        const Rect rect = screenRectOf(*button);
+    for (const Rect& rect : buttons) {
         if (rect.width <= 0 || rect.height <= 0) {
             continue;
         }

@@ -6945,38 +6945,75 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenIt
     EXPECT_GT(underASlope, 0);
 }
 
-// The new house's upper floor has nothing that closes it at its ends, and its right room's wall widened takes the
-// chain's right end past the floor's right border, which stays where it was: a clock carried there, low and high on
-// the wall at the chain's end, hangs wholly left of the border, and with the editor closed and the view at that end
-// it is wholly on the screen and a finger reaches it.
-TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallWidenedPastAFloorsBorderStaysWithinIt) {
+// The new house's upper floor is closed at its ends by brick walls, as Home's floors are: its right room's wall widened
+// takes the brick wall at the right end and the floor's right border, where the view rests in play, along with the
+// walls' end. With the editor closed and the view at that end, the walls' end is on the screen, and a clock carried
+// to the room's end, low and high on its wall, hangs wholly left of the border, wholly on the screen and where a finger
+// reaches it, and so again after a restart. The widened wall ran on past the border, which stayed where it was, over
+// the brick wall and out of sight for good in play.
+TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItAndStaysInSight) {
     const Vector2 size = screenSize();
     const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    const auto chainEnd = [] {
+        float end = std::numeric_limits<float>::lowest();
+        for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
+            const Handle<Init>& piece = state.holderData.snapperObject;
+            if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
+                end = std::max(end, wall->rightSideBottomTr().position().x);
+            }
+        }
+        return end;
+    };
+    const auto border = [] {
+        return commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+    };
+    const auto brickWall = []() -> Option<Rect> {
+        const engine::SceneObject* piece =
+            commonArgs().floorManager->currentFloor().backing().sceneObject().find("Backdrop/Shell/RightWall");
+        const auto* picture = piece ? piece->component<engine::SpriteRenderer>() : nullptr;
+        if (!picture) {
+            return None;
+        }
+        return Some(picture->bounds().rect());
+    };
     showMap();
     visit("NewHouseUpstairs");
     step(60);
+    const float endBefore = chainEnd();
+    const float borderBefore = border();
+    const Option<Rect> brickBefore = brickWall();
+    ASSERT_TRUE(brickBefore);
     ASSERT_NO_FATAL_FAILURE(editTheWalls());
     const Handle<Init> rightRoom = spawned("new_house/wall", "upstairs-right-room");
     ASSERT_TRUE(rightRoom);
     holdAndMove(panelButton(*rightRoom, "Width"), Vector2(4.f * pixelsPerUnit(), 0));
     step(60);
-    const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
-    float chainEnd = std::numeric_limits<float>::lowest();
-    for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
-        const Handle<Init>& piece = state.holderData.snapperObject;
-        if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
-            chainEnd = std::max(chainEnd, wall->rightSideBottomTr().position().x);
-        }
-    }
     tapNamed("Exit", 60);
-    ASSERT_GT(chainEnd, borders.rightBorder->position().x + 1) << "the walls end before the border";
-    player.slide(1, true);
+    step(30);
+    const float widenedBy = chainEnd() - endBefore;
+    ASSERT_GT(widenedBy, 1) << "the wall was not widened";
+    const auto followsTheWalls = [&] {
+        EXPECT_NEAR(border() - borderBefore, widenedBy, 0.05f) << "the border stays at " << border();
+        const Option<Rect> brick = brickWall();
+        ASSERT_TRUE(brick);
+        EXPECT_NEAR(brick->xMin() - brickBefore->xMin(), widenedBy, 0.05f) << brick->ToString();
+        player.slide(1, true);
+        EXPECT_LE(screen(Vector2(chainEnd(), 0)).x, size.x + 1) << "the walls' end is off the screen";
+    };
+    ASSERT_NO_FATAL_FAILURE(followsTheWalls());
     tapNamed("RoomEditor", 60);
     ASSERT_TRUE(isEditorOpen());
     tapCategory(0);
     tapNamed("LivingRoom", 120);
     const std::string id = pullOutAnother("home/movable/wall_clock", worldAt(0.3f, 0.5f));
     ASSERT_FALSE(id.empty());
+    const auto inReach = [&] {
+        Init& clock = *spawned("home/movable/wall_clock", id);
+        const Rect box = boxOf(clock);
+        EXPECT_LE(box.xMax(), border() + 0.01f) << box.ToString();
+        EXPECT_LE(std::max(screen(box.min()).x, screen(box.max()).x), size.x + 1) << box.ToString();
+        EXPECT_TRUE(reachOf(clock.getTransform().sceneObject())) << box.ToString();
+    };
     for (const float up : {0.3f, 0.5f}) {
         SCOPED_TRACE(format("{}% up the screen", RoundToInt(up * 100)));
         if (!isEditorOpen()) {
@@ -6986,18 +7023,23 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallWidenedPastAFloorsBorderStays
             tapNamed("Fold", 60);
         }
         player.slide(1, true);
-        const float border = borders.rightBorder->position().x;
         Init& clock = *spawned("home/movable/wall_clock", id);
-        ASSERT_NO_FATAL_FAILURE(carry(clock, Vector2(border - 0.2f, worldAt(0, up).y)));
+        const float roomsEnd = rightRoom->GetProperty<RoomEditorWall>()->rightSideBottomTr().position().x;
+        ASSERT_NO_FATAL_FAILURE(carry(clock, Vector2(roomsEnd - 0.2f, worldAt(0, up).y)));
         ASSERT_TRUE(wallOf(clock));
-        EXPECT_LE(boxOf(clock).xMax(), border + 0.01f) << boxOf(clock).ToString();
         tapNamed("Exit", 60);
         ASSERT_FALSE(isEditorOpen());
         player.slide(1, true);
-        const Rect box = boxOf(clock);
-        EXPECT_LE(std::max(screen(box.min()).x, screen(box.max()).x), size.x + 1) << box.ToString();
-        EXPECT_TRUE(reachOf(clock.getTransform().sceneObject())) << box.ToString();
+        ASSERT_NO_FATAL_FAILURE(inReach());
     }
+    leave();
+    restart();
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    SCOPED_TRACE("after a restart");
+    ASSERT_NO_FATAL_FAILURE(followsTheWalls());
+    ASSERT_NO_FATAL_FAILURE(inReach());
 }
 
 // 4:3, 16:9 and 21:9.

@@ -7721,9 +7721,11 @@ TEST_P(CatalogueFoldPlayTest, TheButtonsOfAChairLetGoInTheCornerBesideMiaLeaveTh
 }
 
 // Mia brought to stand with her head where the buttons of the chair let go in the corner float, or half a head to
-// either side: they go over her hair, or beside her head where the view leaves no room above it, and leave her eyes,
-// her mouth and all that her hair draws clear, as well as the catalogue, its fold button and the buttons on the left.
-// They rose only over the face, onto the hair: at 2560x1080 the flip button stood on her bun.
+// either side: they go over her hair, or beside her head where the view leaves no room above it, with their colour bar
+// shortened where the whole of it leaves no room there, and leave her eyes, her mouth, all that her hair draws and
+// what she wears clear, as well as the catalogue, its fold button and the buttons on the left. They rose only over the
+// face, onto the hair: at 2560x1080 the flip button stood on her bun; and lifted as onto the counter, at 1024x768 and
+// 1280x720, they went down under her face, over her dress.
 TEST_P(CatalogueFoldPlayTest, TheButtonsOfAThingChosenBesideMiaLeaveHerFaceAndHairClear) {
     play(CHAIR_CARRIED_INTO_THE_CORNER);
     const Option<SelectedAssetInScene> selected =
@@ -7749,6 +7751,18 @@ TEST_P(CatalogueFoldPlayTest, TheButtonsOfAThingChosenBesideMiaLeaveHerFaceAndHa
             }
         }
         return hair;
+    };
+    // What she wears on her body, on the screen, where a finger takes her as well.
+    const auto clothesOf = [&] {
+        std::vector<Rect> clothes;
+        for (const char* piece : {"Figure/Body/Top", "Figure/Body/Dress"}) {
+            const engine::SceneObject* found = mia.sceneObject().find(piece);
+            const engine::Collider* box = found ? found->component<engine::Collider>() : nullptr;
+            if (box && box->isActiveAndEnabled()) {
+                clothes.push_back(onScreenBox(box->bounds().rect()));
+            }
+        }
+        return clothes;
     };
     const Vector2 mouth = XY(Handle(mia.sceneObject().find("Figure/Mouth"))->transform().position());
     const float headX = mouth.x - mia.position2D().x;
@@ -7786,6 +7800,9 @@ TEST_P(CatalogueFoldPlayTest, TheButtonsOfAThingChosenBesideMiaLeaveHerFaceAndHa
             }
             for (const Rect& piece : hair) {
                 EXPECT_FALSE(place.overlaps(piece)) << place.ToString() << " over her hair, " << piece.ToString();
+            }
+            for (const Rect& piece : clothesOf()) {
+                EXPECT_FALSE(place.overlaps(piece)) << place.ToString() << " over what she wears, " << piece.ToString();
             }
         }
         if (const char* folder = std::getenv("DV_PICTURES")) {

@@ -124,6 +124,24 @@ Option<float> ClearOfHeads(float from, std::span<const Rect> parts, std::span<co
     return None;
 }
 
+Option<float> RoomBesideHeads(std::span<const Rect> parts, std::span<const Rect> heads, Away away, float edge) {
+    if (away != Away::Left && away != Away::Right) {
+        return None;
+    }
+    Option<float> nearest;
+    for (const Rect& head : heads) {
+        if (std::ranges::none_of(parts, [&head](const Rect& part) { return part.overlaps(head); })) {
+            continue;
+        }
+        const float side = away == Away::Left ? head.xMin() - FACE_GAP : head.xMax() + FACE_GAP;
+        nearest = Some(!nearest ? side : away == Away::Left ? std::min(*nearest, side) : std::max(*nearest, side));
+    }
+    if (!nearest) {
+        return None;
+    }
+    return Some(std::max(0.f, away == Away::Left ? *nearest - edge : edge - *nearest));
+}
+
 float ClampedTriggerX(float triggerX, float cameraX, float canvasWidth, bool sideBarExpanded) {
     const float lo = cameraX - canvasWidth / 2 + 1.6f;
     const float hi = cameraX + canvasWidth / 2 - 1.6f - (sideBarExpanded ? 3.5f : 0);
@@ -146,16 +164,46 @@ float KeptInViewX(float x, float cameraX, float canvasWidth, float halfWidth, fl
 
 namespace {
 
-/// The faces and hair of those who are shown, besides the selected object and what it holds, in the world: each face
-/// by its eyes and mouth, with half the width between the eyes around them, and each piece of hair by all that it
-/// draws, as its box is laid over it.
-std::vector<Rect> HeadsShown(const ObjectResolver& resolver, InteractableObjectBaseInit& selected) {
+/// How much shorter than the room beside a head the colour bar is made, in the world.
+constexpr float SHORTENED_BAR_SLACK = 0.01f;
+/// How much more a part of a face counts than as much of the rest of somebody, where the group cannot leave her clear.
+constexpr float FACE_WEIGHT = 10;
+
+float OverlapArea(const Rect& one, const Rect& other) {
+    const Vector2 from = glm::max(one.min(), other.min());
+    const Vector2 until = glm::min(one.max(), other.max());
+    return std::max(0.f, until.x - from.x) * std::max(0.f, until.y - from.y);
+}
+
+/// Those who are shown, besides the selected object and what it holds, in the world.
+struct PeopleShown {
+    /// Each face by its eyes and mouth, with half the width between the eyes around them.
+    std::vector<Rect> faces;
+    /// The faces, and each piece of hair by all that it draws, as its box is laid over it.
+    std::vector<Rect> heads;
+    /// The heads, and what each wears on her body down to her shoes, where a finger takes her as well.
+    std::vector<Rect> figures;
+};
+
+PeopleShown PeopleBesideIt(const ObjectResolver& resolver, InteractableObjectBaseInit& selected) {
     std::vector<const InteractableObjectBaseInit*> own;
     RunActionOnThisAndAllSnappedObjectsRecursive(selected, [&](InteractableObjectBaseInit& held) {
         own.push_back(&held);
         return VisitResult::Continue;
     });
-    std::vector<Rect> heads;
+    PeopleShown people;
+    std::vector<Rect> hair;
+    std::vector<Rect> bodies;
+    // Somebody without hair, or without one of its pieces, has that box switched off, and so for what she wears.
+    const auto boxesOf = [](SceneObject& person, std::initializer_list<const char*> pieces, std::vector<Rect>& into) {
+        for (const char* piece : pieces) {
+            const SceneObject* found = person.find(piece);
+            const Collider* box = found && found->isActiveInHierarchy() ? found->component<Collider>() : nullptr;
+            if (box && box->isActiveAndEnabled()) {
+                into.push_back(box->bounds().rect());
+            }
+        }
+    };
     for (const auto& [object, holder] : resolver.initToHolder()) {
         if (!object || !object->isCharacter() || !object->getTransform() ||
             !object->sceneObject().isActiveInHierarchy() || std::ranges::find(own, object.get()) != own.end()) {
@@ -171,18 +219,17 @@ std::vector<Rect> HeadsShown(const ObjectResolver& resolver, InteractableObjectB
         const Vector2 b = XY(right->transform().position());
         const Vector2 m = XY(mouth->transform().position());
         const float margin = glm::distance(a, b) / 2;
-        heads.push_back(Rect::fromMinMax(glm::min(glm::min(a, b), m) - Vector2(margin),
-                                         glm::max(glm::max(a, b), m) + Vector2(margin)));
-        // Somebody without hair, or without one of its pieces, has that box switched off.
-        for (const char* piece : {"Figure/Head/HairBack", "Figure/Head/HairTop", "Figure/Head/HairFront"}) {
-            const SceneObject* hair = object->sceneObject().find(piece);
-            const Collider* box = hair && hair->isActiveInHierarchy() ? hair->component<Collider>() : nullptr;
-            if (box && box->isActiveAndEnabled()) {
-                heads.push_back(box->bounds().rect());
-            }
-        }
+        people.faces.push_back(Rect::fromMinMax(glm::min(glm::min(a, b), m) - Vector2(margin),
+                                                glm::max(glm::max(a, b), m) + Vector2(margin)));
+        boxesOf(object->sceneObject(), {"Figure/Head/HairBack", "Figure/Head/HairTop", "Figure/Head/HairFront"}, hair);
+        boxesOf(object->sceneObject(),
+                {"Figure/Body/Top", "Figure/Body/Dress", "Figure/Body/Bottom", "Figure/Body/Shoes"}, bodies);
     }
-    return heads;
+    people.heads = people.faces;
+    std::ranges::copy(hair, std::back_inserter(people.heads));
+    people.figures = people.heads;
+    std::ranges::copy(bodies, std::back_inserter(people.figures));
+    return people;
 }
 
 } // namespace
@@ -442,9 +489,14 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
     // Kept clear of the catalogue, the group may come to stand before the face or the hair of somebody beside its
     // thing, as Mia's beside a chair let go at the catalogue's edge: a finger on her would flip the chair, and she is
     // hidden. It rises over her head, or sinks under it below what hangs on a wall; where the view leaves no room for
-    // that, it stands beside her head, on the nearer side first, and else goes the other way up or down.
+    // that, it stands beside her head, on the nearer side first, its colour bar shortened, which then scrolls, where
+    // the whole bar leaves no room there. Where even the shortest leaves none, it goes the other way, past all of her,
+    // as below her shoes; and else it stands where it covers the least of her, and least of all her face. Lifted as
+    // onto the kitchen's counter at 4:3 and 16:9, Mia had the whole bar too wide to stand beside her head, and it went
+    // down just under her face, over her dress, where a finger meant for her flipped the chair.
     if (!dragged && commonArgs.resolver) {
-        const std::vector<Rect> heads = HeadsShown(*commonArgs.resolver, object);
+        const PeopleShown people = PeopleBesideIt(*commonArgs.resolver, object);
+        const std::vector<Rect>& heads = people.heads;
         const auto partsAt = [&](float aim, float at) {
             const float buttonsBottom = selected.reversePlacement ? aim - _heightButtons : aim;
             std::vector<Rect> parts{Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), _heightButtons}};
@@ -454,19 +506,20 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
             }
             return parts;
         };
-        const auto isClear = [&](float aim, float at) {
+        const auto isClearOf = [&](float aim, float at, const std::vector<Rect>& of) {
             return std::ranges::none_of(partsAt(aim, at), [&](const Rect& part) {
-                return std::ranges::any_of(heads, [&](const Rect& head) { return part.overlaps(head); });
+                return std::ranges::any_of(of, [&](const Rect& head) { return part.overlaps(head); });
             });
         };
+        const auto isClear = [&](float aim, float at) { return isClearOf(aim, at, heads); };
         if (!heads.empty() && !isClear(target, x)) {
             const auto band = TargetBand(cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
             // Gone up or down beside the editor's buttons on the left, it may stand farther in, where it is asked
             // again; the colour bar is fitted at each height that is tried.
-            const auto upOrDown = [&](Away away) -> Option<float> {
+            const auto upOrDown = [&](Away away, const std::vector<Rect>& of) -> Option<float> {
                 xAt(target);
-                const Option<float> clear = ClearOfHeads(target, partsAt(target, x), heads, away, band);
-                return clear && isClear(*clear, xAt(*clear)) ? clear : None;
+                const Option<float> clear = ClearOfHeads(target, partsAt(target, x), of, away, band);
+                return clear && isClearOf(*clear, xAt(*clear), of) ? clear : None;
             };
             // Beside them, as far as the editor's buttons on the left and the catalogue let it go.
             const auto aside = [&](Away away) -> Option<float> {
@@ -477,25 +530,78 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
                 const Option<float> clear = ClearOfHeads(x, partsAt(target, x), heads, away, {lo, hi});
                 return clear && isClear(target, *clear) ? clear : None;
             };
+            // Beside them with the colour bar only as long as the room between them and the editor's buttons on the
+            // left or the catalogue: the x, and how long the bar is there.
+            const auto shortened = [&](Away away) -> Option<std::pair<float, float>> {
+                if (!barShown) {
+                    return None;
+                }
+                xAt(target);
+                const float edge = away == Away::Left ? cameraX - canvasWidth / 2 + leftMarginAt(target)
+                                                      : cameraX + canvasWidth / 2 - sideBar;
+                const Option<float> room = RoomBesideHeads(partsAt(target, x), heads, away, edge);
+                if (!room) {
+                    return None;
+                }
+                // A hair's breadth less, so that the group fits between them as they are measured.
+                const float length = std::max(0.f, *room - SHORTENED_BAR_SLACK);
+                FitColourBar(length);
+                const float half = HalfWidth(true);
+                const float lo = cameraX - canvasWidth / 2 + leftMarginAt(target) + half;
+                const float hi = cameraX + canvasWidth / 2 - sideBar - half;
+                const Option<float> clear = ClearOfHeads(x, partsAt(target, x), heads, away, {lo, hi});
+                return clear && isClear(target, *clear) ? Some(std::pair(*clear, length)) : None;
+            };
+            const auto nearer = [&x](const Option<float>& left, const Option<float>& right) {
+                return left && right ? (std::abs(*left - x) <= std::abs(*right - x) ? left : right)
+                       : left        ? left
+                                     : right;
+            };
             const Away along = selected.reversePlacement ? Away::Down : Away::Up;
             const Away back = selected.reversePlacement ? Away::Up : Away::Down;
-            if (const Option<float> clear = upOrDown(along)) {
+            if (const Option<float> clear = upOrDown(along, heads)) {
                 target = *clear;
                 x = xAt(target);
             } else {
-                const Option<float> left = aside(Away::Left);
-                const Option<float> right = aside(Away::Right);
-                const Option<float> beside = left && right
-                                                 ? (std::abs(*left - x) <= std::abs(*right - x) ? left : right)
-                                             : left ? left
-                                                    : right;
+                const Option<float> beside = nearer(aside(Away::Left), aside(Away::Right));
+                const Option<std::pair<float, float>> shortLeft = beside ? None : shortened(Away::Left);
+                const Option<std::pair<float, float>> shortRight = beside ? None : shortened(Away::Right);
+                const Option<float> besideShortened =
+                    nearer(shortLeft.Map([](const auto& place) { return place.first; }),
+                           shortRight.Map([](const auto& place) { return place.first; }));
                 if (beside) {
                     xAt(target);
                     x = *beside;
-                } else if (const Option<float> other = upOrDown(back)) {
+                } else if (besideShortened) {
+                    const bool onTheLeft = shortLeft && shortLeft->first == *besideShortened;
+                    xAt(target);
+                    FitColourBar(onTheLeft ? shortLeft->second : shortRight->second);
+                    x = *besideShortened;
+                } else if (const Option<float> other = upOrDown(back, people.figures)) {
                     target = *other;
                     x = xAt(target);
                 } else {
+                    // Where nothing leaves her clear, it stands where it covers the least of her, and of her face least
+                    // of all: where it aims for its thing, or the lowest or the highest that the view lets it aim at.
+                    const auto covered = [&](float aim) {
+                        float area = 0;
+                        for (const Rect& part : partsAt(aim, xAt(aim))) {
+                            for (const Rect& face : people.faces) {
+                                area += FACE_WEIGHT * OverlapArea(part, face);
+                            }
+                            for (const Rect& piece : people.figures) {
+                                area += OverlapArea(part, piece);
+                            }
+                        }
+                        return area;
+                    };
+                    float least = covered(target);
+                    for (const float aim : {band.first, band.second}) {
+                        if (const float area = covered(aim); area < least) {
+                            least = area;
+                            target = aim;
+                        }
+                    }
                     x = xAt(target);
                 }
             }

@@ -82,6 +82,11 @@ enum class Away { Up, Down, Left, Right };
 Option<float> ClearOfHeads(float from, std::span<const Rect> parts, std::span<const Rect> heads, Away away,
                            std::pair<float, float> range);
 
+/// How wide the group may be, in the world, to stand beside the faces and hair `heads` that its parts, at `parts`, now
+/// cover, on the `away` side, left or right, with `edge` the farthest that it may reach that way: from the edge to the
+/// nearest of those heads, less the gap kept from it. None where its parts cover none, or for up and down.
+Option<float> RoomBesideHeads(std::span<const Rect> parts, std::span<const Rect> heads, Away away, float edge);
+
 } // namespace RoomEditorSelectedButtons
 
 /// The buttons beside the selected placed object. The editor's screen makes one at every opening.

@@ -138,6 +138,37 @@ TEST(SelectedButtonsTest, TheGroupGoesUpDownOrAsideUntilItLeavesTheFacesAndHairC
     }
 }
 
+TEST(SelectedButtonsTest, BesideTheHeadsThatItCoversTheGroupHasTheRoomUpToTheEdge) {
+    // The group, 4 wide, over a face from 0.5 to 1.5 and beside another farther right, with the view's edges at -6
+    // and 6.
+    const std::vector<Rect> group{Rect{-2, 0, 4, 1}};
+    const std::vector<Rect> faces{Rect{0.5f, 0.5f, 1, 1}, Rect{3, 0.5f, 1, 1}};
+    const std::vector<Rect> two{Rect{0.5f, 0.5f, 1, 1}, Rect{-1.5f, 0.2f, 0.6f, 0.6f}};
+    const std::vector<Rect> farther{Rect{3, 0.5f, 1, 1}};
+    struct Case {
+        const char* what;
+        const std::vector<Rect>& heads;
+        Away away;
+        float edge;
+        Option<float> expected;
+    };
+    for (const auto& [what, heads, away, edge, expected] : {
+             Case{"left of the face", faces, Away::Left, -6, Some(6.5f - FACE_GAP)},
+             Case{"right of the face that it covers", faces, Away::Right, 6, Some(4.5f - FACE_GAP)},
+             Case{"left of the nearer of two that it covers", two, Away::Left, -6, Some(4.5f - FACE_GAP)},
+             Case{"right of the farther of two that it covers", two, Away::Right, 6, Some(4.5f - FACE_GAP)},
+             Case{"no room between them and the edge", faces, Away::Left, 1, Some(0.f)},
+             Case{"nothing covered", farther, Away::Left, -6, None},
+             Case{"not up or down", faces, Away::Up, 6, None},
+         }) {
+        const Option<float> found = RoomBesideHeads(group, heads, away, edge);
+        ASSERT_EQ(static_cast<bool>(found), static_cast<bool>(expected)) << what;
+        if (found) {
+            EXPECT_NEAR(*found, *expected, 1e-5f) << what;
+        }
+    }
+}
+
 /// Paints "blue", whose palette has four colours of which "mint" is hidden, and "red" of another palette.
 constexpr auto PAINTS = R"({
     "wall": "PaintableUsingSpinePaletteUseTypeAsset",

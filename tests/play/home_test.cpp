@@ -4277,14 +4277,13 @@ TEST_F(PeopleTest, TheCrumbsOfABiteAreDrawnInFrontOfTheOneWhoEats) {
 }
 
 TEST_F(PeopleTest, AChildEatsTheCookieInItsHandAndDrinksFromTheCupInIt) {
-    // Brought to the hand where it is before she reaches out, and held there while she reaches for it.
+    // Carried after the hand as it rises to take it, and let go at the outstretched hand.
     const auto handOver = [&](std::string_view item, std::string_view hand) {
-        const Vector2 at = partOf("ana", hand);
         Vector2 finger = middleOf(item);
         player.down(0, screen(finger));
         step(15);
         for (int frame = 0; frame < 60; ++frame) {
-            finger += (at - middleOf(item)) * 0.15f;
+            finger += (partOf("ana", hand) - middleOf(item)) * 0.15f;
             player.move(0, screen(finger));
         }
         player.up(0);

@@ -3,7 +3,9 @@
 #include "core/types/type_builder.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/render/renderer.h"
 #include "engine/skeleton/bone_link.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "game/characters/character.h"
 #include "game/clothing/body_part.h"
 #include "game/clothing/clothing_item.h"
@@ -15,8 +17,10 @@
 #include "game/poses/character_runtime.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/object_queries.h"
+#include "game/sorting/drawn_cover.h"
 #include "game/sorting/landing.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/touch/interactions_manager.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/scheduling/async.h"
 #include "kit/transforms/placement.h"
@@ -69,30 +73,51 @@ void reportHolding(const InteractableObjectBaseInit& item, const InteractableObj
                                     {"location", location.gameSceneSettings->sceneAddress().value}});
 }
 
-/// Did the contact come through the collider by which that hand takes things?
-bool touchesHand(const CharacterTrigger& trigger, const HandHeldSupport& hand, const BodyPart& bodyPart) {
-    const auto isClothing = [](const TriggerObject& side) {
-        return side.init->HasProperty<SpineCharacterClothingItem>();
-    };
-    const Handle<TriggerForwarder>& forThings = hand.additionalTriggerForwarderForNonClothing();
-    const Handle<TriggerForwarder> area = forThings && !isClothing(trigger.object1) && !isClothing(trigger.object2)
-                                              ? forThings
-                                              : bodyPart.triggerForwarder();
-    return std::count(trigger.maybeBodyParts.begin(), trigger.maybeBodyParts.end(), &bodyPart) > 0 &&
-           (area == trigger.object1.forwarder || area == trigger.object2.forwarder);
+bool isClothing(const TriggerObject& side) {
+    return side.init->HasProperty<SpineCharacterClothingItem>();
 }
 
-/// What may stand in front of a hand and hide it.
+/// The areas through which a hand takes what is brought to it: clothing through its body part's own, and other things
+/// through the hand's area for them where it has one. While the hand reaches out, that area stays where the reach
+/// began, and the hand takes things where it is drawn now as well, through its body part's own: a thing carried after
+/// the rising hand and let go at it is taken.
+std::array<Handle<TriggerForwarder>, 2> takingAreas(const HandHeldSupport& hand, const BodyPart& bodyPart,
+                                                    bool forClothing, bool reaching) {
+    const Handle<TriggerForwarder>& forThings = hand.additionalTriggerForwarderForNonClothing();
+    if (!forThings || forClothing) {
+        return {bodyPart.triggerForwarder(), nullptr};
+    }
+    return {forThings, reaching ? bodyPart.triggerForwarder() : nullptr};
+}
+
+/// Did the contact come through one of the areas by which that hand takes things?
+bool touchesHand(const CharacterTrigger& trigger, const HandHeldSupport& hand, const BodyPart& bodyPart,
+                 bool reaching) {
+    const bool forClothing = isClothing(trigger.object1) || isClothing(trigger.object2);
+    const auto through = [&](const Handle<TriggerForwarder>& area) {
+        return area && (area == trigger.object1.forwarder || area == trigger.object2.forwarder);
+    };
+    return std::count(trigger.maybeBodyParts.begin(), trigger.maybeBodyParts.end(), &bodyPart) > 0 &&
+           std::ranges::any_of(takingAreas(hand, bodyPart, forClothing, reaching), through);
+}
+
+/// How long a hand goes on reaching once what it reached for has left it while still carried: the contacts are looked
+/// at again within the period of the interactions, and twice that is time enough for a thing that comes back to it.
+constexpr float REACH_HANDOVER_SECONDS = 2 * InteractionsManagerInit::REEVALUATE_SECONDS_DRAGGED;
+
+/// What may stand in front of a hand and hide it is touched on these layers.
 constexpr std::uint32_t HIDING_LAYERS =
     Layers::maskOf(Layers::DEFAULT) | Layers::maskOf(Layers::NO_INTERACTION) |
     Layers::maskOf(Layers::INTERACTABLE_SNAPPED) | Layers::maskOf(Layers::ACTIVE_INTERACTIONS) |
     Layers::maskOf(Layers::RECEIVER_INTERACTIONS) | Layers::maskOf(Layers::ALWAYS_INTERACTIONS);
 
-/// Of the hand's box, what the things in front must cover together for the hand to be out of sight: a hand that shows
+/// Of the hand's box, what the pictures in front must hide together for the hand to be out of sight: a hand that shows
 /// above a table's top holds what it takes in sight.
 constexpr float HIDDEN_SHARE = 0.9f;
 /// The hand's box is looked at in as many points along each side.
 constexpr int HAND_SAMPLES = 5;
+/// The side of the box of a hand that has no collider of its own.
+constexpr float HAND_POINT = 0.05f;
 
 /// The object itself, or the whole that it belongs to.
 const InteractableObjectBaseInit& wholeOf(const InteractableObjectBaseInit& init) {
@@ -106,54 +131,106 @@ const InteractableObjectBaseInit& wholeOf(const InteractableObjectBaseInit& init
     return *whole;
 }
 
-/// Whether what is drawn in front of the character stands over nearly all of the hand, as the reception desk and the
-/// computer on it do over the hands of whoever sits behind it: what the hand took there would be drawn behind it and
-/// vanish from sight. The character's own parts and what she wears or sits on, the house, other people, small things,
-/// and what is carried or falling hide nothing.
-bool isHandHidden(const SpineCharacter& character, const HandHeldSupport& hand, const BodyPart& bodyPart) {
+/// The box of the hand's own collider, which follows the hand as it is drawn; without one, a small box where it holds
+/// things.
+MinMaxVector2 handBoxOf(const HandHeldSupport& hand, const BodyPart& bodyPart) {
+    const Handle<TriggerForwarder>& own = bodyPart.triggerForwarder();
+    if (const Collider* collider = own ? own->sceneObject().component<Collider>() : nullptr) {
+        const Bounds bounds = collider->bounds();
+        return {XY(bounds.min()), XY(bounds.max())};
+    }
+    const Vector2 at(hand.snapParent().position());
+    return {at - HAND_POINT / 2, at + HAND_POINT / 2};
+}
+
+/// Whether the hand itself is drawn at a point of the world: one of the slots on the bone that what it holds hangs
+/// from, or on that bone's parent, shows solid there. Empty where the figure does not tell.
+std::function<bool(Vector2)> drawsTheHand(const HandHeldSupport& hand) {
+    engine::SceneObject& holding = hand.snapParent().sceneObject();
+    auto* link = holding.component<engine::BoneLink>();
+    const auto* figure = holding.componentInParents<engine::WorldSkeleton>();
+    const Option<int> bone = link && figure && figure->rig() ? link->boneIndex() : None;
+    if (!bone) {
+        return nullptr;
+    }
+    const engine::Rig& rig = *figure->rig();
+    const int parent = rig.bones()[*bone].parent;
+    std::vector<int> slots;
+    for (const engine::Rig::Slot& slot : rig.slots()) {
+        if (slot.bone == *bone || (parent != engine::Rig::NO_PARENT && slot.bone == parent)) {
+            slots.push_back(slot.index);
+        }
+    }
+    if (slots.empty()) {
+        return nullptr;
+    }
+    return [figure = Handle(figure), slots](Vector2 point) {
+        return figure && std::ranges::any_of(slots, [&](int slot) {
+                   return figure->slotSeenAt(point, {slot, slot + 1}, true).isSome();
+               });
+    };
+}
+
+/// Whether what is drawn in front of the character hides nearly all of the hand, as the reception desk and the computer
+/// on it do the hands of whoever sits behind it: what the hand took there would be drawn behind them and vanish from
+/// sight. What hides is what the things in front draw, not the boxes that they are touched by: a hand seen under a
+/// table's top, or beside a neighbour's body, holds what it takes in sight. The character's own parts and what she
+/// wears, holds or sits on, the house, other people, small things, what is carried or falling, and `taken`, the thing
+/// brought to the hand, hide nothing.
+bool isHandHidden(const SpineCharacter& character, const HandHeldSupport& hand, const BodyPart& bodyPart,
+                  const InteractableObjectBaseInit& taken) {
     const InteractableObjectBaseInit& self = character.init();
     const float depth = self.transform().position().z;
     const Handle<InteractableObjectBaseInit> seat = holderObjectOf(self);
-    const auto hides = [&](const Collider& collider) {
-        const auto* forwarder = collider.sceneObject().component<TriggerForwarder>();
-        const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
-        if (!owner || owner->wasDestroyed() || collider.transform().position().z >= depth) {
+    const auto mayHide = [&](const InteractableObjectBaseInit& owner) {
+        if (owner.wasDestroyed() || &owner == &taken) {
             return false;
         }
-        const InteractableObjectBaseInit& whole = wholeOf(*owner);
-        const Handle<InteractableObjectBaseInit> holder = holderObjectOf(*owner);
-        const bool isHers =
-            &whole == &self || owner == seat.get() || &whole == seat.get() || (holder && &wholeOf(*holder) == &self);
-        if (isHers || owner->HasProperty<IHouseStructure>() || whole.HasProperty<IHouseStructure>()) {
+        const InteractableObjectBaseInit& whole = wholeOf(owner);
+        const Handle<InteractableObjectBaseInit> holder = holderObjectOf(owner);
+        const bool isHers = &whole == &self || (seat && (&owner == seat.get() || &whole == &wholeOf(*seat))) ||
+                            (holder && &wholeOf(*holder) == &self);
+        if (isHers || owner.HasProperty<IHouseStructure>() || whole.HasProperty<IHouseStructure>()) {
             return false;
         }
-        // Somebody else, or a small thing that a hand can hold, is drawn in far less of its box than furniture is, and
-        // hides a hand behind it at most in part.
-        if (owner->HasProperty<SpineCharacter>() || whole.HasProperty<SpineCharacter>() ||
-            owner->HasProperty<IHandHeld>()) {
+        // Somebody else, who may stand close beside her, or a small thing that a hand can hold, hides a hand behind it
+        // at most in part, and is soon moved.
+        if (owner.HasProperty<SpineCharacter>() || whole.HasProperty<SpineCharacter>() ||
+            owner.HasProperty<IHandHeld>()) {
             return false;
         }
-        const auto draggable = owner->GetProperty<IDraggable>();
+        const auto draggable = owner.GetProperty<IDraggable>();
         return !(draggable && (draggable->IsDragged() || draggable->isFalling()));
     };
-    const auto hidden = [&](Vector2 point) {
-        return std::ranges::any_of(collisionWorld().overlapPoint(point, HIDING_LAYERS),
-                                   [&](const Handle<Collider>& collider) { return hides(*collider); });
-    };
-    const Collider* drawn =
-        bodyPart.triggerForwarder() ? bodyPart.triggerForwarder()->sceneObject().component<Collider>() : nullptr;
-    if (!drawn) {
-        return hidden(Vector2(hand.snapParent().position()));
-    }
-    const Rect box = drawn->bounds().rect();
-    int covered = 0;
+    const MinMaxVector2 box = handBoxOf(hand, bodyPart);
+    // What stands in front is found by what is touched over the hand's box, and what it draws there is looked at.
+    std::vector<const InteractableObjectBaseInit*> inFront;
     for (int column = 0; column < HAND_SAMPLES; ++column) {
         for (int row = 0; row < HAND_SAMPLES; ++row) {
             const Vector2 share((column + 0.5f) / HAND_SAMPLES, (row + 0.5f) / HAND_SAMPLES);
-            covered += hidden(box.min() + share * Vector2(box.width, box.height)) ? 1 : 0;
+            for (const Handle<Collider>& collider :
+                 collisionWorld().overlapPoint(box.min + share * (box.max - box.min), HIDING_LAYERS)) {
+                const auto* forwarder = collider->sceneObject().component<TriggerForwarder>();
+                const InteractableObjectBaseInit* owner = forwarder ? forwarder->parentObject().get() : nullptr;
+                if (owner && collider->transform().position().z < depth &&
+                    std::ranges::find(inFront, owner) == inFront.end() && mayHide(*owner)) {
+                    inFront.push_back(owner);
+                }
+            }
         }
     }
-    return covered >= HIDDEN_SHARE * HAND_SAMPLES * HAND_SAMPLES;
+    // Each of their pictures that is drawn in front of her, with those of what lies on them, but none of her own.
+    std::vector<const engine::Renderer*> pictures;
+    for (const InteractableObjectBaseInit* owner : inFront) {
+        for (const engine::Renderer* picture : PicturesOf(owner->sceneObject())) {
+            if (picture->transform().position().z < depth && !picture->sceneObject().isWithin(self.sceneObject()) &&
+                !picture->sceneObject().isWithin(taken.sceneObject()) &&
+                std::ranges::find(pictures, picture) == pictures.end()) {
+                pictures.push_back(picture);
+            }
+        }
+    }
+    return HiddenShare(box, pictures, HAND_SAMPLES, drawsTheHand(hand)) >= HIDDEN_SHARE;
 }
 
 } // namespace
@@ -259,12 +336,14 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
         return None;
     }
     const Handle<TriggerForwarder> itemCollider = query.triggerEvaluation.mainObject.forwarder;
+    const HandsState hands = emotions()->handsState();
     const auto takesIt = [&](HoldingHandTypeSpine_2 side) {
         const HandHeldBodyPart* part = _handHeldBodyParts.find(side);
+        const bool reaching = hands.slot(placeOf(side)).type == HandsState::Type::DefaultReaching;
         const bool takes =
-            part && touchesHand(trigger, *part->first, *part->second) &&
+            part && touchesHand(trigger, *part->first, *part->second, reaching) &&
             part->first->CanHoldInHand(*item, itemCollider, *part->second, query.sizeRestrictionFitsCache) &&
-            !isHandHidden(*this, *part->first, *part->second);
+            !isHandHidden(*this, *part->first, *part->second, item->init());
         return takes ? part : nullptr;
     };
     const HandHeldBodyPart* chosen = takesIt(HoldingHandTypeSpine_2::CloserHand_Right);
@@ -293,10 +372,29 @@ Option<ResolvedInteractions> SpineCharacter::ResolveHandHeldInteractions(const T
             },
         .onTriggerExit =
             [=] {
-                if (self && self->emotions()) {
-                    hand->closeObjects.erase(item);
-                    self->emotions()->StopReachingWithHand_FromResolveInteractionsOnly(hand->type());
+                if (!self || !self->emotions()) {
+                    return;
                 }
+                hand->closeObjects.erase(item);
+                // She reaches on for another thing still at the hand.
+                if (!hand->closeObjects.empty()) {
+                    return;
+                }
+                // A thing still carried keeps her reaching a moment longer, so that one carried after the hand as it
+                // rises, which falls behind it for a moment, is taken when it meets the hand again and is let go
+                // there. Should nothing come back to the hand by then, the reach ends.
+                const auto draggable = item ? item->init().GetProperty<IDraggable>() : nullptr;
+                if (draggable && draggable->IsDragged()) {
+                    const auto endUnlessCarriedOn = [self, hand] {
+                        if (self && self->emotions() && hand && hand->closeObjects.empty()) {
+                            self->emotions()->StopReachingWithHand_FromResolveInteractionsOnly(hand->type());
+                        }
+                    };
+                    ASync::WithDelayTracked(REACH_HANDOVER_SECONDS, endUnlessCarriedOn,
+                                            self->init().sceneObjectTracker());
+                    return;
+                }
+                self->emotions()->StopReachingWithHand_FromResolveInteractionsOnly(hand->type());
             },
         .onTriggerEnter =
             [=] {
@@ -315,7 +413,7 @@ bool SpineCharacter::PutItemInHand(IHandHeld& handHeld, HandHeldSupport& hand, H
     }
     // A thing brought to a hand that is out of sight falls as anywhere, rather than vanishing into it. What is handed
     // out by the game itself, as a food bag does, is taken wherever the hand is.
-    if (triggerForwarder && isHandHidden(*this, hand, bodyPart)) {
+    if (triggerForwarder && isHandHidden(*this, hand, bodyPart, handHeld.init())) {
         return false;
     }
     init().initParameters().spineCharacterStartedHoldingSomethingInHand.Push({this, handHeld});

@@ -30,6 +30,7 @@
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/drawn_cover.h"
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
@@ -1116,18 +1117,6 @@ Option<float> freePlaceBeside(const ISurface& surface, const InteractableObjectB
 /// The places along a row at which a thing may be brought to its front lie this far apart.
 constexpr float ROW_STEP = 0.05f;
 
-/// What is drawn of somebody, picture by picture, as boxes of the world.
-void addPicturesOf(const InteractableObjectBaseInit& person, std::vector<MinMaxVector2>& boxes) {
-    for (const engine::Renderer* picture : person.sceneObject().componentsInChildren<engine::Renderer>()) {
-        // A picture that holds others reaches as far as all of them together, beside her legs as well: each of those
-        // is counted instead.
-        if (picture->isEnabled() && picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
-            const Bounds bounds = picture->bounds();
-            boxes.push_back({XY(bounds.min()), XY(bounds.max())});
-        }
-    }
-}
-
 /// Whether `person` may hide what is let go: somebody else, there and drawn, who does not carry it.
 bool mayHide(const InteractableObjectBaseInit& person, const InteractableObjectBaseInit& falling) {
     return &person != &falling && !person.wasDestroyed() && isPerson(person) &&
@@ -1153,7 +1142,7 @@ std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const Interacta
     for (const Handle<InteractableObjectBaseInit>& lying : under->snappedObjects()) {
         if (lying && lying.get() != piece && mayHide(*lying, falling) &&
             groundOf(*lying) < ground - OVERLAP_TOLERANCE) {
-            addPicturesOf(*lying, boxes);
+            AddPictureBoxesOf(lying->sceneObject(), boxes);
         }
     }
     return boxes;
@@ -1179,7 +1168,7 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
         for (const Handle<ICustomSnapperHolder>& holder : seat->HasProperties<ICustomSnapperHolder>()) {
             for (const Handle<InteractableObjectBaseInit>& person : holder->TryGetSnappedInits()) {
                 if (person && mayHide(*person, falling) && person->transform().position().z < depth) {
-                    addPicturesOf(*person, boxes);
+                    AddPictureBoxesOf(person->sceneObject(), boxes);
                 }
             }
         }

@@ -173,6 +173,14 @@ void keepClearOfFurniture(InteractableObjectBaseInit& piece) {
     piece.SetLocalSortingPosition({XY(piece.localPosition()) + foot, piece.transform().parent()});
 }
 
+/// She stands with her pivot at `place` on the floor, drawn where her feet now touch it, as where a fall leaves her.
+void standAt(InteractableObjectBaseInit& standing, Vector2 place) {
+    standing.getTransform().SetPosition2D(place);
+    const Vector2 feet =
+        place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetWorldScaleForXFlipping());
+    standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
+}
+
 /// Somebody who stood where the preset stands a piece of furniture, as at the back of the empty floor where the
 /// furnished one stands a bed, has fallen back behind it, with only her head above it: she steps out to the nearest
 /// place where what stands there leaves her face and her body in sight, as a child who brought the bed would expect to
@@ -188,11 +196,25 @@ void stepIntoSight(InteractableObjectBaseInit& standing) {
     if (!place) {
         return;
     }
-    // She is drawn where her feet now touch the floor, as where a fall leaves her.
-    standing.getTransform().SetPosition2D(*place);
-    const Vector2 feet =
-        *place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetWorldScaleForXFlipping());
-    standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
+    standAt(standing, *place);
+}
+
+/// Somebody who has come to stand before a piece that a thing went back to, where what is drawn of her hides it, as
+/// Theo, who stood beside Home's side table, before the furnished floor's table, which stands a little nearer to him,
+/// with his hair over the telephone given back to it, steps aside along the floor the nearer way until it shows, and
+/// then out from behind anything there as she steps in. Says whether she moved.
+bool stepAsideFromWhatWentBack(InteractableObjectBaseInit& standing, const Inits& given) {
+    bool moved = false;
+    for (const Handle<InteractableObjectBaseInit>& thing : given) {
+        const Handle<ISurface> surface =
+            thing && !thing->wasDestroyed() ? thing->IsSnappedToSurface() : Handle<ISurface>();
+        if (const Option<float> by = surface ? Surface::StepAsideFrom(*surface, *thing, standing) : None) {
+            standAt(standing, standing.position2D() + Vector2(*by, 0));
+            stepIntoSight(standing);
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 /// Gone, or going: what the room editor's bin takes between the preset and the frames that lay down what stays shrinks
@@ -661,6 +683,14 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
                     }
                 }
             }
+            // Once all is drawn where it now stands.
+            ASync::AfterXFrames(1, [falling, given, sorting] {
+                for (const Handle<InteractableObjectBaseInit>& object : falling) {
+                    if (object && !object->wasDestroyed() && stepAsideFromWhatWentBack(*object, given) && sorting) {
+                        sorting->SortGroupsV2();
+                    }
+                }
+            });
         });
 }
 

@@ -109,6 +109,13 @@ public:
     /// being brought forward does not rank the surface below another that lies behind her as well.
     static void KeepInSightOfPeople(const ISurface& surface, const InteractableObjectBaseInit& falling,
                                     PartialFallResult& fall);
+    /// How far `standing`, who stands before the piece of furniture that `surface` is part of, steps along her floor,
+    /// the nearer way, so that what is drawn of her leaves `thing`, which lies on `surface`, in sight, with at least
+    /// half of it showing where a finger takes it. None where she leaves it so already, where no step within reach
+    /// does, or while she is out of view, where what is drawn of her is not known. A preset that gives a thing back to
+    /// a piece standing a little aside from the old one asks it of whoever has come to stand there.
+    static Option<float> StepAsideFrom(const ISurface& surface, const InteractableObjectBaseInit& thing,
+                                       const InteractableObjectBaseInit& standing);
     /// What lies on the surface where `standing` has just come to stand, as a truck that has driven in over it, and
     /// would be hidden behind it, falls to the nearest place clear of it, which the surface's cut-outs now keep for
     /// it; what shows beside or above it, what brings cut-outs itself, and a fixed piece that no finger moves, as the

@@ -1647,6 +1647,11 @@ bool raiseAboveTheVehiclesFront(const ISurface& surface, const InteractableObjec
     return true;
 }
 
+/// How far apart the places lie at which somebody who hides a thing on a piece before her is tried, either way, and
+/// how far she steps at most.
+constexpr float STEP_ASIDE = 0.02f;
+constexpr float STEP_ASIDE_REACH = 1;
+
 /// How far in front of a person's feet a thing is brought that would land behind her, and how little where the surface
 /// ends closer in front of her.
 constexpr float IN_FRONT_OF_FEET = 0.1f;
@@ -2150,6 +2155,43 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
             }
         }
     }
+}
+
+Option<float> Surface::StepAsideFrom(const ISurface& surface, const InteractableObjectBaseInit& thing,
+                                     const InteractableObjectBaseInit& standing) {
+    // What is drawn of her is known only while she is in view.
+    if (!isPerson(standing) || !mayHide(standing, thing) || thing.wasDestroyed()) {
+        return None;
+    }
+    const InteractableObjectBaseInit* piece = &surface.GetInit();
+    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
+        piece = &group->GetInit();
+    }
+    if (!standing.IsSnappedToSurface() || groundOf(standing) >= groundOf(*piece) - OVERLAP_TOLERANCE) {
+        return None;
+    }
+    std::vector<MinMaxVector2> pictures;
+    AddPictureBoxesOf(standing.sceneObject(), pictures);
+    const MinMaxVector2 box = boxOf(thing);
+    const auto leavesItWhenAt = [&](float by) {
+        std::vector<MinMaxVector2> moved = pictures;
+        for (MinMaxVector2& picture : moved) {
+            picture.min.x += by;
+            picture.max.x += by;
+        }
+        return showsBehind(box, moved);
+    };
+    if (leavesItWhenAt(0)) {
+        return None;
+    }
+    for (float by = STEP_ASIDE; by <= STEP_ASIDE_REACH; by += STEP_ASIDE) {
+        for (const float side : {1.f, -1.f}) {
+            if (leavesItWhenAt(side * by)) {
+                return side * by;
+            }
+        }
+    }
+    return None;
 }
 
 void Surface::PutOutFromBehind(const InteractableObjectBaseInit& standing) {

@@ -1,7 +1,8 @@
 // What a finger lets go over somebody who stands before a piece of furniture, on screens of three shapes: where she
 // hides the place on the piece that its fall meets, it passes the piece and comes down on the ground in front of her
 // feet; let go over the piece beside her, it lands on the piece, where it is seen. And the telephone on the living
-// room's side table stays in sight of Theo, who stands before the table, wherever a finger lets it go there.
+// room's side table stays in sight of Theo, who stands before the table, wherever a finger lets it go there and once
+// the room editor's furnished floor has given it back to the table that it stands there.
 
 #include "engine/collision/collider.h"
 #include "engine/render/renderer.h"

@@ -263,13 +263,16 @@ bool InteractableObjectBaseInit::TryToPickUpIDraggableForRoomEditor(IDraggable& 
     }
     const auto lift = [this, editor, draggable = Handle(draggable), request = pickUpBy(touch, isImmediately),
                        hits = std::vector(touch.raycastHits.begin(), touch.raycastHits.end())] {
-        // No longer waiting, whatever comes of it.
-        _dragDelayDisposable = {};
         // Once the editor has closed, as when another finger tapped Exit, the finger that pressed has been let go of,
-        // or is gone: lifted now, it would hang in the air with no finger to let it go.
+        // or is gone: lifted now, it would hang in the air with no finger to let it go. It is left waiting, so that the
+        // finger's let-go still finds it pressed and never lifted, lying where it was, perhaps in a holder: let go on
+        // the very frame that the lift gave up, it was made to fall, and a lift's opening that its wall held landed on
+        // the floor below as well and belonged to both.
         if (!editor || !editor->isOpen().value()) {
             return;
         }
+        // No longer waiting, whatever comes of it.
+        _dragDelayDisposable = {};
         // Shrinking away as it waited, it was let go of for good: lifted now, it would go on being held once gone.
         if (!draggable || !draggable->IsInteractable()) {
             return;
@@ -296,10 +299,13 @@ bool InteractableObjectBaseInit::EndInteractionIDraggableForRoomEditor(IDraggabl
                                                                        bool shouldBlockClickable) {
     const auto& editor = _initParameters->roomEditorStateForThisLocation;
     if (!editor || !editor->isOpen().value()) {
-        // Pressed in the open editor, which closed before its lift: it still lies where it was, and made to fall it
-        // would land on the surface that it lies on once more.
-        if (_dragDelayDisposable.identity() && !draggable.IsDragged()) {
-            std::exchange(_dragDelayDisposable, {}).Dispose();
+        // Pressed in the open editor, which closed before its lift or as it came: it still lies where it was, and
+        // made to fall it would land on the surface that it lies on once more, or on the one below the holder that
+        // holds it.
+        Disposable waiting = std::exchange(_dragDelayDisposable, {});
+        const bool wasNeverLifted = waiting.identity() && !draggable.IsDragged();
+        waiting.Dispose();
+        if (wasNeverLifted) {
             return false;
         }
         draggable.EndInteraction(shouldBlockClickable);

@@ -1,5 +1,6 @@
 // The parts of a room that the editor places, as they work in a location.
 
+#include "core/collections/sequences.h"
 #include "core/types/type_registry.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/collision/box_collider.h"
@@ -19,6 +20,9 @@
 #include "game/room_editor/scene_data.h"
 #include "game/room_editor/wall_parts.h"
 #include "game/saving/spawning.h"
+#include "game/snapping/custom_snapper.h"
+#include "game/snapping/custom_snapper_holder.h"
+#include "game/snapping/snapping.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transporter.h"
 #include "kit/buttons/button_with_text.h"
@@ -286,7 +290,7 @@ protected:
     void SetUp() override {
         LocationTest::SetUp();
         addTemplate("editor/gizmo", GIZMO_BUTTON);
-        addFile("editor/catalogue.asset.json", R"({"RoomEditorAssets": {"categories": []}})");
+        addFile("editor/catalogue.asset.json", _catalogue);
         addFile("editor/settings.asset.json", R"({"RoomEditorSettings": {"assets": "catalogue",
             "assetsDemo": "catalogue", "roomEditorInGameGizmoButtonTemplate": "gizmo"}})");
         addTemplate("editor/zone",
@@ -352,6 +356,8 @@ protected:
         return Vector2(delta.x, delta.y);
     }
 
+    /// What the editor places, and so lifts only a moment after a finger presses it. Set it before `SetUp`.
+    std::string _catalogue = R"({"RoomEditorAssets": {"categories": []}})";
     Owned<RoomEditorSettingsInit> _settings;
     Owned<RoomEditorSceneData> _data;
 };
@@ -623,6 +629,73 @@ TEST_F(RoomPartsInEditorTest, DroppingTheFloorsLiftOpeningElsewhereBringsTheLift
     const Vector2 lift = property<RoomEditorElevator>("elevator_sky").data().position();
     EXPECT_FLOAT_EQ(lift.x, stop.x);
     EXPECT_FLOAT_EQ(lift.y, stop.y);
+}
+
+/// A lift's opening that the editor places, standing at the foot of a wall over the ground.
+class LiftOpeningAtAWallTest : public RoomPartsInEditorTest {
+protected:
+    LiftOpeningAtAWallTest() {
+        _catalogue = R"({"RoomEditorAssets": {"categories": [{"analyticsName": "Lifts", "subCategories": [
+            {"analyticsName": "Openings",
+             "showDatas": [{"Spawnables": {"assets": ["/room_editor/parts/elevator_opening"]}}]}]}]}})";
+    }
+
+    void SetUp() override {
+        RoomPartsInEditorTest::SetUp();
+        addTemplate("editor/wall", R"({"extends": "test/thing", "InteractableObjectHolder": {
+            "addressType": "SpawnableObjectId", "interactableObject": {"properties": {"SnapperHolder": {
+                "snapTypes": [{"DefaultHolderType": "/room_editor/kinds/at_wall_foot"}],
+                "snapAnimation": {"EmptyAnimation": {}}}}}}})");
+    }
+};
+
+// A finger that presses the opening in the open editor and lets go as the editor closes, as when another finger taps
+// Exit, leaves the opening at the wall's foot and nowhere else, however long it held it: let go on the frame that the
+// editor's lift came, after the editor had closed, the opening that the wall held was made to fall, landed on the
+// ground below as well and belonged to both.
+TEST_F(LiftOpeningAtAWallTest, AnOpeningPressedAsTheEditorClosesStaysAtItsWallAlone) {
+    InteractableObjectBaseInit& wall = spawn("editor/wall", {-3, GROUND_Y});
+    InteractableObjectBaseInit& opening = spawn("room_editor/parts/elevator_opening", {0, GROUND_Y});
+    const Handle<ISurface> ground = opening.IsSnappedToSurface();
+    ASSERT_TRUE(ground);
+    opening.TrySurfaceUnsnap();
+    ASSERT_TRUE(SnappingExts::TrySnappingSomethingOnIt(*wall.GetProperty<ICustomSnapperHolder>(), opening, commonArgs(),
+                                                       {.isImmediate = true})
+                    .accepted);
+    const Vector2 place = opening.position2D();
+    const auto& snapper = *opening.GetProperty<ICustomSnapper>();
+    const auto& draggable = *opening.GetProperty<IDraggable>();
+    const Vector2 finger = screen(place + Vector2(0, 3));
+    int notLifted = 0;
+    bool lifted = false;
+    for (int held = 1; held < 30 && !lifted; ++held) {
+        SCOPED_TRACE(format("held for {} frames", held));
+        openEditorIn(RoomEditorMode::Regular);
+        engine::input().press(0, finger);
+        step(held);
+        if (draggable.IsDragged()) {
+            // The lift came while the editor was still open, and so on the frame before, the finger was let go as it
+            // came.
+            lifted = true;
+            engine::input().release(0);
+            step();
+            continue;
+        }
+        closeEditor();
+        engine::input().release(0);
+        step();
+        ++notLifted;
+        settle();
+        EXPECT_FALSE(draggable.IsDragged());
+        EXPECT_FALSE(opening.IsSnappedToSurface());
+        EXPECT_FALSE(Contains(ground->snappedObjects(), Handle(&opening)));
+        const Option<SnapperData> snapped = snapper.IsSnapped();
+        ASSERT_TRUE(snapped);
+        EXPECT_EQ(&snapped->snappedTo->GetInit(), &wall);
+        EXPECT_LT(glm::distance(opening.position2D(), place), 0.01f);
+    }
+    EXPECT_TRUE(lifted);
+    EXPECT_GT(notLifted, 2);
 }
 
 TEST_F(RoomPartsInEditorTest, TheHouseTellsTheEditorsBackgroundsOpeningsAndSpotsApart) {

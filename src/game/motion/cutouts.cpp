@@ -165,18 +165,108 @@ Vector2 ringOffset(int index, float ringGap) {
     return ringGap * static_cast<float>(ring) * direction(index % 36 * 10);
 }
 
-/// Close by, then in columns straight down that lie further and further to the sides, and only then all around.
+/// Where the places of the columns straight down start, how many rows each column has, and where the rings start.
+constexpr int COLUMNS_FROM = 100;
+constexpr int COLUMN_ROWS = 400;
+constexpr int RINGS_FROM = 11000;
+
+/// Close by, then in columns straight down that lie further and further to the sides, and only then all around. Each
+/// column takes its two sides by turns, row by row, each row lower than the one before.
 Vector2 droppingOffset(int index) {
-    if (index < 100) {
+    if (index < COLUMNS_FROM) {
         return static_cast<float>(index) / 250 * direction(index % 6 * 60);
     }
-    if (index >= 11000) {
-        return ringOffset(index - 11000, 0.05f);
+    if (index >= RINGS_FROM) {
+        return ringOffset(index - RINGS_FROM, 0.05f);
     }
-    const int column = (index - 100) / 400;
-    const int row = (index - 100) % 400;
+    const int column = (index - COLUMNS_FROM) / COLUMN_ROWS;
+    const int row = (index - COLUMNS_FROM) % COLUMN_ROWS;
     return {(index % 2 == 0 ? 0.025f : -0.025f) * static_cast<float>(column), -static_cast<float>(row) / 60};
 }
+
+/// The last place of the column that the place belongs to, or the place itself if it is in none.
+int lastOfItsColumn(int index) {
+    if (index < COLUMNS_FROM || index >= RINGS_FROM) {
+        return index;
+    }
+    const int column = (index - COLUMNS_FROM) / COLUMN_ROWS;
+    return std::min(COLUMNS_FROM + (column + 1) * COLUMN_ROWS, RINGS_FROM) - 1;
+}
+
+/// Every search tries the same places, so they are worked out once.
+using Offsets = std::array<Vector2, CANDIDATE_COUNT>;
+
+const Offsets& droppingOffsets() {
+    static const Offsets offsets = [] {
+        Offsets all;
+        for (int index = 0; index < CANDIDATE_COUNT; ++index) {
+            all[static_cast<std::size_t>(index)] = droppingOffset(index);
+        }
+        return all;
+    }();
+    return offsets;
+}
+
+const Offsets& ringOffsets() {
+    static const Offsets offsets = [] {
+        Offsets all;
+        for (int index = 0; index < CANDIDATE_COUNT; ++index) {
+            all[static_cast<std::size_t>(index)] = ringOffset(index, 0.025f);
+        }
+        return all;
+    }();
+    return offsets;
+}
+
+/// How a place does in the search.
+enum class Fit {
+    Free,
+    Taken,
+    /// Out of the area, or of the heights, at its bottom: all that lies lower does not fit either.
+    TooLow,
+};
+
+/// The normals of a quad's edges, each edge from the corner before, as the separating-axis test takes them.
+Quad axesOf(const Quad& quad) {
+    Quad axes;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        axes[i] = Normalized(GetPerpendicular(quad[i] - quad[(i + quad.size() - 1) % quad.size()]));
+    }
+    return axes;
+}
+
+bool lieApart(const MinMaxFloat& first, const MinMaxFloat& second) {
+    return first.max < second.min || second.max < first.min;
+}
+
+/// An obstacle of one search, with what the overlap test needs of it alone.
+struct Obstacle {
+    explicit Obstacle(const Quad& outline) : outline(outline), bounds(GetBoundingBox(outline)), axes(axesOf(outline)) {
+        for (std::size_t i = 0; i < axes.size(); ++i) {
+            shadows[i] = ProjectPolygon(outline, axes[i]);
+        }
+    }
+
+    /// As `DoPolygonsOverlap(place, outline)`: no edge of either gives an axis on which the two lie apart.
+    bool overlaps(const Quad& place, const Quad& placeAxes) const {
+        for (const Vector2& axis : placeAxes) {
+            if (lieApart(ProjectPolygon(place, axis), ProjectPolygon(outline, axis))) {
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < axes.size(); ++i) {
+            if (lieApart(ProjectPolygon(place, axes[i]), shadows[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Quad outline;
+    MinMaxVector2 bounds;
+    Quad axes;
+    std::array<MinMaxFloat, 4> shadows;
+};
 
 } // namespace
 
@@ -205,30 +295,62 @@ Option<Vector2> CalculateBestPositionForPlacement(const Collider& fitIntoCollide
     searched.center = start;
     const std::vector<Quad> obstacles = obstaclesNear(target, searched, cutouts, root);
 
-    // Most places are tried against obstacles far from them: their boxes, worked out once, turn those away cheaply.
-    std::vector<MinMaxVector2> obstacleBounds;
-    obstacleBounds.reserve(obstacles.size());
+    // Every place is tried against the area and against obstacles, most of them far from it: the boxes of the area
+    // and of each obstacle, and the edges of each obstacle, are worked out once for the search rather than for every
+    // place, and each place's own edges once for all obstacles. The tests are those of the polygons, number for number.
+    std::vector<Obstacle> nearby;
+    nearby.reserve(obstacles.size());
     for (const Quad& obstacle : obstacles) {
-        obstacleBounds.push_back(GetBoundingBox(obstacle));
+        nearby.emplace_back(obstacle);
     }
-    const auto isFree = [&](const Quad& place) {
-        const auto isTooHighOrLow = [&](Vector2 corner) { return corner.y > heights->max || corner.y < heights->min; };
-        if ((heights && std::ranges::any_of(place, isTooHighOrLow)) ||
-            !(isOpenAllRound || IsPolygonContainedWithin(area, place))) {
-            return false;
-        }
-        const MinMaxVector2 bounds = GetBoundingBox(place);
-        for (std::size_t i = 0; i < obstacles.size(); ++i) {
-            if (BoundingBoxesOverlap(bounds, obstacleBounds[i]) && DoPolygonsOverlap(place, obstacles[i])) {
-                return false;
+    const MinMaxVector2 areaBounds = GetBoundingBox(area);
+    // A place is the item's corners moved, and rounding keeps the order of numbers: its box is the item's box moved.
+    const MinMaxVector2 itemBounds = GetBoundingBox(item.corners);
+    const auto fitOf = [&](Vector2 by) {
+        const Quad place = shifted(item.corners, by);
+        const MinMaxVector2 bounds{itemBounds.min + by, itemBounds.max + by};
+        if (heights) {
+            if (std::ranges::any_of(place, [&](Vector2 corner) { return corner.y < heights->min; })) {
+                return Fit::TooLow;
+            }
+            if (std::ranges::any_of(place, [&](Vector2 corner) { return corner.y > heights->max; })) {
+                return Fit::Taken;
             }
         }
-        return true;
+        if (!isOpenAllRound) {
+            if (bounds.min.y < areaBounds.min.y) {
+                return Fit::TooLow;
+            }
+            if (!(glm::all(glm::greaterThanEqual(bounds.min, areaBounds.min)) &&
+                  glm::all(glm::lessThanEqual(bounds.max, areaBounds.max)) &&
+                  std::ranges::all_of(place, [&](Vector2 corner) { return IsPointInsidePolygon(corner, area); }))) {
+                return Fit::Taken;
+            }
+        }
+        Option<Quad> placeAxes;
+        for (const Obstacle& obstacle : nearby) {
+            if (!BoundingBoxesOverlap(bounds, obstacle.bounds)) {
+                continue;
+            }
+            if (!placeAxes) {
+                placeAxes = axesOf(place);
+            }
+            if (obstacle.overlaps(place, *placeAxes)) {
+                return Fit::Taken;
+            }
+        }
+        return Fit::Free;
     };
+    const Offsets& offsets = rules.prioritizeDroppingFirst ? droppingOffsets() : ringOffsets();
     Option<Vector2> firstFree;
     for (int index = 0; index < CANDIDATE_COUNT; ++index) {
-        const Vector2 offset = rules.prioritizeDroppingFirst ? droppingOffset(index) : ringOffset(index, 0.025f);
-        if (isFree(shifted(item.corners, start + offset))) {
+        const Vector2 offset = offsets[static_cast<std::size_t>(index)];
+        const Fit fit = fitOf(start + offset);
+        // Each row of a column lies lower than the one before.
+        if (fit == Fit::TooLow && rules.prioritizeDroppingFirst) {
+            index = lastOfItsColumn(index);
+        }
+        if (fit == Fit::Free) {
             // The offset was tried in the collider's frame, which may be mirrored or scaled.
             const Vector2 pivot =
                 target.wp + (worldStart - item.worldCenter) + XY(root.transformVector(Vector3(offset, 0)));

@@ -487,6 +487,30 @@ TEST_F(MotionTest, AThingSticksOutOfTheTopOfItsAreaOnlyAsFarAsTheAreaLets) {
     EXPECT_LT(CalculateBestPositionForPlacement(box(), resting, touching, {})->x, 10);
 }
 
+TEST_F(MotionTest, WhatFallsOnAFullFloorGoesDownTheNearestColumnWithRoomAndThenAllAround) {
+    // The box's area lies from 8 to 12 and from -1 to 1. A thing half a unit wide is let go at (10, 0.5), over a
+    // wardrobe that takes the whole depth of the floor from 9.6 to 10.3: the columns straight down each end below the
+    // floor, until the first that clears the wardrobe, 23 steps of 0.025 to the right, takes it at the top.
+    make(R"("EmptyAnimation")");
+    const CutoutEntry falling{item, {10, 0.5f}, {0.5f, 0.5f}, {}};
+    const std::vector<Cutout> wardrobe{CutoutEntry{part("Other"), {9.95f, 0}, {0.7f, 2}, {}}};
+    const PlacementRules straightDown{.prioritizeDroppingFirst = true};
+    for (const PlacementRules& rules : {straightDown, PlacementRules{.clampYWp = MinMaxFloat{-0.5f, 0.9f},
+                                                                     .allowOutsideBottom = true,
+                                                                     .prioritizeDroppingFirst = true}}) {
+        SCOPED_TRACE(rules.clampYWp ? "between heights" : "in the area");
+        const Option<Vector2> place = CalculateBestPositionForPlacement(box(), falling, wardrobe, rules);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(near(*place, {10 + 0.025f * 23, 0.5f}, 1e-5f)) << ToString(*place);
+    }
+
+    // One from 9.5 to 10.5, which no column clears, sends it all around, to the first ring that reaches past it.
+    const std::vector<Cutout> wider{CutoutEntry{part("Other"), {10, 0}, {1, 2}, {}}};
+    const Option<Vector2> aside = CalculateBestPositionForPlacement(box(), falling, wider, straightDown);
+    ASSERT_TRUE(aside);
+    EXPECT_TRUE(near(*aside, {10.8f, 0.5f}, 1e-4f)) << ToString(*aside);
+}
+
 TEST_F(MotionTest, ADrainSwirlsItsItemClockwiseUntilItIsInTheMiddle) {
     const std::string drain =
         R"({"MoveSpiralAnimation": {"fitInCircleCollider": "Outer", "fitOutsideCircleCollider": "Inner",

@@ -28,7 +28,7 @@ protected:
         // In the build folder, where the programs can be linked to instead of copied.
         std::string name = DV_BUILD_DIR "/programs-test-XXXXXX";
         folder = mkdtemp(name.data()) ? name : throw std::runtime_error("Cannot make " + name);
-        for (const char* program : {"dollvista", "dollvista-drive"}) {
+        for (const char* program : {"dollvista", "dollvista-drive", "dollvista-validate"}) {
             fs::create_hard_link(fs::path(DV_BUILD_DIR) / program, folder / program);
         }
         fs::create_directory_symlink(DV_BUILD_DIR "/generated", folder / "generated");
@@ -153,7 +153,10 @@ TEST_F(ProgramsTest, TheCommandLinesExplainThemselves) {
                                        {{"dollvista", "--fast"}, 2, "Unknown argument `--fast`"},
                                        {{"dollvista-drive"}, 2, "No script"},
                                        {{"dollvista-drive", "a", "--seed", "-1"}, 2, "--seed needs a whole number"},
-                                       {{"dollvista-drive", "/no/script"}, 1, "cannot be read"}}) {
+                                       {{"dollvista-drive", "/no/script"}, 1, "cannot be read"},
+                                       {{"dollvista-validate", "--help"}, 0, "usage: dollvista-validate"},
+                                       {{"dollvista-validate", "--strict"}, 2, "usage: dollvista-validate"},
+                                       {{"dollvista-validate", "a", "b"}, 2, "usage: dollvista-validate"}}) {
         each.command.front() = folder / each.command.front();
         Process program = start(each.command);
         EXPECT_EQ(program.finish(), each.exitCode) << each.text;

@@ -47,9 +47,24 @@ int validate(const fs::path& programFolder, const fs::path& contentFolder, const
     return errorCount == 0 && loggedErrors.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+constexpr const char* USAGE =
+    "usage: dollvista-validate [CONTENT_FOLDER]\n"
+    "  loads all content, from CONTENT_FOLDER or the installed one, and names each problem by\n"
+    "  file and field; fails if any of them must be fixed before a release\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        fmt::print("{}", USAGE);
+        return EXIT_SUCCESS;
+    }
+    // An option that it does not know, or a second folder, is a mistake, not a folder to look for content in.
+    if (first.starts_with('-') || argc > 2) {
+        fmt::print(stderr, "{}", USAGE);
+        return 2;
+    }
     try {
         const fs::path programFolder = engine::programFolder();
         // Nothing that is checked should write, and least of all into the player's own folder.

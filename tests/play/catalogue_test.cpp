@@ -1,11 +1,14 @@
 // The room editor's catalogue as a child goes through it: each tab, each room of a tab and the whole of its list,
 // scrolled to its end, on a 4:3, a 16:9 and a 21:9 screen. Every item button is wide enough for a finger and lies
-// within the list, however small or thin the thing it shows.
+// within the list, however small or thin the thing it shows, and the biggest thing of each room shows big.
 
 #include "drive/touchables.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/room_editor/item_data.h"
+#include "game/room_editor/item_ui.h"
 #include "game/room_editor/room_editor_ui.h"
 #include "kit/buttons/ui_button.h"
 #include "support/game/play_test.h"
@@ -19,6 +22,16 @@ namespace {
 constexpr float FINGER_WIDE = 80;
 /// A thin thing's button, such as a rug's, may be lower than it is wide, but never lower than this.
 constexpr float THINNEST = 40;
+/// The thing of a room that covers the most of the world, its sofa or its bed, shows on a button at least this many
+/// times a finger's square: as small as a cup's, a sofa reads as a cup.
+constexpr float BIGGEST_IN_FINGER_SQUARES = 2;
+
+/// What a list showed of the biggest thing of its room, by the area of its visual bounds in the world.
+struct Biggest {
+    std::string address;
+    float area = 0;
+    Vector2 button;
+};
 
 class CataloguePlayTest : public test::PlayTest, public testing::WithParamInterface<Vector2Int> {
 protected:
@@ -86,7 +99,7 @@ protected:
     }
 
     /// Adds to `faults` what is wrong with each item button that the list shows now, and gives how many it shows.
-    static int checkShownButtons(std::vector<std::string>& faults) {
+    static int checkShownButtons(std::vector<std::string>& faults, Biggest& biggest) {
         const Rect list = screenRectOf(part("Catalogue/Items").requireComponent<engine::UiRect>());
         int shown = 0;
         for (engine::UiRect* rect : engine::app().scenes().components<engine::UiRect>()) {
@@ -101,6 +114,14 @@ protected:
             }
             ++shown;
             const Vector2 size(inLines(shape.width), inLines(shape.height));
+            const auto* item = button.component<RoomEditorItemUI>();
+            if (const auto thing =
+                    item ? std::dynamic_pointer_cast<const SpawnableItemEntry>(item->shownItem()) : nullptr) {
+                const Vector2 visual = thing->holderTemplate->GetDefaultSortingData().visualBoundsSize();
+                if (visual.x * visual.y > biggest.area) {
+                    biggest = {thing->templateAddress.addressStr(), visual.x * visual.y, size};
+                }
+            }
             if (size.x < FINGER_WIDE - 0.5f || std::min(size.x, size.y) < THINNEST - 0.5f ||
                 shape.xMin() < list.xMin() - 0.5f || shape.xMax() > list.xMax() + 0.5f) {
                 faults.push_back(
@@ -115,13 +136,14 @@ protected:
         const Rect list = screenRectOf(part("Catalogue/Items").requireComponent<engine::UiRect>());
         const engine::UiRect& content = part("Catalogue/Items/Content").requireComponent<engine::UiRect>();
         std::vector<std::string> faults;
-        int shown = checkShownButtons(faults);
+        Biggest biggest;
+        int shown = checkShownButtons(faults, biggest);
         for (int page = 0; page < 20; ++page) {
             const float before = screenRectOf(content).yMax();
             player.drag(Vector2(list.center().x, list.yMin() + 0.2f * list.height),
                         Vector2(list.center().x, list.yMax() - 0.2f * list.height));
             step(40);
-            shown += checkShownButtons(faults);
+            shown += checkShownButtons(faults, biggest);
             if (std::abs(screenRectOf(content).yMax() - before) < 1) {
                 break;
             }
@@ -130,10 +152,15 @@ protected:
         EXPECT_TRUE(faults.empty()) << where << ": " << faults.size() << " of the " << shown
                                     << " buttons shown while it scrolled are too small or stick out, such as one of "
                                     << (faults.empty() ? std::string() : faults.front());
+        if (biggest.area > 0) {
+            EXPECT_GE(biggest.button.x * biggest.button.y, BIGGEST_IN_FINGER_SQUARES * FINGER_WIDE * FINGER_WIDE)
+                << where << ": the biggest thing, " << biggest.address << ", shows on a button of only "
+                << biggest.button.x << " by " << biggest.button.y;
+        }
     }
 };
 
-TEST_P(CataloguePlayTest, EveryItemButtonOfEveryListIsWideEnoughForAFingerAndLiesWithinTheList) {
+TEST_P(CataloguePlayTest, EveryItemButtonIsWideEnoughForAFingerWithinTheListAndTheBiggestThingOfARoomShowsBig) {
     showMap();
     visit("HomeGroundFloor");
     step(60);

@@ -5,6 +5,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/panel_in_sight.h"
 #include "game/character_editor/save_file.h"
 #include "game/characters/character.h"
 #include "game/floors/floor_manager.h"
@@ -159,9 +160,9 @@ TEST_F(MenuTest, AVisitEndsOnTheMapAndTheResetButtonForgetsIt) {
     leave();
     EXPECT_FALSE(player.reach("Play") || isShown("GrownUpsIcon"));
 
-    play("tap BackToTitle \n wait 100 \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Close");
+    play("tap BackToTitle \n wait 100 \n tap Corner/Reset \n dismiss ClearSavePopup/Window/Close");
     EXPECT_TRUE(dataFolder().exists("Save_home.dat"));
-    play("wait 30 \n tap Menu/Reset \n dismiss ClearSavePopup/Window/Reset");
+    play("wait 30 \n tap Corner/Reset \n dismiss ClearSavePopup/Window/Reset");
     EXPECT_FALSE(dataFolder().exists("Save_home.dat"));
     EXPECT_TRUE(isShown("GrownUpsIcon"));
     EXPECT_FALSE(isShown("ResetMapMainMenuButton"));
@@ -288,6 +289,39 @@ TEST_P(MapEndsTest, HomesRoofStandsAsFarInFromTheLeftEdgeAsTheWorkshopsFromTheRi
 INSTANTIATE_TEST_SUITE_P(Screens, MapEndsTest,
                          ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
                                            Vector2Int(1680, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
+// The title's corner buttons, the grown-ups' own one that clears the saves among them, are as big as a finger on a
+// 4:3, a 16:9 and a 21:9 screen alike: the title shrinks to fit a narrow screen, but its corners do not.
+class TitleCornersTest : public MapEndsTest {};
+
+TEST_P(TitleCornersTest, TheButtonThatClearsTheSavesIsAsBigAsTheOtherCornerButtonsOnEveryScreen) {
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n wait 150");
+    ASSERT_TRUE(GuiElementsManager::Instance()->GetVisualState("ResetMapMainMenuButton"));
+    // By the end of its path, as a finger names it.
+    const auto shapeOf = [](const std::string& path) {
+        for (engine::UiRect* rect : app().scenes().components<engine::UiRect>()) {
+            if (("/" + rect->sceneObject().path()).ends_with("/" + path)) {
+                return screenRectOf(*rect);
+            }
+        }
+        return Rect();
+    };
+    const auto lines = [](const Rect& shape) { return shape.width * 720.f / static_cast<float>(GetParam().y); };
+    const Rect reset = shapeOf("Corner/Reset");
+    EXPECT_GE(lines(reset), 80.f);
+    EXPECT_NEAR(lines(reset), lines(shapeOf("GrownUpsIcon/Button")), 1.f);
+    EXPECT_TRUE(player.reach("Corner/Reset"));
+    EXPECT_TRUE(reset.xMin() >= 0 && reset.yMin() >= 0 && reset.xMax() <= static_cast<float>(GetParam().x) &&
+                reset.yMax() <= static_cast<float>(GetParam().y))
+        << reset.ToString() << " sticks out of the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleCornersTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1920, 1080),
+                                           Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

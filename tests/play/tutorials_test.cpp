@@ -249,7 +249,7 @@ TEST_F(FirstStartTutorialTest, FingersAloneAreLedFromTheTitleThroughTheAppleUnti
     player.wait(90);
     player.tap("BackToTitle");
     player.wait(150);
-    player.tap("Menu/Reset");
+    player.tap("Corner/Reset");
     player.wait(90);
     player.tap("Window/Reset");
     player.wait(240);

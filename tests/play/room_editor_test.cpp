@@ -412,7 +412,7 @@ protected:
         return over;
     }
     /// The pictures of what stands on the floor areas and on the storey's ground, which are drawn in front of the
-    /// walls and of the darkness.
+    /// walls and behind the darkness.
     static std::vector<const engine::Renderer*> renderersOfWhatStands(const RoomEditorWholeFloor& floor) {
         LyingObjects standing;
         floor.collectStanding(standing);
@@ -5066,71 +5066,102 @@ TEST_P(RoomEditorPlayTest, AWallSwitchedOffUpstairsTakesItsRoomsDarknessAwayAsTh
     leave();
 }
 
-// A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor: the paper, the
-// bands along the foot of each wall and the floor before them, in Home as in the new house. What stands on the floor
-// is drawn in front of the darkness and keeps its colours. Home's walls are many pieces, with pictures on them, and
-// the far end of the darkness came to lie behind the lower bands and the floor of the rooms drawn last.
-TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheNewHouse) {
+// A light switch put out darkens its room as it is drawn, from the ceiling to the front of the floor, and all that is
+// in it: the paper, the bands along the foot of each wall, the floor before them, a door just put on the wall, what
+// stands on the floor and what stands on that, and a thing carried over after the light went out, in Home as in the
+// new house; the floor's switch darkens every room of its floor, without a switch of their own. What stood
+// in the room was drawn in front of the darkness and kept its colours, so that a dark kitchen held a bright door,
+// pot and bin, and a dark living room a bright sofa with its cushions. Home's walls are many pieces, with pictures on
+// them, and the far end of the darkness once came to lie behind the lower bands and the floor of the rooms drawn last.
+TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAndAllThatIsInItInHomeAsInTheNewHouse) {
     showMap();
-    for (const std::string floorButton : {"HomeFirstFloor", "NewHouseGroundFloor"}) {
-        SCOPED_TRACE(floorButton);
+    for (const auto& [floorButton, switchAddress] : {std::pair("HomeFirstFloor", "room_editor/parts/room_switch"),
+                                                     std::pair("NewHouseGroundFloor", "room_editor/parts/room_switch"),
+                                                     std::pair("NewHouseUpstairs", "room_editor/parts/floor_switch")}) {
+        SCOPED_TRACE(std::string(floorButton) + " " + switchAddress);
         visit(floorButton);
         step(60);
         tapNamed("RoomEditor", 60);
         ASSERT_TRUE(isEditorOpen());
-        const Option<Vector2> lightsAt = partOnPage("Lights", "room_editor/parts/room_switch");
+        const Option<Vector2> lightsAt = partOnPage("Lights", switchAddress);
         ASSERT_TRUE(lightsAt);
-        const auto switchesBefore = spawnedOf("room_editor/parts/room_switch");
+        const auto switchesBefore = spawnedOf(switchAddress);
         pullOut(*lightsAt, worldAt(0.48f, 0.68f));
-        std::string lightSwitch;
-        for (const auto& [id, object] : spawnedOf("room_editor/parts/room_switch")) {
+        Handle<Init> lightSwitch;
+        for (const auto& [id, object] : spawnedOf(switchAddress)) {
             if (!switchesBefore.contains(id)) {
-                lightSwitch = id;
+                lightSwitch = object;
             }
         }
-        ASSERT_FALSE(lightSwitch.empty());
+        ASSERT_TRUE(lightSwitch);
+        const Option<Vector2> doorAt = partOnPage("Doors", "room_editor/parts/door");
+        ASSERT_TRUE(doorAt);
+        const auto doorsBefore = spawnedOf("room_editor/parts/door");
+        pullOut(*doorAt, worldAt(0.3f, 0.45f));
+        Handle<Init> door;
+        for (const auto& [id, object] : spawnedOf("room_editor/parts/door")) {
+            if (!doorsBefore.contains(id)) {
+                door = object;
+            }
+        }
+        ASSERT_TRUE(door);
         tapNamed("Exit", 60);
         ASSERT_FALSE(isEditorOpen());
-        const Option<Vector2> switchAt =
-            reachOf(spawned("room_editor/parts/room_switch", lightSwitch)->getTransform().sceneObject());
+        const Option<Vector2> switchAt = reachOf(lightSwitch->getTransform().sceneObject());
         ASSERT_TRUE(switchAt);
         const engine::Image lit = engine::renderSystem().capture();
         player.tap(*switchAt);
         step(30);
-        ASSERT_TRUE(isSwitchedOff(lightSwitch));
         const engine::Image dark = engine::renderSystem().capture();
 
         const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
         ASSERT_TRUE(floor && floor->dataForSorting);
-        const engine::Renderer* shade = nullptr;
-        // Where the darkness lies whole: between its sides, from the front of the floor to the ceiling, clear of the
-        // house's brick where a room ends.
-        Rect room;
+        // Each dark room, where its darkness lies whole: between its sides, from the front of the floor to the
+        // ceiling, clear of the house's brick where a room ends.
+        std::vector<std::pair<const engine::Renderer*, Rect>> shades;
         for (const Handle<RoomEditorDarknessOverlay>& overlay : floor->currentDarknessOverlays) {
             if (overlay && overlay->owner().sceneObject().isActiveInHierarchy()) {
-                shade = overlay->polygonBuilder().sceneObject().component<engine::Renderer>();
                 const float left = std::max({overlay->topLeft().position().x, overlay->midLeft().position().x,
                                              overlay->bottomLeft().position().x});
                 const float right = std::min({overlay->topRight().position().x, overlay->midRight().position().x,
                                               overlay->bottomRight().position().x});
                 const float bottom = std::max(overlay->bottomLeft().position().y, overlay->bottomRight().position().y);
-                room = Rect::fromMinMax(Vector2(left + 0.25f, bottom),
-                                        Vector2(right - 0.25f, overlay->topLeft().position().y));
+                shades.emplace_back(overlay->polygonBuilder().sceneObject().component<engine::Renderer>(),
+                                    Rect::fromMinMax(Vector2(left + 0.25f, bottom),
+                                                     Vector2(right - 0.25f, overlay->topLeft().position().y)));
             }
         }
-        ASSERT_NE(shade, nullptr) << "No room of the floor is dark.";
+        ASSERT_FALSE(shades.empty()) << "No room of the floor is dark.";
+        if (std::string_view(switchAddress).ends_with("floor_switch")) {
+            EXPECT_EQ(shades.size(), floor->currentDarknessOverlays.size()) << "A room of the floor is still lit.";
+        }
+        const auto inADarkRoom = [&](Vector2 world) {
+            return std::ranges::any_of(shades, [&](const auto& shade) { return shade.second.contains(world); });
+        };
+        // Where a point of a dark room shows on the screen, clear of its edges and of the interface.
+        const auto inSight = [&](Vector2 world) -> Option<Vector2> {
+            const Vector2 point = screen(world);
+            if (!inADarkRoom(world) || point.x < 2 || point.y < 2 || point.x > screenSize().x - 3 ||
+                point.y > screenSize().y - 3 || drive::isBehindInterface(point, std::numeric_limits<float>::lowest())) {
+                return None;
+            }
+            return point;
+        };
+        // Darker, however dark it was: an outline changes less than the paper.
+        const auto darkened = [&](Vector2 point) {
+            const Color32 before = lit.at(int(point.x), int(point.y));
+            const Color32 after = dark.at(int(point.x), int(point.y));
+            return brightness(after) < brightness(before) && change(before, after) >= 24;
+        };
+        // Whatever is in a dark room is drawn behind its darkness.
+        const auto lyingInTheDark = [&](const engine::Renderer& renderer) {
+            return std::ranges::all_of(shades, [&](const auto& shade) {
+                return !renderer.bounds().rect().overlaps(shade.first->bounds().rect()) ||
+                       drawOrderOf(renderer).isBehind(drawOrderOf(*shade.first));
+            });
+        };
 
-        // What stands on the floor, and the interface, are left out of the pixels that must darken.
-        std::vector<Rect> covered;
-        for (const engine::Renderer* renderer : renderersOfWhatStands(*floor)) {
-            const Rect box = renderer->bounds().rect();
-            covered.push_back(box);
-            // Drawn in front of the darkness, it keeps its colours.
-            if (box.overlaps(shade->bounds().rect())) {
-                EXPECT_FALSE(drawOrderOf(*renderer).isBehind(drawOrderOf(*shade)))
-                    << renderer->sceneObject().path() << " lies in the dark.";
-            }
-        }
+        // The walls, their bands and the floor before them.
         int looked = 0;
         for (const RoomEditorWallSortedData& wall : floor->dataForSorting->wallsSorted) {
             if (wall.isSide || !wall.i) {
@@ -5141,23 +5172,71 @@ TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAsDrawnInHomeAsInTheN
                 // High on the paper, on the band along its foot, and on the floor before it.
                 for (const float up : {3.5f, 0.9f, -0.6f}) {
                     const Vector2 world(x, wall.bottomY + up);
-                    const Vector2 point = screen(world);
-                    if (!room.contains(world) || point.x < 2 || point.y < 2 || point.x > screenSize().x - 3 ||
-                        point.y > screenSize().y - 3 || drive::isBehindInterface(point, wall.i->position3D().z) ||
-                        std::ranges::any_of(covered, [&](const Rect& box) { return box.contains(world); })) {
-                        continue;
+                    if (const Option<Vector2> point = inSight(world)) {
+                        ++looked;
+                        EXPECT_TRUE(darkened(*point))
+                            << "Still lit at " << world.x << "," << world.y << " on " << wall.i->name() << ", "
+                            << int(point->x) << "," << int(screenSize().y - point->y) << " from the top left";
                     }
-                    ++looked;
-                    const Color32 before = lit.at(int(point.x), int(point.y));
-                    const Color32 after = dark.at(int(point.x), int(point.y));
-                    // Darker, however dark it was: an outline changes less than the paper.
-                    EXPECT_TRUE(brightness(after) < brightness(before) && change(before, after) >= 24)
-                        << "Still lit at " << world.x << "," << world.y << " on " << wall.i->name() << ", "
-                        << int(point.x) << "," << int(screenSize().y - point.y) << " from the top left";
                 }
             }
         }
         EXPECT_GE(looked, 6);
+
+        // What stands on the floor and on what stands there, and the door on the wall.
+        std::vector<const engine::Renderer*> inTheRoom = renderersOfWhatStands(*floor);
+        for (const engine::Renderer* renderer :
+             door->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            inTheRoom.push_back(renderer);
+        }
+        int things = 0;
+        int thingsDarkened = 0;
+        for (const engine::Renderer* renderer : inTheRoom) {
+            if (!renderer->isActiveAndEnabled()) {
+                continue;
+            }
+            EXPECT_TRUE(lyingInTheDark(*renderer)) << renderer->sceneObject().path() << " is lit in a dark room.";
+            for (const Vector2& world :
+                 {renderer->bounds().rect().center(),
+                  glm::mix(renderer->bounds().rect().min(), renderer->bounds().rect().max(), Vector2(0.3f, 0.6f))}) {
+                if (const Option<Vector2> point = inSight(world)) {
+                    ++things;
+                    thingsDarkened += darkened(*point);
+                }
+            }
+        }
+        EXPECT_GE(things, 6);
+        // A few may fall on a black outline, which the darkness hardly changes.
+        EXPECT_GE(thingsDarkened, things * 9 / 10) << "What is in the room keeps its colours.";
+        EXPECT_TRUE(door->sceneObject().componentInChildren<engine::Renderer>() &&
+                    inSight(door->sceneObject().componentInChildren<engine::Renderer>()->bounds().rect().center()));
+
+        // A thing carried across the dark room is let go there in the dark.
+        Handle<Init> carried;
+        LyingObjects standing;
+        floor->collectStanding(standing);
+        for (const Handle<Init>& thing : standing) {
+            if (thing && !carried && inADarkRoom(thing->position2D()) && reachOf(thing->sceneObject()) &&
+                thing->GetProperty<IDraggable>()) {
+                carried = thing;
+            }
+        }
+        ASSERT_TRUE(carried);
+        const Rect& room = shades.front().second;
+        const Vector2 from = *reachOf(carried->sceneObject());
+        player.drag(from, screen(Vector2(glm::mix(room.min().x, room.max().x, 0.6f), room.min().y + 1.2f)));
+        step(60);
+        EXPECT_FALSE(carried->GetProperty<IDraggable>()->IsDragged());
+        for (const engine::Renderer* renderer :
+             carried->getTransform().sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                EXPECT_TRUE(lyingInTheDark(*renderer))
+                    << renderer->sceneObject().path() << " of what was carried is lit in a dark room.";
+            }
+        }
+        // Lit again, for the next round.
+        player.tap(*reachOf(lightSwitch->getTransform().sceneObject()));
+        step(30);
         leave();
     }
 }

@@ -226,9 +226,9 @@ public:
     /// What stands on the floor areas, when another surface lays it out.
     void collectStanding(LyingObjects& into) const override;
     /// The darkness of each room, when another surface lays out what stands on the floor areas: that surface comes
-    /// after the walls, what hangs on them and the storey's fixtures, so the darkness lies over all of the room as
-    /// drawn, and what stands in it is drawn in front.
-    float placeBehindStanding(int recursionDepth, float zSoFar) override;
+    /// after the walls, what hangs on them and the storey's fixtures, and the darkness after all that stands there, so
+    /// that it lies over the whole room as drawn and over everything in it.
+    float placeOverStanding(int recursionDepth, float zSoFar) override;
 
 protected:
     ICustomSnapperHolder& forwardedHolder() const override;

@@ -798,9 +798,10 @@ void RoomEditorWholeFloor::collectStanding(LyingObjects& into) const {
     }
 }
 
-float RoomEditorWholeFloor::placeBehindStanding(int recursionDepth, float zSoFar) {
+float RoomEditorWholeFloor::placeOverStanding(int recursionDepth, float zSoFar) {
     // Its own sort has placed the darkness at the back of the floor, where the walls and the floor areas cover it. It
-    // moves here, in front of the room and behind what stands in it. A floor that waits for its first rebuild keeps
+    // moves here, in front of the room and of all that stands in it, the furniture, what lies on that and a door at
+    // the wall alike: a dark room is dark whatever is in it. A floor that waits for its first rebuild keeps
     // everything where it was, as in its own sort.
     if (!sortsItsItemsElsewhere() || (!dataForSorting && isDirty)) {
         return zSoFar;

@@ -294,13 +294,8 @@ LyingObjects Surface::currentlySnappedWithAdditional_allocates() const {
 }
 
 float Surface::SortItself(int recursionDepth, float zSoFar) {
-    float z = owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
+    const float z = owner().SortItselfWithoutCheckingForObjGroup(zSoFar);
     forgetDestroyedObjects();
-    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
-        if (elsewhere) {
-            z = elsewhere->placeBehindStanding(recursionDepth, z);
-        }
-    }
 
     Pooled<LyingObjects> standing;
     collectStandingElsewhere(*standing);
@@ -310,8 +305,15 @@ float Surface::SortItself(int recursionDepth, float zSoFar) {
             sortables->push_back(object.get());
         }
     }
-    return SortingHelpers::SortObjectsV2(*sortables, z, _sortingType, _objectInFront ? &*_objectInFront : nullptr,
-                                         recursionDepth, owner().maybeObjectResolver().get());
+    float reached =
+        SortingHelpers::SortObjectsV2(*sortables, z, _sortingType, _objectInFront ? &*_objectInFront : nullptr,
+                                      recursionDepth, owner().maybeObjectResolver().get());
+    for (const Handle<IStandsWithASurface>& elsewhere : _standingElsewhere) {
+        if (elsewhere) {
+            reached = elsewhere->placeOverStanding(recursionDepth, reached);
+        }
+    }
+    return reached;
 }
 
 void Surface::collectStandingElsewhere(LyingObjects& into) const {

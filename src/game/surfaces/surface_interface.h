@@ -73,9 +73,9 @@ public:
     /// Adds those of them that hide what lies behind them. A vehicle that is away from its stop is drawn there only
     /// by its order button and the panel of its wait, and hides the floor where it parks from nothing let go there.
     virtual void collectHiding(LyingObjects& into) const { collectStanding(into); }
-    /// Places what is drawn over the rest of its place but behind what stands there, just before the surface lays out
-    /// what stands on it, and gives the depth reached.
-    virtual float placeBehindStanding(int recursionDepth, float zSoFar) { return zSoFar; }
+    /// Places what is drawn over all of its place, what stands there too, just after the surface has laid out what
+    /// stands on it, and gives the depth reached.
+    virtual float placeOverStanding(int recursionDepth, float zSoFar) { return zSoFar; }
 };
 
 /// A property that may see to its object's landing by itself, as a bag does that spills what is in it.

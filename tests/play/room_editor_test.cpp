@@ -5234,9 +5234,14 @@ TEST_P(RoomEditorPlayTest, ASwitchPutOutDarkensItsWholeRoomAndAllThatIsInItInHom
                     << renderer->sceneObject().path() << " of what was carried is lit in a dark room.";
             }
         }
-        // Lit again, for the next round.
-        player.tap(*reachOf(lightSwitch->getTransform().sceneObject()));
+        // A finger finds the switch through the darkness, and the room is lit again.
+        const Option<Vector2> switchInTheDark = reachOf(lightSwitch->getTransform().sceneObject());
+        ASSERT_TRUE(switchInTheDark);
+        player.tap(*switchInTheDark);
         step(30);
+        EXPECT_TRUE(std::ranges::none_of(floor->currentDarknessOverlays, [](const auto& overlay) {
+            return overlay && overlay->owner().sceneObject().isActiveInHierarchy();
+        }));
         leave();
     }
 }

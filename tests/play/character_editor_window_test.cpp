@@ -1119,7 +1119,7 @@ TEST_F(CharacterEditorWindowTest, ThePlacedCharactersButtonInTheDrawerIsWhollyOn
 }
 
 /// The HUD's editor on a new child, on screens of every shape that the game supports, from 4:3 to 21:9, the shape at
-/// which the tablet layout gives way to the phone's among them.
+/// which the tablet layout gives way to the phone's among them, and on one of 5:4, which gets the layout of 4:3.
 class CharacterEditorShapesTest : public CharacterEditorWindowTest, public ::testing::WithParamInterface<Vector2Int> {
 protected:
     CharacterEditorShapesTest() { screenSize = GetParam(); }
@@ -1201,7 +1201,8 @@ TEST_P(CharacterEditorShapesTest, TheCharacterStandsClearOfTheButtonsAndHerHairO
 }
 
 // Each build in bunny ears, the tallest thing worn, stands clear of the save button above her and of the undo and dice
-// buttons below her, at every shape of screen, as the child of a new slot does.
+// buttons below her, at every shape of screen, as the child of a new slot does; and none of those buttons reaches into
+// the colours or the items, as the save button reached into the colours on a screen of 5:4.
 TEST_P(CharacterEditorShapesTest, EachBuildInBunnyEarsStandsClearOfTheButtons) {
     openTheFirstSlot();
     const auto editors = engine::app().scenes().components<CharacterEditorUI>();
@@ -1227,6 +1228,12 @@ TEST_P(CharacterEditorShapesTest, EachBuildInBunnyEarsStandsClearOfTheButtons) {
             EXPECT_FALSE(seen(part(ui, button)).overlaps(character))
                 << "build " << build << ": " << button << " at " << seen(part(ui, button)).ToString() << " over her at "
                 << character.ToString();
+            // Nor does one reach into the column of the ears' colours or the items beside her.
+            for (const std::string panel : {"Editor/Colors", "Editor/Items"}) {
+                EXPECT_FALSE(seen(part(ui, button)).overlaps(seen(part(ui, panel))))
+                    << "build " << build << ": " << button << " at " << seen(part(ui, button)).ToString() << " over "
+                    << panel << " at " << seen(part(ui, panel)).ToString();
+            }
         }
     }
     EXPECT_TRUE(drive::closeEditors(player));
@@ -1262,8 +1269,8 @@ TEST_P(CharacterEditorShapesTest, TheStripOfSlotsOpensWithItsFirstSlotInTheMiddl
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CharacterEditorShapesTest,
-                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1440, 900), Vector2Int(1280, 720),
-                                           Vector2Int(1680, 720)),
+                         ::testing::Values(Vector2Int(1280, 1024), Vector2Int(1024, 768), Vector2Int(1440, 900),
+                                           Vector2Int(1280, 720), Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });

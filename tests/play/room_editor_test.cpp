@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/data_folder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
@@ -7124,6 +7125,87 @@ TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItA
     SCOPED_TRACE("after a restart");
     ASSERT_NO_FATAL_FAILURE(followsTheWalls());
     ASSERT_NO_FATAL_FAILURE(inReach());
+}
+
+// A save of before the new house's floors were closed by their brick walls, in which a child had widened the upper
+// floor's right room: its walls reach past where the floor's right limit was saved, and it says nothing of where they
+// ended then. Loaded, the brick wall goes to the walls' end and the floor's border with it, as far past the end as on
+// a floor never edited, so that with the view at that end the walls' end and the brick wall are on the screen and the
+// view goes no farther; the border stayed where the save had it, and the widened room ran on under the brick wall and
+// out of the view's reach. A save of a later game, whose limit had followed the walls already, loads with the border
+// at the same place, and so does the next launch of either.
+TEST_P(RoomEditorWallEndsPlayTest, AnOlderSaveOfAWidenedWallLoadsWithTheBorderAtTheWallsEnd) {
+    constexpr float WIDER = 4;
+    const Vector2 size = screenSize();
+    const auto chainEnd = [] {
+        float end = std::numeric_limits<float>::lowest();
+        for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
+            const Handle<Init>& piece = state.holderData.snapperObject;
+            if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
+                end = std::max(end, wall->rightSideBottomTr().position().x);
+            }
+        }
+        return end;
+    };
+    const auto border = [] {
+        return commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+    };
+    const auto brickWall = [] {
+        const engine::SceneObject* piece =
+            commonArgs().floorManager->currentFloor().backing().sceneObject().find("Backdrop/Shell/RightWall");
+        return piece->requireComponent<engine::SpriteRenderer>().bounds().rect();
+    };
+    const auto viewsRightEdge = [] { return commonArgs().cameraController().ViewportTopRightWorldSpacePosition().x; };
+    showMap();
+    visit("NewHouseUpstairs");
+    step(60);
+    const float endAsBuilt = chainEnd();
+    const float pastTheEnd = border() - endAsBuilt;
+    const float brickAsBuilt = brickWall().xMin() - endAsBuilt;
+    leave();
+    const std::string asSaved = *engine::dataFolder().read("Save_new_house.dat");
+
+    for (const bool limitFollowed : {false, true}) {
+        SCOPED_TRACE(limitFollowed ? "a save whose limit followed the walls" : "a save whose limit stayed");
+        // The room a little wider, and the floor's record as a game of before wrote it.
+        Json save = Json::parse(asSaved);
+        int changed = 0;
+        for (Json& record : save["saveDatas"].elements()) {
+            const Json* at = record.at("loc").find("id");
+            const std::string id = at && at->isString() ? at->asString() : "";
+            Json* properties = record.find("prs");
+            Json::Array none;
+            for (Json& property : properties ? properties->elements() : none) {
+                if (id == "new_house/wall%upstairs-right-room" && property.at("t").asInt() == 30) {
+                    property["w"] = Json(property.at("w").asFloat() + WIDER);
+                    ++changed;
+                } else if (id == "NewHouseUpstairsWalls" && property.at("t").asInt() == 32) {
+                    property.erase("ce");
+                    if (limitFollowed) {
+                        property["crx"] = Json(property.at("crx").asFloat() + WIDER);
+                    }
+                    ++changed;
+                }
+            }
+        }
+        ASSERT_EQ(changed, 2);
+        engine::dataFolder().write("Save_new_house.dat", save.write());
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "the next launch" : "the save as found");
+            restart();
+            showMap();
+            visit("NewHouseUpstairs");
+            step(60);
+            ASSERT_NEAR(chainEnd() - endAsBuilt, WIDER, 0.05f) << "the room is not as wide as saved";
+            EXPECT_NEAR(border() - chainEnd(), pastTheEnd, 0.02f) << "the border is at " << border();
+            EXPECT_NEAR(brickWall().xMin() - chainEnd(), brickAsBuilt, 0.02f) << brickWall().ToString();
+            player.slide(1, true);
+            EXPECT_NEAR(viewsRightEdge(), border(), 0.02f) << "the view does not rest at the border";
+            EXPECT_LE(screen(Vector2(chainEnd(), 0)).x, size.x + 1) << "the walls' end is off the screen";
+            EXPECT_LE(screen(Vector2(brickWall().xMin(), 0)).x, size.x - 1) << "the brick wall is off the screen";
+            leave();
+        }
+    }
 }
 
 // 4:3, 16:9 and 21:9.

@@ -246,7 +246,8 @@ RoomEditorCarriedPieces::PutAway RoomEditorCarriedPieces::SavePutAway() const {
     return away;
 }
 
-void RoomEditorCarriedPieces::Restore(const Option<Places>& places, const PutAway& putAway) {
+void RoomEditorCarriedPieces::Restore(const Option<Places>& places, const PutAway& putAway,
+                                      Option<std::pair<float, float>> chainWas) {
     for (Piece& piece : _pieces) {
         if (!piece.transform) {
             continue;
@@ -272,8 +273,9 @@ void RoomEditorCarriedPieces::Restore(const Option<Places>& places, const PutAwa
             part.isPutAway = putAway.contains(part.key);
         }
     }
-    // The record brings the floor's limits with the chain that it lays out.
-    _chainSeen = None;
+    // The record's limits were set with the chain where it was then; its walls may lay it out otherwise now, as those
+    // of a record of before the limits went with the ends do, and the limits follow.
+    _chainSeen = chainWas;
     _openingsSeen.clear();
 }
 

@@ -53,8 +53,13 @@ public:
     PutAway SavePutAway() const;
     /// Puts each piece where the record has it, and where it has none, as from a record of before the pieces went
     /// with their walls or from a preset, where the storey has it authored, and puts away the windows that it has put
-    /// away. Each then finds its wall again.
-    void Restore(const Option<Places>& places, const PutAway& putAway = {});
+    /// away. Each then finds its wall again. `chainWas` is where the chain started and ended when the record's limits
+    /// were set: the first layout after it moves the limits as far as the chain's ends have moved since.
+    void Restore(const Option<Places>& places, const PutAway& putAway = {},
+                 Option<std::pair<float, float>> chainWas = None);
+    /// Where the chain started and ended at the latest layout, or as the record restored gave it, where the storey has
+    /// pieces at its ends, which the floor's limits go with.
+    Option<std::pair<float, float>> chainSeen() const { return _ends.empty() ? None : _chainSeen; }
 
     /// Once the chain is laid out from `chainStart` to `chainEnd`, with the walls where `spans` has them now: each
     /// piece moves as far as its wall moved, and is kept on it as far as it was on it when it found it; a piece wider
@@ -78,8 +83,8 @@ public:
     /// finds room beside it, where it stands once its wall is laid out.
     void FollowWalls(const std::vector<RoomEditorWallSpan>& spans, float chainStart, float chainEnd);
     /// The chain now starts at `start` and ends at `end`, where the storey has it authored from `authoredStart` to
-    /// `authoredEnd`. Gives how far each end moved since the layout before, where there was one since the storey was
-    /// last restored, and where the storey has pieces at its ends: so far the floor's limits go with them.
+    /// `authoredEnd`. Gives how far each end moved since the layout before, or since the record that restored the
+    /// storey was made, and where the storey has pieces at its ends: so far the floor's limits go with them.
     std::pair<float, float> FollowEnds(float start, float end, float authoredStart, float authoredEnd);
 
 private:

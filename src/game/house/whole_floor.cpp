@@ -41,6 +41,7 @@ constexpr auto BETWEEN_FLOORS_MIN_KEY = "bfv1";
 constexpr auto BETWEEN_FLOORS_MAX_KEY = "bfv2";
 constexpr auto CARRIED_PIECES_KEY = "cw";
 constexpr auto PUT_AWAY_KEY = "cwa";
+constexpr auto CHAIN_ENDS_KEY = "ce";
 /// Further from a storey's middle than this, no piece of it stands.
 constexpr float MAX_PIECE_X = 1000;
 /// No floor reaches this far, however many walls its chain has; its pivot, its limits and its handles lie within.
@@ -147,6 +148,8 @@ void RoomEditorWholeFloor::Initialize(InteractableObjectBaseInit& init) {
     cameraLeftLimitX.setValue(borders.leftEnd->position().x);
     cameraRightLimitX.setValue(borders.rightEnd->position().x);
     floorStartX.setValue(cameraLeftLimitX.value() + DEFAULT_PIVOT_OFFSET);
+    _limitsPastTheChain = {cameraLeftLimitX.value() - _topLeft->position().x,
+                           cameraRightLimitX.value() - _topRight->position().x};
     // As authored, before a record moves any of them.
     std::vector<Handle<Transform>> windows;
     if (_wallFixtures) {
@@ -388,7 +391,7 @@ PropertySaveDataPtr RoomEditorWholeFloor::CreateSaveData() const {
         ToVector(floorPresets.value(),
                  [](const Handle<RoomEditorFloorPreset>& preset) { return preset->assetId().ToBundleAssetRef(); }),
         worldX(_betweenFloorsVisualsButtonMinX), worldX(_betweenFloorsVisualsButtonMaxX),
-        _carried.empty() ? None : Some(_carried.Save()), _carried.SavePutAway());
+        _carried.empty() ? None : Some(_carried.Save()), _carried.SavePutAway(), _carried.chainSeen());
 }
 
 void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& saveData, const RestoreArgs& args) {
@@ -409,7 +412,12 @@ void RoomEditorWholeFloor::SetStateFromSave(const RoomEditorWholeFloorSaveData& 
     floorPresets.setValue(std::move(presets));
 
     saveData.snapperHolderSaveData.SetStateFromSave(*this, "RoomEditorWholeFloor", args, false);
-    _carried.Restore(saveData.carriedPieces, saveData.carriedPutAway);
+    // A record that does not say where its chain ended had its limits where a floor's limits stayed as a child
+    // widened or narrowed its walls, before they went with the brick walls: as far past the ends as authored.
+    _carried.Restore(saveData.carriedPieces, saveData.carriedPutAway,
+                     saveData.chainEnds ? saveData.chainEnds
+                                        : Some(std::pair(saveData.cameraLeftLimitX - _limitsPastTheChain.first,
+                                                         saveData.cameraRightLimitX - _limitsPastTheChain.second)));
     setWorldX(_betweenFloorsVisualsButtonMaxX, saveData.betweenFloorsVisualsButtonMaxX);
     setWorldX(_betweenFloorsVisualsButtonMinX, saveData.betweenFloorsVisualsButtonMinX);
 
@@ -472,10 +480,22 @@ PropertySaveDataPtr RoomEditorWholeFloorSaveData::ReadFromJObject(const Json& ob
             }
         }
     }
+    // Where the chain lay when the limits were saved: two places that a floor can have, left one first.
+    Option<std::pair<float, float>> chainEnds;
+    if (const Json* found = obj.find(CHAIN_ENDS_KEY); found && found->isArray() && found->elements().size() == 2) {
+        const Json& start = found->elements()[0];
+        const Json& end = found->elements()[1];
+        const auto isPlace = [](const Json& x) {
+            return x.isNumber() && std::isfinite(x.asDouble()) && std::abs(x.asDouble()) <= MAX_FLOOR_X;
+        };
+        if (isPlace(start) && isPlace(end) && start.asFloat() <= end.asFloat()) {
+            chainEnds = std::pair(start.asFloat(), end.asFloat());
+        }
+    }
     return makeShared<RoomEditorWholeFloorSaveData>(
         numberOr(obj, PIVOT_KEY, 0), numberOr(obj, RIGHT_LIMIT_KEY, 10), numberOr(obj, LEFT_LIMIT_KEY, -10),
         std::move(holderData), std::move(presets), numberOr(obj, BETWEEN_FLOORS_MIN_KEY, -5),
-        numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5), std::move(carried), std::move(putAway));
+        numberOr(obj, BETWEEN_FLOORS_MAX_KEY, 5), std::move(carried), std::move(putAway), chainEnds);
 }
 
 void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
@@ -499,12 +519,16 @@ void RoomEditorWholeFloorSaveData::WriteToJObject(Json& obj) const {
     if (!carriedPutAway.empty()) {
         obj[PUT_AWAY_KEY] = Json::array(ToVector(carriedPutAway, [](const std::string& key) { return Json(key); }));
     }
+    if (chainEnds) {
+        obj[CHAIN_ENDS_KEY] = Json::array({Json(chainEnds->first), Json(chainEnds->second)});
+    }
 }
 
 PropertySaveDataPtr RoomEditorWholeFloorSaveData::MapReferencedObjectIds(const ObjectIdMapper& mapper) const {
     return makeShared<RoomEditorWholeFloorSaveData>(
         mainPivotX, cameraRightLimitX, cameraLeftLimitX, snapperHolderSaveData.MapReferencedObjectIdsTyped(mapper),
-        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX, carriedPieces, carriedPutAway);
+        floorPresets, betweenFloorsVisualsButtonMinX, betweenFloorsVisualsButtonMaxX, carriedPieces, carriedPutAway,
+        chainEnds);
 }
 
 void RoomEditorWholeFloorSaveData::restore(const PropertyRestore& restore) const {

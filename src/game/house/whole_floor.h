@@ -338,6 +338,9 @@ private:
     std::vector<Handle<SpriteRenderer>> _roofSlopes;
     /// All of those, as they go with the chain.
     RoomEditorCarriedPieces _carried;
+    /// How far past the chain's ends, as the storey has them authored, its limits lie as authored: where a record does
+    /// not say where its chain ended, its limits were set that far past the ends.
+    std::pair<float, float> _limitsPastTheChain;
 
     /// What the latest rebuild subscribed to and scheduled.
     DisposableTracker subTracker;
@@ -358,7 +361,8 @@ public:
                                  std::vector<BundleAssetRef<RoomEditorFloorPreset>> floorPresets,
                                  float betweenFloorsVisualsButtonMinX, float betweenFloorsVisualsButtonMaxX,
                                  Option<RoomEditorCarriedPieces::Places> carriedPieces = None,
-                                 RoomEditorCarriedPieces::PutAway carriedPutAway = {})
+                                 RoomEditorCarriedPieces::PutAway carriedPutAway = {},
+                                 Option<std::pair<float, float>> chainEnds = None)
         : snapperHolderSaveData(std::move(snapperHolderSaveData)),
           mainPivotX(mainPivotX),
           cameraRightLimitX(cameraRightLimitX),
@@ -367,7 +371,8 @@ public:
           betweenFloorsVisualsButtonMaxX(betweenFloorsVisualsButtonMaxX),
           floorPresets(std::move(floorPresets)),
           carriedPieces(std::move(carriedPieces)),
-          carriedPutAway(std::move(carriedPutAway)) {}
+          carriedPutAway(std::move(carriedPutAway)),
+          chainEnds(chainEnds) {}
     static PropertySaveDataPtr ReadFromJObject(const Json& obj);
 
     const SnapperHolderSaveData snapperHolderSaveData;
@@ -382,6 +387,11 @@ public:
     const Option<RoomEditorCarriedPieces::Places> carriedPieces;
     /// The windows among them that have no room on the walls and are put away, by their names.
     const RoomEditorCarriedPieces::PutAway carriedPutAway;
+    /// Where the wall chain started and ended when the limits were saved, where the storey has pieces at its ends.
+    /// None in a record written before it was kept, and in a preset's: the limits were set as far past the chain's
+    /// ends as the storey has them authored, as the limits of a floor widened in the room editor then stayed where
+    /// they were while its brick walls moved.
+    const Option<std::pair<float, float>> chainEnds;
 
     SerializedPropertyType GetDataType() const override { return SerializedPropertyType::RoomEditorWholeFloor; }
     void WriteToJObject(Json& obj) const override;

@@ -524,11 +524,19 @@ TEST_F(HouseTest, AFloorRecordReadsADamagedNumberAsAMissingOneAndTheFloorStillBu
         float right;
         float betweenMin;
         std::size_t presets;
+        Option<std::pair<float, float>> chainEnds = None;
     } cases[] = {
         {R"({"t": 32, "x": 1e39, "clx": -1e39, "crx": 1e39, "bfv1": -1e39})", 0, -10, 10, -5, 0},
         {R"({"t": 32, "x": 1e30, "clx": -2e5, "crx": 1014.5, "bfv1": -3})", 0, -10, 1014.5f, -3, 0},
         {R"({"t": 32, "x": "left", "clx": true, "crx": [1], "bfv1": {}})", 0, -10, 10, -5, 0},
         {R"({"t": 32, "x": -14, "fp": [3, "house/furnished", null]})", -14, -10, 10, -5, 1},
+        // Where the chain lay when the limits were saved is two places, the left one first, or nothing.
+        {R"({"t": 32, "ce": [-14, 18.5]})", 0, -10, 10, -5, 0, Some(std::pair(-14.f, 18.5f))},
+        {R"({"t": 32, "ce": [18.5, -14]})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "ce": [-14]})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "ce": [-14, "18"]})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "ce": [-14, 1e39]})", 0, -10, 10, -5, 0},
+        {R"({"t": 32, "ce": {"l": -14}})", 0, -10, 10, -5, 0},
     };
     for (const auto& expected : cases) {
         const auto record = std::dynamic_pointer_cast<const RoomEditorWholeFloorSaveData>(read(expected.json));
@@ -538,6 +546,7 @@ TEST_F(HouseTest, AFloorRecordReadsADamagedNumberAsAMissingOneAndTheFloorStillBu
         EXPECT_EQ(record->cameraRightLimitX, expected.right) << expected.json;
         EXPECT_EQ(record->betweenFloorsVisualsButtonMinX, expected.betweenMin) << expected.json;
         EXPECT_EQ(record->floorPresets.size(), expected.presets) << expected.json;
+        EXPECT_EQ(record->chainEnds, expected.chainEnds) << expected.json;
     }
 
     // The floor lays its walls out from where a record without a pivot would, with its floor areas and its place in

@@ -7405,6 +7405,76 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawerButtonCornerPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+class HudPartsPlayTest : public HomesWallThingsPlayTest {};
+
+// With the view at the left end of Home's ground floor, where it goes no further, the gift bar stands at the top of
+// the screen over the kitchen's wall. A clock hung in the room editor, which hides the bar, where the bar's middle
+// stands in play, hangs where a finger takes it with the editor closed and the view at that end, with at least half
+// of it on the screen beside the bar: it hung wholly under the bar, where a finger found the bar. On a wider screen
+// the bar stands in the screen's middle third, where the view brings out what lies under it by panning.
+TEST_P(HudPartsPlayTest, AClockHungInTheEditorWhereTheGiftBarStandsIsInReachInPlay) {
+    const auto giftBar = [] {
+        for (const Handle<UiRect>& part : commonArgs().uiManager->shownParts()) {
+            if (part->sceneObject().name() == "GiftBar") {
+                return Some(screenRectOf(*part));
+            }
+        }
+        return Option<Rect>(None);
+    };
+    const auto overlap = [](const Rect& one, const Rect& other) {
+        const Vector2 from = glm::max(one.min(), other.min());
+        const Vector2 until = glm::min(one.max(), other.max());
+        return std::max(0.f, until.x - from.x) * std::max(0.f, until.y - from.y);
+    };
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    player.slide(-1, true);
+    const Option<Rect> bar = giftBar();
+    ASSERT_TRUE(bar);
+    ASSERT_LT(bar->center().x, screenSize().x * HUD_SIDE_SHARE) << "the bar stands in the screen's middle";
+    const Vector2 under = worldAt(bar->center().x / screenSize().x, bar->center().y / screenSize().y);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    ASSERT_FALSE(giftBar()) << "the editor shows the gift bar";
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    const std::string id = pullOutAnother("home/movable/wall_clock", worldAt(0.5f, 0.5f));
+    ASSERT_FALSE(id.empty());
+    Init& clock = *spawned("home/movable/wall_clock", id);
+    if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+        tapNamed("Fold", 60);
+    }
+    player.slide(-1, true);
+    ASSERT_NO_FATAL_FAILURE(carry(clock, under));
+    ASSERT_TRUE(wallOf(clock)) << "the clock does not hang on a wall";
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    player.slide(-1, true);
+    const Rect box = clock.currentSortingData().ToBounds(clock.transform()).rect();
+    EXPECT_TRUE(reachOf(clock.getTransform().sceneObject()))
+        << "the clock hangs at " << box.ToString() << ", where a finger finds the gift bar at " << bar->ToString();
+    const Vector2 a = screen(box.min());
+    const Vector2 b = screen(box.max());
+    const Rect seen = Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+    const float shown = overlap(seen, Rect{0, 0, screenSize().x, screenSize().y}) - overlap(seen, *giftBar());
+    EXPECT_GE(shown, 0.5f * seen.width * seen.height)
+        << "the clock at " << box.ToString() << " shows " << shown << " of " << seen.width * seen.height
+        << " square pixels beside the gift bar at " << bar->ToString();
+    if (const char* folder = std::getenv("DV_PICTURES")) {
+        player.shot(std::filesystem::path(folder) /
+                    format("clock_by_the_gift_bar_{}x{}.png", GetParam().x, GetParam().y));
+    }
+    leave();
+}
+
+// 4:3 and 16:9, at 720 and 1080 lines.
+INSTANTIATE_TEST_SUITE_P(Screens, HudPartsPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1920, 1080)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // The walls' edit panels on every floor of Home and of the new house, with the view panned from the floor's left end to
 // its right one: every panel that shows lies wholly on the screen, clear of the HUD's buttons and parts, of the
 // editor's buttons and catalogue and of the other panels, and over its own wall; and each wall's panel shows somewhere

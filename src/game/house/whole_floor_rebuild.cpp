@@ -1482,6 +1482,24 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
     };
     const CollectSurfaceCutouts onTheWall = collectFor(true);
     const CollectSurfaceCutouts fromTheCeiling = collectFor(false);
+    // Where the HUD's buttons and its parts fixed over the world in play hide the walls for good, as Home's gift bar
+    // the top of the kitchen's wall with the view at the floor's left end, a finger in play finds them and not what
+    // hangs there: a clock hung there in the room editor, which hides them, came to lie wholly under the bar. What is
+    // more than twice as wide or high as one of them shows beside it wherever it hangs.
+    const CommonArgs commonArgs = _commonArgs;
+    const CollectSurfaceCutouts underTheHud = [commonArgs, storey](const Droppable& droppable,
+                                                                   std::vector<Cutout>& results) {
+        if (!storey || !storey->floorBorders().leftBorder) {
+            return;
+        }
+        Transform& anchor = *storey->floorBorders().leftBorder;
+        for (const MinMaxVector2& part : hiddenUnderTheFixedButtons(commonArgs)) {
+            const Vector2 size = part.max - part.min;
+            if (size.x > 0 && size.y > 0 && droppable.size.x <= 2 * size.x && droppable.size.y <= 2 * size.y) {
+                results.push_back(Cutout::Right(CutoutEntry{anchor, (part.min + part.max) / 2.f, size, Vector2(0, 0)}));
+            }
+        }
+    };
     for (const ChainElement& element : walls) {
         const RoomEditorChainWall* chainWall = element.ifLeft();
         const Handle<SnapperHolderForwarder> forwarder =
@@ -1518,6 +1536,7 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
                     snapType && std::ranges::find(_floor._ceilingTypes, snapType) != _floor._ceilingTypes.end();
                 fit->getCutoutsList = hangsFromTheCeiling ? fromTheCeiling : onTheWall;
                 fit->getCutoutsToAvoidWherePossible = hungThere;
+                fit->getCutoutsToKeepInSight = underTheHud;
             }
         }
     }

@@ -307,6 +307,11 @@ std::vector<Rect> UIManagerInit::fixedButtonsInPlay() const {
                 places.push_back(screenRectOf(*rect));
             }
         }
+        for (const Handle<UiRect>& part : shownParts()) {
+            if (part && drawsOnceShown(part->sceneObject())) {
+                places.push_back(screenRectOf(*part));
+            }
+        }
         return places;
     }
     // The editor hides the buttons that its closing shows again, as the rules of each tell, and moves the floor arrows
@@ -338,6 +343,13 @@ std::vector<Rect> UIManagerInit::fixedButtonsInPlay() const {
     // The drawer's shows again wherever the drawer has tabs and no tutorial has turned the button off.
     add(_characterSelection->button().get(),
         !_characterSelection->tabs().empty() && _args.drawer.characterSelectionButtonEnabledRx.value(), 0);
+    // The HUD's own parts, as Home's gift bar, show again with the HUD where the character editor does not cover them;
+    // a bar that has hidden itself stands above the screen.
+    for (IHudPart* part : hud.sceneObject().componentsInChildren<IHudPart>(Inactive::Include)) {
+        if (const auto* component = dynamic_cast<const Component*>(part)) {
+            add(component, !_args.characterEditorIsVisibleRx.value(), 0);
+        }
+    }
     return places;
 }
 

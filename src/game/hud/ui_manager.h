@@ -135,10 +135,11 @@ public:
     std::span<const Handle<UiRect>> shownButtons(ShownButtons& into) const;
     /// The rectangles of the HUD's own parts that are showing now, such as Home's gift bar.
     std::vector<Handle<UiRect>> shownParts() const;
-    /// Where the round buttons fixed to the screen in play stand there, the drawer's among them, each on the screen in
-    /// pixels from the bottom left, those that draw nothing left out. While the room editor is open, which hides them
-    /// or moves them aside, they are those that show again once it closes, where they stand then: what is let go in
-    /// the editor comes to rest where a finger in play finds it, and not one of them.
+    /// Where the round buttons fixed to the screen in play stand there, the drawer's among them, and the HUD's own
+    /// parts that stand over the world, as Home's gift bar, each on the screen in pixels from the bottom left, those
+    /// that draw nothing left out. While the room editor is open, which hides them or moves them aside, they are those
+    /// that show again once it closes, where they stand then: what is let go or hung in the editor comes to rest where
+    /// a finger in play finds it, and not one of them.
     std::vector<Rect> fixedButtonsInPlay() const;
 
     TaskScope* taskScope() const override;

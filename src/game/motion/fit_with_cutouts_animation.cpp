@@ -58,11 +58,24 @@ GetFinalPositionResult MoveToFitColliderWithCutoutsAnimation::GetFinalPosition(c
                                .allowOutsideTop = _allowPlacingOutsideColliderYTopEdge,
                                .prioritizeDroppingFirst = prioritizeDroppingFirst};
     Option<Vector2> place;
+    Pooled<std::vector<Cutout>> inSight;
+    if (getCutoutsToKeepInSight) {
+        inSight->assign(cutouts->begin(), cutouts->end());
+        getCutoutsToKeepInSight(droppable, *inSight);
+        if (inSight->size() == cutouts->size()) {
+            inSight->clear();
+        }
+    }
+    // The first of these that leaves room decides.
+    const std::vector<Cutout>& hard = inSight->empty() ? *cutouts : *inSight;
     if (getCutoutsToAvoidWherePossible) {
         Pooled<std::vector<Cutout>> more;
-        more->assign(cutouts->begin(), cutouts->end());
+        more->assign(hard.begin(), hard.end());
         getCutoutsToAvoidWherePossible(droppable, *more);
         place = CalculateBestPositionForPlacement(*_fitCollider, item, *more, rules);
+    }
+    if (!place && !inSight->empty()) {
+        place = CalculateBestPositionForPlacement(*_fitCollider, item, *inSight, rules);
     }
     if (!place) {
         place = CalculateBestPositionForPlacement(*_fitCollider, item, *cutouts, rules);

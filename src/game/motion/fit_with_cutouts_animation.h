@@ -32,6 +32,11 @@ public:
     /// What the item keeps clear of too where there is room for that, as a picture hung on a wall keeps clear of what
     /// hangs there already; where there is not, it is placed clear of `getCutoutsList` alone.
     CollectSurfaceCutouts getCutoutsToAvoidWherePossible;
+    /// What it keeps clear of before that, where there is room, as a clock hung on a wall keeps out from under the
+    /// HUD's parts that stand over the world in play, where a finger finds the part and not the clock: where there is
+    /// no room clear of this and of `getCutoutsToAvoidWherePossible`, it is placed clear of this and of
+    /// `getCutoutsList`, and where there is none either, of `getCutoutsList` alone.
+    CollectSurfaceCutouts getCutoutsToKeepInSight;
 
 private:
     Vector2 finishPosition(const MovableAbstraction& target, const TargetData& targetData) const;

@@ -1426,6 +1426,9 @@ void keepWithinTheStorey(const Handle<Floor>& storey, const std::vector<Handle<S
 
 } // namespace
 
+/// How far the middle of what hangs on a wall keeps out from under the HUD's fixed buttons and parts.
+constexpr float MIDDLE_CLEAR_OF_THE_HUD = 0.1f;
+
 void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
     // The fixed pieces stand or hang in front of the wall, and so does what stands on them or in them: their boxes
     // are what they draw there.
@@ -1484,8 +1487,10 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
     const CollectSurfaceCutouts fromTheCeiling = collectFor(false);
     // Where the HUD's buttons and its parts fixed over the world in play hide the walls for good, as Home's gift bar
     // the top of the kitchen's wall with the view at the floor's left end, a finger in play finds them and not what
-    // hangs there: a clock hung there in the room editor, which hides them, came to lie wholly under the bar. What is
-    // more than twice as wide or high as one of them shows beside it wherever it hangs.
+    // hangs there: a clock hung there in the room editor, which hides them, came to lie wholly under the bar. What
+    // hangs keeps its middle out from under each, so that more than half of it shows beside it and it is not carried
+    // far from where it was let go for the sake of a sliver; what is more than twice as wide or high as one of them
+    // shows beside it wherever it hangs.
     const CommonArgs commonArgs = _commonArgs;
     const CollectSurfaceCutouts underTheHud = [commonArgs, storey](const Droppable& droppable,
                                                                    std::vector<Cutout>& results) {
@@ -1495,9 +1500,13 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
         Transform& anchor = *storey->floorBorders().leftBorder;
         for (const MinMaxVector2& part : hiddenUnderTheFixedButtons(commonArgs)) {
             const Vector2 size = part.max - part.min;
-            if (size.x > 0 && size.y > 0 && droppable.size.x <= 2 * size.x && droppable.size.y <= 2 * size.y) {
-                results.push_back(Cutout::Right(CutoutEntry{anchor, (part.min + part.max) / 2.f, size, Vector2(0, 0)}));
+            if (size.x <= 0 || size.y <= 0 || droppable.size.x > 2 * size.x || droppable.size.y > 2 * size.y) {
+                continue;
             }
+            const Vector2 inset =
+                glm::clamp(droppable.size / 2.f - Vector2(MIDDLE_CLEAR_OF_THE_HUD), Vector2(0), size * 0.45f);
+            results.push_back(
+                Cutout::Right(CutoutEntry{anchor, (part.min + part.max) / 2.f, size - 2.f * inset, Vector2(0, 0)}));
         }
     };
     for (const ChainElement& element : walls) {

@@ -253,8 +253,9 @@ public:
 /// Beside a surface's collider, so that a falling object finds it.
 class SurfaceForwarder final : public CustomInteractableObjectForwarder<Surface> {};
 
-/// What the round buttons fixed to the screen's sides hide of the world for good, such as the drawer's button at the
-/// bottom left with the view at the floor's left end, as boxes of the world. Empty where nothing is hidden.
+/// What the round buttons fixed to the screen's sides, and the HUD's parts that stand over the world, hide of the world
+/// for good, such as the drawer's button at the bottom left with the view at the floor's left end, as boxes of the
+/// world. Empty where nothing is hidden.
 std::vector<MinMaxVector2> hiddenUnderTheFixedButtons(const CommonArgs& commonArgs);
 
 /// Where a thing lands on a surface from one start and another, each as `Surface::TypicalFallForObject` tells it with

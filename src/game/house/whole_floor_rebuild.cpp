@@ -1486,8 +1486,8 @@ void RoomEditorWholeFloorRebuild::KeepHangingsClearOfFixtures() {
     const CollectSurfaceCutouts onTheWall = collectFor(true);
     const CollectSurfaceCutouts fromTheCeiling = collectFor(false);
     // Where the HUD's buttons and its parts fixed over the world in play hide the walls for good, as Home's gift bar
-    // the top of the kitchen's wall with the view at the floor's left end, a finger in play finds them and not what
-    // hangs there: a clock hung there in the room editor, which hides them, came to lie wholly under the bar. What
+    // hides the top of the kitchen's wall with the view at the floor's left end, a finger in play finds them and not
+    // what hangs there: a clock hung there in the room editor, which hides them, came to lie wholly under the bar. What
     // hangs keeps its middle out from under each, so that more than half of it shows beside it and it is not carried
     // far from where it was let go for the sake of a sliver; what is more than twice as wide or high as one of them
     // shows beside it wherever it hangs.

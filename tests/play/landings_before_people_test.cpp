@@ -14,6 +14,7 @@
 #include "game/room_editor/room_editor_state.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/sorting/drawn_cover.h"
 #include "game/surfaces/surface_interface.h"
 #include "support/game/play_test.h"
 
@@ -189,13 +190,10 @@ TEST_P(LandingsBeforePeopleTest, TheTelephoneLetGoOverTheSideTableBeforeTheoStay
 // With Theo where a fresh Home has him, the room editor's furnished floor lays the living room out again, giving the
 // telephone back to the side table that it stands there, a little nearer to Theo than Home's own: Theo, who falls
 // back onto the floor after the pieces, stood with his hair over more than half of it, also after a restart, where
-// the table's top is too short for the telephone to come out from behind him. He steps aside until it shows. On the
-// narrowest screen the editor's view leaves the living room out of view while the floor is laid out, where what is
-// drawn of him is not known, and he stays over the telephone there: that case is not held yet.
+// the table's top is too short for the telephone to come out from behind him. He steps aside until it shows, also on
+// the narrowest screen, where the editor's view leaves the living room out of view while the floor is laid out and he
+// has not been in sight since Home opened.
 TEST_P(LandingsBeforePeopleTest, TheTelephoneThatTheFurnishedFloorGivesBackToTheSideTableStaysInSightOfTheo) {
-    if (GetParam() == Vector2Int(1024, 768)) {
-        GTEST_SKIP() << "Theo is out of view while the furnished floor is laid out, and stays over the telephone.";
-    }
     showMap();
     visit("HomeGroundFloor");
     stepSeconds(1);
@@ -218,6 +216,44 @@ TEST_P(LandingsBeforePeopleTest, TheTelephoneThatTheFurnishedFloorGivesBackToThe
     stepSeconds(1);
     expectTheTelephoneInSight("after_a_restart");
 }
+
+// On a screen narrow enough for the view to leave Home's living room wholly, what is drawn of Theo while he is out of
+// view, where he is switched off, and on the narrowest has not been in sight since Home opened, is what shows of him
+// once the view comes to him: picture by picture, as his figure stands. Asking leaves him off.
+using TheoOutOfViewTest = LandingsBeforePeopleTest;
+
+TEST_P(TheoOutOfViewTest, WhatIsDrawnOfHimIsWhatShowsOnceTheViewComesToHim) {
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    lookAt(-12);
+    stepSeconds(1);
+    const Init& theo = thing("theo");
+    ASSERT_FALSE(theo.sceneObject().isActiveInHierarchy()) << "Theo is in view, at " << cameraX();
+    std::vector<MinMaxVector2> unseen;
+    AddPictureBoxesOfSomebody(theo, unseen);
+    EXPECT_FALSE(theo.sceneObject().isActiveInHierarchy()) << "Asking switched him on";
+    lookAt(theo.position2D().x);
+    step(2);
+    ASSERT_TRUE(theo.sceneObject().isActiveInHierarchy());
+    std::vector<MinMaxVector2> seen;
+    AddPictureBoxesOf(theo.sceneObject(), seen);
+    ASSERT_EQ(unseen.size(), seen.size());
+    float tallest = 0;
+    for (std::size_t each = 0; each < seen.size(); ++each) {
+        SCOPED_TRACE(each);
+        tallest = std::max(tallest, seen[each].max.y - seen[each].min.y);
+        // He breathes meanwhile.
+        EXPECT_LT(glm::distance(unseen[each].min, seen[each].min), 0.1f);
+        EXPECT_LT(glm::distance(unseen[each].max, seen[each].max), 0.1f);
+    }
+    EXPECT_GT(tallest, 1.f) << "Next to nothing is drawn of him";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TheoOutOfViewTest, ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, LandingsBeforePeopleTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),

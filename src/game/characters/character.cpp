@@ -388,6 +388,11 @@ void SpineCharacter::UpdateIfSkinIsDirty() {
     skinsAreDirty = false;
 }
 
+void SpineCharacter::ShapeWhileUnseen() {
+    UpdateIfSkinIsDirty();
+    animationInit().ShapeWhileUnseen();
+}
+
 Transform& SpineCharacter::animationTransform() const {
     return _characterAnimation->transform();
 }

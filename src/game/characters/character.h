@@ -216,6 +216,9 @@ public:
     void SetState(CharacterVariables variables, const Handle<DiseaseData>& disease, Baby baby,
                   bool addCustomizableEnums);
     void UpdateIfSkinIsDirty();
+    /// Dresses her figure as she now is and shapes it in its pose, with no time passing, where her updates do not run,
+    /// as out of view (`TovoSpineAnimationInit::ShapeWhileUnseen`).
+    void ShapeWhileUnseen();
     /// Dresses and poses it now, without the clothes on the slots of those skins.
     void ForcedManualUpdate(std::span<const Handle<TovoSpineAnimationSkinAsset>> skinGroupsToRemove,
                             const ITracker& mainTracker);

@@ -151,6 +151,15 @@ void TovoSpineAnimationInit::settleInWorld() {
     setModes(SkeletonUpdateMode::Nothing);
 }
 
+void TovoSpineAnimationInit::ShapeWhileUnseen() {
+    if (!isAlive() || !_player) {
+        return;
+    }
+    UpdateSkins(false, _lifetime);
+    _player->refreshPose();
+    _player->rebuildMesh();
+}
+
 bool TovoSpineAnimationInit::allowUsingLateUpdate() const {
     return !_isInWorld || _player->allowsLateStep();
 }

@@ -75,6 +75,10 @@ public:
     /// Dresses it and settles it in its pose, now. A figure in the world then stands still until it next comes into
     /// sight. `mainTracker` owns the new materials until the next frame.
     void ForcedManualUpdate(const ITracker& mainTracker, const SkinUpdateOptions& options = {});
+    /// Where its updates do not run, as while the view has left it: dresses it as it now is, if that has changed, and
+    /// builds what is drawn of it in its pose as its tracks stand, with no time passing and no event raised, so that
+    /// its shape is known where it stands. A figure that has never come into sight has none before.
+    void ShapeWhileUnseen();
     /// Whether the mesh is rebuilt after each frame's update. On a canvas it always is.
     bool allowUsingLateUpdate() const;
     void setAllowUsingLateUpdate(bool allowed);

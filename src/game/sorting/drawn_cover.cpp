@@ -2,8 +2,28 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/characters/character.h"
+#include "game/objects/interactable_object.h"
 
 namespace dv::game {
+namespace {
+
+/// Whether the object and each above it, up to `top` and without it, is switched on by itself.
+bool isOnBelow(const engine::SceneObject& object, const engine::SceneObject& top) {
+    for (const engine::SceneObject* up = &object; up && up != &top; up = up->parent()) {
+        if (!up->isActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void addBox(const engine::Renderer& picture, std::vector<MinMaxVector2>& boxes) {
+    const Bounds bounds = picture.bounds();
+    boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+}
+
+} // namespace
 
 std::vector<const engine::Renderer*> PicturesOf(const engine::SceneObject& object) {
     std::vector<const engine::Renderer*> pictures;
@@ -18,8 +38,32 @@ std::vector<const engine::Renderer*> PicturesOf(const engine::SceneObject& objec
 void AddPictureBoxesOf(const engine::SceneObject& object, std::vector<MinMaxVector2>& boxes) {
     for (const engine::Renderer* picture : PicturesOf(object)) {
         if (picture->sceneObject().componentsInChildren<engine::Renderer>().size() <= 1) {
-            const Bounds bounds = picture->bounds();
-            boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+            addBox(*picture, boxes);
+        }
+    }
+}
+
+void AddPictureBoxesOfSomebody(const InteractableObjectBaseInit& person, std::vector<MinMaxVector2>& boxes) {
+    const engine::SceneObject& root = person.sceneObject();
+    if (root.isActiveInHierarchy()) {
+        AddPictureBoxesOf(root, boxes);
+        return;
+    }
+    if (const Handle<SpineCharacter> character = person.GetProperty<SpineCharacter>()) {
+        character->ShapeWhileUnseen();
+    }
+    // As `PicturesOf` finds them once she is on: what is off by itself below her, as a bubble that she shows only
+    // while she feels something, stays off.
+    for (const engine::Renderer* picture : root.componentsInChildren<engine::Renderer>(engine::Inactive::Include)) {
+        const engine::SceneObject& object = picture->sceneObject();
+        if (!picture->isEnabled() || !isOnBelow(object, root)) {
+            continue;
+        }
+        const auto within = object.componentsInChildren<engine::Renderer>(engine::Inactive::Include);
+        if (std::ranges::count_if(within, [&object](const engine::Renderer* other) {
+                return isOnBelow(other->sceneObject(), object);
+            }) <= 1) {
+            addBox(*picture, boxes);
         }
     }
 }

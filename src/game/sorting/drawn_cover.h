@@ -24,6 +24,12 @@ std::vector<const engine::Renderer*> PicturesOf(const engine::SceneObject& objec
 /// counted instead.
 void AddPictureBoxesOf(const engine::SceneObject& object, std::vector<MinMaxVector2>& boxes);
 
+/// Of `AddPictureBoxesOf`, as `person` is drawn where she stands, whether the view is there or not. The view far along
+/// a floor switches her off, and with her the updates that dress and pose her figure, which then shows her as she last
+/// stood in sight, or not at all where she has not been in sight since the location opened: her figure is shaped where
+/// she stands first, and what is off only with her counts as it shows once the view comes near.
+void AddPictureBoxesOfSomebody(const InteractableObjectBaseInit& person, std::vector<MinMaxVector2>& boxes);
+
 /// The share of `box`, from 0 to 1, that `pictures` hide: where one of them is drawn all but opaque
 /// (`Renderer::hidesAt`), looked at in `pointsAlong` points along each side. With `counted`, only the points where it
 /// holds are looked at, as where what is behind is itself drawn, and all of them where it holds at none. A box without

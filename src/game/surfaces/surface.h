@@ -111,8 +111,8 @@ public:
                                     PartialFallResult& fall);
     /// How far `standing`, who stands before the piece of furniture that `surface` is part of, steps along her floor,
     /// the nearer way, so that what is drawn of her leaves `thing`, which lies on `surface`, in sight, with at least
-    /// half of it showing where a finger takes it. None where she leaves it so already, where no step within reach
-    /// does, or while she is out of view, where what is drawn of her is not known. A preset that gives a thing back to
+    /// half of it showing where a finger takes it. None where she leaves it so already, or where no step within reach
+    /// does. Out of view she is measured as she shows once the view comes there. A preset that gives a thing back to
     /// a piece standing a little aside from the old one asks it of whoever has come to stand there.
     static Option<float> StepAsideFrom(const ISurface& surface, const InteractableObjectBaseInit& thing,
                                        const InteractableObjectBaseInit& standing);

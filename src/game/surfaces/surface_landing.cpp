@@ -1123,6 +1123,13 @@ bool mayHide(const InteractableObjectBaseInit& person, const InteractableObjectB
            !IsParentOf(&person.transform(), &falling.transform()) && person.sceneObject().isActiveInHierarchy();
 }
 
+/// Of `mayHide`, also while the view has left her: she is drawn whenever the place `at` is shown (`isOnWhereItLies`).
+bool mayHideWhereShown(const InteractableObjectBaseInit& person, const InteractableObjectBaseInit& falling,
+                       const engine::SceneObject& at) {
+    return &person != &falling && !person.wasDestroyed() && isPerson(person) &&
+           !IsParentOf(&person.transform(), &falling.transform()) && isOnWhereItLies(person, at);
+}
+
 /// The pictures of those who stand in front of the piece of furniture that holds `surface`, on what the piece stands
 /// on, as boxes of the world: each of them is drawn in front of the piece and of all that lies on it, as a child
 /// standing at the dining table's end is drawn in front of what lies on its top there. Her head and her hair reach
@@ -2159,8 +2166,9 @@ void Surface::KeepInSightOfPeople(const ISurface& surface, const InteractableObj
 
 Option<float> Surface::StepAsideFrom(const ISurface& surface, const InteractableObjectBaseInit& thing,
                                      const InteractableObjectBaseInit& standing) {
-    // What is drawn of her is known only while she is in view.
-    if (!isPerson(standing) || !mayHide(standing, thing) || thing.wasDestroyed()) {
+    // Also where the view has left her, as the room editor's view leaves a room while it lays out a floor: what is
+    // drawn of her there is what shows once the view comes back.
+    if (!mayHideWhereShown(standing, thing, surface.GetInit().sceneObject()) || thing.wasDestroyed()) {
         return None;
     }
     const InteractableObjectBaseInit* piece = &surface.GetInit();
@@ -2171,7 +2179,7 @@ Option<float> Surface::StepAsideFrom(const ISurface& surface, const Interactable
         return None;
     }
     std::vector<MinMaxVector2> pictures;
-    AddPictureBoxesOf(standing.sceneObject(), pictures);
+    AddPictureBoxesOfSomebody(standing, pictures);
     const MinMaxVector2 box = boxOf(thing);
     const auto leavesItWhenAt = [&](float by) {
         std::vector<MinMaxVector2> moved = pictures;

@@ -27,7 +27,7 @@ struct FoundController {
 void findControllers(const SceneObject& object, std::vector<FoundController>& found) {
     const auto first = static_cast<std::ptrdiff_t>(found.size());
     for (const Owned<Component>& component : object.allComponents().subspan(1)) {
-        if (auto* controller = dynamic_cast<LayoutController*>(component.get())) {
+        if (auto* controller = rememberedCast<LayoutController>(component.get())) {
             found.push_back({component, controller});
         }
     }

@@ -74,10 +74,36 @@ bool isPerson(const InteractableObjectBaseInit& init) {
     return init.backing().surfaceCutoutsBehavior() == Behavior::ItemsLikeCharacter || init.isCharacter();
 }
 
+/// Whether a renderer of `object` or of what lies under it, as far as `inactive` looks, is one that `shows`. The walk
+/// ends at the first such renderer: a person is made of many parts, and what lies near a landing is asked about
+/// again for each surface that the fall meets.
+template <class Shows>
+bool anyRendererIn(const engine::SceneObject& object, engine::Inactive inactive, const Shows& shows) {
+    const auto walk = [&](const auto& self, const engine::SceneObject& at) -> bool {
+        for (const Owned<engine::Component>& component : at.allComponents()) {
+            const auto* renderer = rememberedCast<engine::Renderer>(component.get());
+            if (renderer && shows(*renderer)) {
+                return true;
+            }
+        }
+        for (int i = 0; i < at.childCount(); ++i) {
+            const engine::SceneObject& child = at.child(i);
+            // As the engine's own searches count a part: outside a scene by its own switch alone.
+            const bool counts = inactive == engine::Inactive::Include ||
+                                (object.scene() ? child.isActiveInHierarchy() : child.isActiveSelf());
+            if (counts && self(self, child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return walk(walk, object);
+}
+
 /// Whether anything of it is drawn: a spot that only the room editor shows lies on the floor unseen.
 bool isDrawn(const InteractableObjectBaseInit& init) {
-    return std::ranges::any_of(init.sceneObject().componentsInChildren<engine::Renderer>(),
-                               [](const engine::Renderer* renderer) { return renderer->isEnabled(); });
+    return anyRendererIn(init.sceneObject(), engine::Inactive::Skip,
+                         [](const engine::Renderer& renderer) { return renderer.isEnabled(); });
 }
 
 /// Whether anything of it would be drawn once it is switched on, as it is with its floor or as the view comes near.
@@ -86,16 +112,16 @@ bool isDrawnWhenOn(const InteractableObjectBaseInit& init) {
     if (object.isActiveInHierarchy()) {
         return isDrawn(init);
     }
-    const auto isShownWithIt = [&object](const engine::Renderer* renderer) {
-        for (const engine::SceneObject* part = &renderer->sceneObject(); part && part != &object;
+    const auto isShownWithIt = [&object](const engine::Renderer& renderer) {
+        for (const engine::SceneObject* part = &renderer.sceneObject(); part && part != &object;
              part = part->parent()) {
             if (!part->isActiveSelf()) {
                 return false;
             }
         }
-        return renderer->isEnabled();
+        return renderer.isEnabled();
     };
-    return std::ranges::any_of(object.componentsInChildren<engine::Renderer>(engine::Inactive::Include), isShownWithIt);
+    return anyRendererIn(object, engine::Inactive::Include, isShownWithIt);
 }
 
 /// Whether `lying` is drawn whenever the place `at`, the surface where a thing lands, is shown: it is on, or it is in

@@ -35,6 +35,18 @@ float centerXOf(const Init& obj) {
     return obj.currentSortingData().WorldPosForCollisionCenter2D(obj.transform()).x;
 }
 
+/// Notes what the centre now depends on, and whether that has changed since it was last noted. The centre is mirrored
+/// with everything that holds the object, and asking each of those for its scale, for every object of a segment in
+/// every frame, was much of a frame on a crowded floor; the transform's change stamp tells when any of it has moved.
+bool centerMayHaveMoved(ObjectCullingManager::ObjectState& state) {
+    const std::uint64_t stamp = state.obj->transform().changeStamp();
+    const float offset = state.obj->currentSortingData().localCollisionCenterOffset().x;
+    const bool same = stamp == state.placeStamp && offset == state.centerOffsetX;
+    state.placeStamp = stamp;
+    state.centerOffsetX = offset;
+    return !same;
+}
+
 /// Whether any index of `range` has a segment.
 bool reachesASegment(ObjectCullingManager::SegmentRange range) {
     constexpr int MOST = ObjectCullingManager::MAX_SEGMENT_SIZE;
@@ -215,6 +227,7 @@ void ObjectCullingManager::UpdateObject(InteractableObjectBaseInit& obj, bool re
         ObjectState& state = _objects[obj];
         state.obj = obj;
         state.extents = std::max(obj.currentSortingData().collisionSize().x + 1, 2.f);
+        centerMayHaveMoved(state);
         state.positionX = centerXOf(obj);
         const SegmentRange range = SegmentRange::around(state.positionX, state.extents);
         if (range.first < -MAX_SEGMENT_SIZE || range.last > MAX_SEGMENT_SIZE) {
@@ -304,6 +317,9 @@ ObjectCullingManager::Segment& ObjectCullingManager::GetSegmentOrCreate(int inde
 }
 
 void ObjectCullingManager::follow(ObjectState& state) {
+    if (!centerMayHaveMoved(state)) {
+        return;
+    }
     const float x = centerXOf(*state.obj);
     if (x == std::exchange(state.positionX, x)) {
         return;

@@ -61,6 +61,9 @@ public:
         /// Half its width with a margin, fixed when it is registered.
         float extents = 0;
         float positionX = 0;
+        /// What `positionX` was worked out from: the transform's change stamp, never 0, and the footprint's centre.
+        std::uint64_t placeStamp = 0;
+        float centerOffsetX = 0;
     };
 
     struct Args {

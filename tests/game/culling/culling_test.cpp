@@ -115,6 +115,25 @@ TEST_F(CullingTest, OnlyWhatIsOffForLyingOutOfTheViewIsInTheWorldThoughNotDrawn)
     EXPECT_FALSE(culling().IsOffOnlyOutOfView(object("kite")));
 }
 
+// What lies on something else follows it in and out of the view as it is carried, though nothing of its own changes.
+TEST_F(CullingTest, AThingOnATableFollowsTheTableInAndOutOfTheView) {
+    open(R"({"Table": {"extends": "test/table", "position": [-5, -2.5]}})");
+    spawn("ball", {-5, 0});
+    ASSERT_TRUE(object("ball").IsSnappedToSurface());
+    ASSERT_TRUE(object("ball").sceneObject().isWithin(object("Table").sceneObject()));
+    // The view and its margin now end at x = 2.6.
+    lookAt(-7);
+    step(120);
+    ASSERT_TRUE(isOn("ball"));
+
+    engine::Transform& table = object("Table").transform();
+    for (const auto& [x, on] : {std::pair{9.f, false}, std::pair{-4.f, true}, std::pair{12.f, false}}) {
+        table.setPosition({x, GROUND_Y, 0});
+        step(120);
+        EXPECT_EQ(isOn("ball"), on) << "with the table at x = " << x;
+    }
+}
+
 // The settle that the view's ride to another floor brings, where something waits to land, leaves on a thing of that
 // floor that lies beyond every segment.
 TEST_F(CullingTest, AThingBeyondEverySegmentStaysOnAsTheViewComesToItsFloor) {

@@ -34,11 +34,23 @@ bool NamedSlots::holds(int slot) const {
     return std::ranges::find(_indices, slot) != _indices.end();
 }
 
+const Matrix4& NamedSlots::toOwn(const Transform& own) const {
+    const Transform& skeleton = _skeleton->transform();
+    const Bringing now{own.serial(), own.changeStamp(), skeleton.serial(), skeleton.changeStamp()};
+    // A serial is never given twice, and only what has gone has none.
+    if (now.own == 0 || now.skeleton == 0 || now.own != _bringing.own || now.ownStamp != _bringing.ownStamp ||
+        now.skeleton != _bringing.skeleton || now.skeletonStamp != _bringing.skeletonStamp) {
+        _bringing = now;
+        _bringing.toOwn = own.worldToLocal() * skeleton.localToWorld();
+    }
+    return _bringing.toOwn;
+}
+
 Option<DrawnExtent> NamedSlots::drawnIn(const Transform& own) const {
     if (!_skeleton || !_found) {
         return None;
     }
-    const Matrix4 toOwn = own.worldToLocal() * _skeleton->transform().localToWorld();
+    const Matrix4& toOwn = this->toOwn(own);
     const SkeletonMesh& mesh = _skeleton->mesh();
     Vector2 low(INFINITY);
     Vector2 high(-INFINITY);

@@ -39,9 +39,22 @@ public:
     Option<DrawnExtent> drawnIn(const Transform& own) const;
 
 private:
+    /// What brings the skeleton's space into that of the object asked about, and what it was worked out from: both
+    /// transforms, by serial, and their change stamps. Worked out afresh, it walks up both of them, after every frame.
+    struct Bringing {
+        std::uint64_t own = 0;
+        std::uint64_t ownStamp = 0;
+        std::uint64_t skeleton = 0;
+        std::uint64_t skeletonStamp = 0;
+        Matrix4 toOwn{1};
+    };
+
+    const Matrix4& toOwn(const Transform& own) const;
+
     Handle<WorldSkeleton> _skeleton;
     std::vector<int> _indices;
     bool _found = false;
+    mutable Bringing _bringing;
 };
 
 /// A component that, after each frame, follows what the slots that it names draw on the skeleton above its object.

@@ -6917,7 +6917,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorStripBeyondTheEndPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-class RoomEditorWallEndsPlayTest : public HomesWallThingsPlayTest {};
+class RoomEditorWallEndsPlayTest : public HomesWallThingsPlayTest {
+protected:
+    // Where the current floor's chain of walls ends at the right, and where its right border stands.
+    static float rightEndOfTheWalls() {
+        float end = std::numeric_limits<float>::lowest();
+        for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
+            const Handle<Init>& piece = state.holderData.snapperObject;
+            if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
+                end = std::max(end, wall->rightSideBottomTr().position().x);
+            }
+        }
+        return end;
+    }
+    static float rightBorderOfTheFloor() {
+        return commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
+    }
+};
 
 // A picture and a clock carried in the room editor to a wall at either end of every floor of Home and of the new
 // house, at the very end and a little way in, low and high up, come to rest wholly between the floor's borders and
@@ -7039,19 +7055,8 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenIt
 TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItAndStaysInSight) {
     const Vector2 size = screenSize();
     const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
-    const auto chainEnd = [] {
-        float end = std::numeric_limits<float>::lowest();
-        for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
-            const Handle<Init>& piece = state.holderData.snapperObject;
-            if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
-                end = std::max(end, wall->rightSideBottomTr().position().x);
-            }
-        }
-        return end;
-    };
-    const auto border = [] {
-        return commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
-    };
+    const auto chainEnd = rightEndOfTheWalls;
+    const auto border = rightBorderOfTheFloor;
     const auto brickWall = []() -> Option<Rect> {
         const engine::SceneObject* piece =
             commonArgs().floorManager->currentFloor().backing().sceneObject().find("Backdrop/Shell/RightWall");
@@ -7137,19 +7142,8 @@ TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItA
 TEST_P(RoomEditorWallEndsPlayTest, AnOlderSaveOfAWidenedWallLoadsWithTheBorderAtTheWallsEnd) {
     constexpr float WIDER = 4;
     const Vector2 size = screenSize();
-    const auto chainEnd = [] {
-        float end = std::numeric_limits<float>::lowest();
-        for (const SnappedState& state : commonArgs().currentWholeFloorRx().value()->currentlySnapped().value()) {
-            const Handle<Init>& piece = state.holderData.snapperObject;
-            if (const auto wall = piece ? piece->GetProperty<RoomEditorWall>() : nullptr) {
-                end = std::max(end, wall->rightSideBottomTr().position().x);
-            }
-        }
-        return end;
-    };
-    const auto border = [] {
-        return commonArgs().floorManager->currentFloor().floorBorders().rightBorder->position().x;
-    };
+    const auto chainEnd = rightEndOfTheWalls;
+    const auto border = rightBorderOfTheFloor;
     const auto brickWall = [] {
         const engine::SceneObject* piece =
             commonArgs().floorManager->currentFloor().backing().sceneObject().find("Backdrop/Shell/RightWall");

@@ -111,6 +111,13 @@ Inits unsnapWhatStays(const Inits& onTheFloor) {
     return staying;
 }
 
+/// Asks for the whole scene to be laid out again, as after a move that no landing made.
+void askForASort(const InteractableObjectBaseInit& moved) {
+    if (const CommonArgs commonArgs = moved.maybeCommonArgs(); commonArgs && commonArgs->sortingEventHandler) {
+        commonArgs->sortingEventHandler->Sort();
+    }
+}
+
 /// Stands on the floor as a piece of furniture, which other furniture keeps clear of.
 bool isFurniture(const InteractableObjectBaseInit& object) {
     return object.backing().surfaceCutoutsBehavior() == SurfaceCutoutsBehavior::ItemsLikeBigFurniture;
@@ -171,6 +178,7 @@ void keepClearOfFurniture(InteractableObjectBaseInit& piece) {
     // in front of what stands just behind that edge.
     const Vector2 foot = piece.localOffsetForSorting() * XY(piece.getTransform().GetScaleForXFlipping());
     piece.SetLocalSortingPosition({XY(piece.localPosition()) + foot, piece.transform().parent()});
+    askForASort(piece);
 }
 
 /// She stands with her pivot at `place` on the floor, drawn where her feet now touch it, as where a fall leaves her.
@@ -179,6 +187,7 @@ void standAt(InteractableObjectBaseInit& standing, Vector2 place) {
     const Vector2 feet =
         place + standing.localOffsetForSorting() * Vector2(standing.getTransform().GetWorldScaleForXFlipping());
     standing.SetLocalSortingPosition(SortingPosition::InferParentFromWp(standing.transform(), Vector3(feet, 0)));
+    askForASort(standing);
 }
 
 /// Somebody who stood where the preset stands a piece of furniture, as at the back of the empty floor where the
@@ -234,17 +243,13 @@ Inits notGoing(const Inits& objects, const Handle<ObjectResolver>& resolver) {
     return left;
 }
 
-/// Each thing is drawn where it has come to rest before the next one falls. Where a thing lands, what lies there is
-/// told apart by the order in which it is drawn, which is otherwise brought up to date only as the frame ends: the
-/// boots that fell first from the cubby's shelf were still drawn where the shelf had held them, behind the bed that the
-/// preset stood there, and so taken for hidden already, and the sundress that fell after them lay over them wholly.
-void fall(const Inits& objects, SortingManager* sorting) {
+/// Each falls in turn. The sorting manager draws each where it has come to rest before the next one lands: the boots
+/// that fell first from the cubby's shelf, still drawn where the shelf had held them, behind the bed that the preset
+/// stood there, were taken for hidden already, and the sundress that fell after them lay over them wholly.
+void fall(const Inits& objects) {
     for (const Handle<InteractableObjectBaseInit>& object : objects) {
         if (object && !object->wasDestroyed()) {
             object->TryFalling(FALL_BACK);
-            if (sorting) {
-                sorting->SortGroupsV2();
-            }
         }
     }
 }
@@ -588,7 +593,7 @@ std::vector<Handle<InteractableObjectBaseInit>> RoomEditorWholeFloor::clear(
 }
 
 void RoomEditorWholeFloor::ClearFloorAndFall(const PostLoadInitCommonArgs& args) {
-    fall(ClearFloor(args), args.sortingManager.get());
+    fall(ClearFloor(args));
 }
 
 std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(const PostLoadInitCommonArgs& args) {
@@ -601,7 +606,7 @@ std::vector<SaveDataPtr> RoomEditorWholeFloor::GetSaveDatasForThisFloorOnly(cons
             records.push_back(holder->CreateSaveData());
         }
     }
-    fall(staying, args.sortingManager.get());
+    fall(staying);
 
     int counter = 0;
     return Spawning::GenerateNewIds(
@@ -668,7 +673,7 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
                     falling.push_back(object);
                 }
             }
-            fall(falling, sorting.get());
+            fall(falling);
             for (const Handle<InteractableObjectBaseInit>& object : falling) {
                 if (object && !object->wasDestroyed()) {
                     keepClearOfFurniture(*object);
@@ -676,11 +681,11 @@ void RoomEditorWholeFloor::LoadSaveDatasForThisFloorOnly(const PostLoadInitCommo
             }
             for (const Handle<InteractableObjectBaseInit>& object : falling) {
                 if (object && !object->wasDestroyed()) {
-                    stepIntoSight(*object);
-                    // The next one who steps out sees her where she now stands.
+                    // She sees what has fallen, and whoever has stepped out before her, where each now is.
                     if (sorting) {
-                        sorting->SortGroupsV2();
+                        sorting->SortIfAskedFor();
                     }
+                    stepIntoSight(*object);
                 }
             }
             // Once all is drawn where it now stands.

@@ -72,6 +72,12 @@ SortingManager::SortingManager(SortingManagerArgs args) : _args(std::move(args))
             logFailureOf([this] { SortGroupsV2(); });
         }
     });
+    // Noted at once, for a landing later in the frame; the sort itself still follows the frame.
+    events.onSort.Subscribe(_tracker, [this] {
+        if (!_args.isLoadingSave.value()) {
+            _sortAskedFor = true;
+        }
+    });
     events.onEndInteraction.Subscribe(_tracker,
                                       [this](const EndInteractionData& data) { logFailureOf([&] { Drop(data); }); });
     events.onPickUp.Subscribe(
@@ -113,7 +119,14 @@ void SortingManager::PickUp(InteractableObjectBaseInit& init) {
     }
 }
 
+void SortingManager::SortIfAskedFor() {
+    if (_sortAskedFor && !_args.isLoadingSave.value()) {
+        SortGroupsV2();
+    }
+}
+
 void SortingManager::SortGroupsV2() {
+    _sortAskedFor = false;
     const FloorManagerInit& floors = *_args.floorManager;
     const Camera& camera = _args.cameraController->MainCamera();
     float z = camera.transform().position().z + camera.farClip() - SortingHelpers::DEPTH_PADDING;

@@ -49,6 +49,11 @@ public:
 
     /// Lays out the whole scene now. Ask `SortingEventHandler` instead.
     void SortGroupsV2();
+    /// Lays out the whole scene now if a sort has been asked for since the last one, as what tells by the draw order
+    /// what already hides what must first have it: things that come to rest one after another within a frame, as
+    /// those that a floor's layout, the bin or a shelf that is taken away lets fall, are otherwise drawn where they
+    /// stood before until the frame ends, and the next to land takes one that lies in sight for one hidden already.
+    void SortIfAskedFor();
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 
@@ -127,6 +132,8 @@ private:
     Handle<ObjectCullingManager> _culling;
     Handle<InteractableObjectBaseInit> _parallax;
     Option<float> _lastZAfterSortingEverything;
+    /// A sort has been asked for since the last one was made, outside the loading of a save.
+    bool _sortAskedFor = false;
     /// What has been let go out of a floor, with that floor, until it lands.
     std::vector<std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>> _floorsLeft;
     /// What is being put in its place, while it falls there.

@@ -417,6 +417,9 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (init.doNotSort()) {
         return;
     }
+    // Where it lands is told by what is drawn in front of what there: what landed before it in this frame is drawn
+    // where it now lies.
+    SortIfAskedFor();
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself

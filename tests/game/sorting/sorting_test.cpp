@@ -261,6 +261,21 @@ TEST_F(LandingTest, ItFallsPastAShelfWhereSomethingInFrontHidesIt) {
     EXPECT_EQ(drop({3, 2}), "Shelf");
 }
 
+// The crate has come down in front of the shelf within this frame, where it stands, and it is still drawn where it lay
+// before, behind the shelf: the toy let go over the shelf there in the same frame meets the shelf hidden by the crate
+// where the crate is now drawn, and falls past it, as a frame later. Judged by the draw order of the frame before, it
+// came to lie on the shelf behind the crate.
+TEST_F(LandingTest, WhatCameDownEarlierInTheFrameHidesTheShelfWhereItNowStands) {
+    openWith({toy, shelf("Shelf", {2, -2}), thing("Crate", {3, -2.3f}, R"("Draggable": {})", R"("scale": [1, 2.5],)")});
+    InteractableObjectBaseInit& crate = object("Crate");
+    const float shelfDepth = object("Shelf").position3D().z;
+    ASSERT_LT(crate.position3D().z, shelfDepth);
+    crate.getTransform().SetPositionZ(shelfDepth + 0.5f);
+    commonArgs().sortingEventHandler->Sort();
+    EXPECT_EQ(drop({3, 2}), "Ground");
+    EXPECT_LT(crate.position3D().z, shelfDepth);
+}
+
 TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsThereAndNotInTheCart) {
     // The cart stands at the ground's front edge and reaches back past where the toy is let go, below the cart's bed;
     // the ground keeps the stretch under the cart and around it clear, so that the toy is fitted beside it, in sight.

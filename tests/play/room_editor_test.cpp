@@ -69,6 +69,7 @@
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
 #include "game/snapping/snapping.h"
+#include "game/snapping/visit.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
@@ -8100,7 +8101,7 @@ class RoomEditorLandingInSightPlayTest : public RoomEditorPlayTest {
 protected:
     static Bounds boxOf(const Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()); }
     /// How much of it the things drawn in front of it leave in sight.
-    static float shownShare(const Init& thing) {
+    static float shownShare(const Init& thing, std::vector<std::string>* names = nullptr) {
         const Bounds box = boxOf(thing);
         std::vector<Bounds> before;
         for (const Handle<Init>& other : commonArgs().resolver->initToHolder() | std::views::keys) {
@@ -8114,9 +8115,69 @@ protected:
             if (near.min().x < box.max().x && near.max().x > box.min().x && near.min().y < box.max().y &&
                 near.max().y > box.min().y) {
                 before.push_back(near);
+                if (names) {
+                    names->push_back(format("{} at {}", other->name(), other->position2D()));
+                }
             }
         }
         return shownOf(box, before);
+    }
+    /// How much of it is seen on the screen: of the points of a grid over its pictures at which one of them shows, the
+    /// share at which no picture drawn in front of that one shows. A footprint may fall short of the pictures.
+    static float seenShare(const Init& thing) {
+        std::vector<const engine::SpriteRenderer*> own;
+        std::vector<const engine::SpriteRenderer*> others;
+        for (const engine::SpriteRenderer* renderer : app().scenes().components<engine::SpriteRenderer>()) {
+            if (renderer->isActiveAndEnabled() && renderer->sprite() && renderer->color().a > 0) {
+                (kit::IsParentOf(&renderer->transform(), &thing.transform()) ? own : others).push_back(renderer);
+            }
+        }
+        Option<Rect> drawn;
+        for (const engine::SpriteRenderer* renderer : own) {
+            const Rect rect = renderer->bounds().rect();
+            drawn =
+                drawn ? Rect::fromMinMax(glm::min(drawn->min(), rect.min()), glm::max(drawn->max(), rect.max())) : rect;
+        }
+        if (!drawn) {
+            return 0;
+        }
+        constexpr int STEPS = 24;
+        int shows = 0;
+        int seen = 0;
+        for (int column = 0; column < STEPS; ++column) {
+            for (int row = 0; row < STEPS; ++row) {
+                const Vector2 point =
+                    drawn->min() + drawn->size() * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS);
+                const engine::SpriteRenderer* front = nullptr;
+                for (const engine::SpriteRenderer* renderer : own) {
+                    if (renderer->bounds().rect().contains(point) && renderer->showsAt(point, false) &&
+                        (!front || drawOrderOf(*front).isBehind(drawOrderOf(*renderer)))) {
+                        front = renderer;
+                    }
+                }
+                if (!front) {
+                    continue;
+                }
+                ++shows;
+                seen += std::ranges::none_of(others, [&](const engine::SpriteRenderer* other) {
+                    return other->bounds().rect().contains(point) &&
+                           drawOrderOf(*front).isBehind(drawOrderOf(*other)) && other->showsAt(point, true);
+                });
+            }
+        }
+        return shows == 0 ? 0 : static_cast<float>(seen) / static_cast<float>(shows);
+    }
+    /// What lies on the piece or on its parts, each by its id, without the parts themselves.
+    static std::vector<std::string> lyingOn(Init& piece) {
+        std::vector<std::string> ids;
+        RunActionOnThisAndAllSnappedObjectsRecursive(piece, [&](Init& object) {
+            const auto id = object.objectId().AsSpawnableObjectId();
+            if (&object != &piece && id && object.objectLocation().GetLocationType() != LocationType::NestedObject) {
+                ids.push_back(id->v);
+            }
+            return VisitResult::Continue;
+        });
+        return ids;
     }
     /// With the editor closed and the view on it: it is at least half in sight, and a finger that comes down where it
     /// reaches it takes it up.
@@ -8124,7 +8185,10 @@ protected:
         SCOPED_TRACE(std::string(id));
         Init& it = thing(id);
         lookAt(it.position2D().x);
-        EXPECT_GE(shownShare(it), 0.5f) << "it lies at " << format("{}", it.position2D());
+        std::vector<std::string> before;
+        EXPECT_GE(shownShare(it, &before), 0.5f)
+            << "it lies at " << format("{}", it.position2D()) << " behind " << testing::PrintToString(before);
+        EXPECT_GE(seenShare(it), 0.5f) << "its pictures are hidden at " << format("{}", it.position2D());
         const Option<Vector2> press = reachOf(it.getTransform().sceneObject());
         ASSERT_TRUE(press) << "no finger reaches it at " << format("{}", it.position2D());
         player.down(0, *press);
@@ -8176,6 +8240,44 @@ TEST_P(RoomEditorLandingInSightPlayTest, WhatTheBedOfTheFurnishedUpperFloorTakes
     ASSERT_FALSE(isEditorOpen());
     expectSeenAndTaken(SUNDRESS);
     expectSeenAndTaken(BOOTS);
+}
+
+// Home's empty layout takes away the furniture of its ground floor and of its attic: what lay on the coffee table, and
+// on the toy shelf's three shelves and the play table, falls onto the bare floor with the rest, each thing after the
+// one before it, and each of those is found in play at least half in sight and taken by a finger.
+TEST_P(RoomEditorLandingInSightPlayTest, WhatTheEmptyLayoutOfHomeLetsFallIsFoundInSight) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> floors{
+        {"HomeGroundFloor", {"living_room/coffee_table"}},
+        {"HomeAttic", {"playroom/toy_shelf", "playroom/play_table"}}};
+    showMap();
+    for (const auto& [floor, pieces] : floors) {
+        SCOPED_TRACE(floor);
+        openTheEditorOn(floor);
+        std::vector<std::string> held;
+        for (const char* address : pieces) {
+            for (const auto& [id, piece] : spawnedOf(address)) {
+                std::ranges::copy(lyingOn(*piece), std::back_inserter(held));
+            }
+        }
+        ASSERT_GE(held.size(), 3u);
+        tapNamed("TopLeft/Presets", 60);
+        tapNamed("Panel/Empty", 120);
+        for (const char* address : pieces) {
+            ASSERT_TRUE(spawnedOf(address).empty()) << address;
+        }
+        tapNamed("Exit", 90);
+        ASSERT_FALSE(isEditorOpen());
+        if (const char* folder = std::getenv("DV_PICTURES")) {
+            lookAt(thing(held.front()).position2D().x);
+            player.shot(std::filesystem::path(folder) /
+                        format("{}_emptied_{}x{}.png", floor, GetParam().x, GetParam().y));
+        }
+        for (const std::string& id : held) {
+            EXPECT_TRUE(IsSnappedToSomething(thing(id))) << id << " lies on nothing";
+            expectSeenAndTaken(id);
+        }
+        leave();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorLandingInSightPlayTest,

@@ -2,6 +2,7 @@
 
 #include "game/sorting/sorting_manager.h"
 
+#include "core/async/task.h"
 #include "core/collections/pooled.h"
 #include "core/reactive/changes.h"
 #include "engine/render/camera.h"
@@ -321,6 +322,7 @@ void SortingManager::settle(FloorInit& floor) {
     // counters there: what lands by itself finds them as it does on a floor that is loaded in view, not the floor
     // below them.
     const auto land = [&] {
+        const Finally settled([this, was = std::exchange(_settling, true)] { _settling = was; });
         for (const InitHandle& init : candidates) {
             if (isLoose(init)) {
                 landByItself(*init);
@@ -346,6 +348,7 @@ void SortingManager::SettleByItself(InteractableObjectBaseInit& init) {
         wholeFloor->RebuildIfDirty();
     }
     const auto land = [&] {
+        const Finally settled([this, was = std::exchange(_settling, true)] { _settling = was; });
         if (isLoose(self)) {
             landByItself(*self);
         }

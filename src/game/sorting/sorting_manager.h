@@ -134,6 +134,8 @@ private:
     Option<float> _lastZAfterSortingEverything;
     /// A sort has been asked for since the last one was made, outside the loading of a save.
     bool _sortAskedFor = false;
+    /// A floor's loose things are landing by themselves as it settles.
+    bool _settling = false;
     /// What has been let go out of a floor, with that floor, until it lands.
     std::vector<std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>> _floorsLeft;
     /// What is being put in its place, while it falls there.

@@ -418,8 +418,11 @@ void SortingManager::Drop(const EndInteractionData& data) {
         return;
     }
     // Where it lands is told by what is drawn in front of what there: what landed before it in this frame is drawn
-    // where it now lies.
-    SortIfAskedFor();
+    // where it now lies. What a floor lets settle as it loads lands where its record puts it, as the house was laid
+    // out, each thing by itself.
+    if (!_settling) {
+        SortIfAskedFor();
+    }
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself

@@ -37,6 +37,7 @@
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/surface.h"
 #include "game/triggers/trigger_forwarder.h"
@@ -1606,10 +1607,18 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
 }
 
 void RoomEditorWholeFloorRebuild::LetLooseObjectsFall() {
-    for (const Handle<InteractableObjectBaseInit>& object : looseObjects) {
-        if (object && !object->wasDestroyed()) {
-            object->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+    const auto fall = [&] {
+        for (const Handle<InteractableObjectBaseInit>& object : looseObjects) {
+            if (object && !object->wasDestroyed()) {
+                object->TryFalling({.fallIfNoDraggable = true, .ignoreCharacterSelection = true});
+            }
         }
+    };
+    // The floor's rooms are not handed over yet, and a sort now would lay out its walls and separators half made.
+    if (const Handle<SortingManager>& sorting = _commonArgs.sortingManager) {
+        sorting->KeepingTheOrderWhile(fall);
+    } else {
+        fall();
     }
 }
 

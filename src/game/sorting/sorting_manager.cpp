@@ -126,6 +126,11 @@ void SortingManager::SortIfAskedFor() {
     }
 }
 
+void SortingManager::KeepingTheOrderWhile(const std::function<void()>& falls) {
+    const Finally settled([this, was = std::exchange(_settling, true)] { _settling = was; });
+    falls();
+}
+
 void SortingManager::SortGroupsV2() {
     _sortAskedFor = false;
     const FloorManagerInit& floors = *_args.floorManager;

@@ -54,6 +54,9 @@ public:
     /// those that a floor's layout, the bin or a shelf that is taken away lets fall, are otherwise drawn where they
     /// stood before until the frame ends, and the next to land takes one that lies in sight for one hidden already.
     void SortIfAskedFor();
+    /// Runs `falls` with each landing in it taking the draw order as it stands, as a floor that is being rebuilt lets
+    /// what lay on its old pieces fall before the new ones are handed over, where a sort would find them half made.
+    void KeepingTheOrderWhile(const std::function<void()>& falls);
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 

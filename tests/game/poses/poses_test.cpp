@@ -18,6 +18,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/snapping.h"
+#include "game/sorting/sorting_manager.h"
 #include "services/bundles/bundle_cache.h"
 #include "support/game/character_test.h"
 #include "support/services/services_test.h"
@@ -296,6 +297,9 @@ TEST_F(PosesTest, AnEmotionThatTheSkinsShowMarksThemWhenItComesAndWhenItGoes) {
     play("wave", "ball");
     runtime().emotionsThatAffectsSkins.insert(asset("wave"));
     const auto marksSkins = [&](const std::function<void()>& change) {
+        // A landing sorts first what was moved before it in the frame, and a person sorted is drawn in her skins as
+        // they are then: what was moved before the change is sorted before it, so that the change's own mark stays.
+        commonArgs().sortingManager->SortIfAskedFor();
         doll().skinsAreDirty = false;
         change();
         return doll().skinsAreDirty;

@@ -19,6 +19,7 @@
 #include "game/saving/spawning.h"
 #include "game/snapping/object_group.h"
 #include "game/snapping/object_queries.h"
+#include "game/snapping/visit.h"
 #include "game/sorting/room_layers.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
@@ -77,6 +78,7 @@ SortingManager::SortingManager(SortingManagerArgs args) : _args(std::move(args))
     events.onSort.Subscribe(_tracker, [this] {
         if (!_args.isLoadingSave.value()) {
             _sortAskedFor = true;
+            _orderUnknown = _orderUnknown || !_askingAfterLanding;
         }
     });
     events.onEndInteraction.Subscribe(_tracker,
@@ -126,6 +128,29 @@ void SortingManager::SortIfAskedFor() {
     }
 }
 
+bool SortingManager::SortBeforeComparing(std::span<const InteractableObjectBaseInit* const> compared) const {
+    if (!_sortAskedFor || _settling || _args.isLoadingSave.value()) {
+        return false;
+    }
+    if (!_orderUnknown && std::ranges::none_of(compared, [this](const InteractableObjectBaseInit* object) {
+            return object && _landedSinceSort.contains(object);
+        })) {
+        return false;
+    }
+    const_cast<SortingManager*>(this)->SortGroupsV2();
+    return true;
+}
+
+void SortingManager::askForASortAfterLanding(InteractableObjectBaseInit& landed) {
+    // What lies on it, sits in it or is held by it comes down with it.
+    RunActionOnThisAndAllSnappedObjectsRecursive(landed, [this](InteractableObjectBaseInit& moved) {
+        _landedSinceSort.insert(&moved);
+        return VisitResult::Continue;
+    });
+    const Finally asked([this, was = std::exchange(_askingAfterLanding, true)] { _askingAfterLanding = was; });
+    _args.sortingEventHandler->Sort();
+}
+
 void SortingManager::KeepingTheOrderWhile(const std::function<void()>& falls) {
     const Finally settled([this, was = std::exchange(_settling, true)] { _settling = was; });
     falls();
@@ -133,6 +158,8 @@ void SortingManager::KeepingTheOrderWhile(const std::function<void()>& falls) {
 
 void SortingManager::SortGroupsV2() {
     _sortAskedFor = false;
+    _orderUnknown = false;
+    _landedSinceSort.clear();
     const FloorManagerInit& floors = *_args.floorManager;
     const Camera& camera = _args.cameraController->MainCamera();
     float z = camera.transform().position().z + camera.farClip() - SortingHelpers::DEPTH_PADDING;

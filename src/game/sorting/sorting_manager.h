@@ -5,6 +5,9 @@
 #include "game/sorting/landing.h"
 #include "game/sorting/sorting_event_handler.h"
 
+#include <span>
+#include <unordered_set>
+
 namespace dv::game {
 
 class FloorInit;
@@ -57,6 +60,14 @@ public:
     /// Runs `falls` with each landing in it taking the draw order as it stands, as a floor that is being rebuilt lets
     /// what lay on its old pieces fall before the new ones are handed over, where a sort would find them half made.
     void KeepingTheOrderWhile(const std::function<void()>& falls);
+    /// Lays out the whole scene now where a landing is about to tell by the draw order which of `compared` hides which,
+    /// and that order may have changed for them since the last sort: one of them has landed since, or lies on what
+    /// has, or something else has asked for a sort, which does not say what it moved. What has not moved keeps its
+    /// place among the rest in a sort, so that a landing among things that lay still meanwhile has the order already,
+    /// and only the few that meet what came down before them in the frame pay for a sort. Says whether it sorted: the
+    /// depths read before then are those of the old order. The draw order is the scene's: a sort changes no answer of
+    /// the manager but through the depths that the landing reads.
+    bool SortBeforeComparing(std::span<const InteractableObjectBaseInit* const> compared) const;
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
 
@@ -135,8 +146,17 @@ private:
     Handle<ObjectCullingManager> _culling;
     Handle<InteractableObjectBaseInit> _parallax;
     Option<float> _lastZAfterSortingEverything;
+    /// Asks for a sort after a landing, noting what came down with the thing that landed, as it moved in the order.
+    void askForASortAfterLanding(InteractableObjectBaseInit& landed);
+
     /// A sort has been asked for since the last one was made, outside the loading of a save.
     bool _sortAskedFor = false;
+    /// Of those asked for since then, one did not come from a landing, which would have said what it moved.
+    bool _orderUnknown = false;
+    /// A landing is asking for a sort, and has noted what it moved.
+    bool _askingAfterLanding = false;
+    /// What has landed since the last sort, with all that it holds, each of which may have another place in the order.
+    std::unordered_set<const InteractableObjectBaseInit*> _landedSinceSort;
     /// A floor's loose things are landing by themselves as it settles.
     bool _settling = false;
     /// What has been let go out of a floor, with that floor, until it lands.

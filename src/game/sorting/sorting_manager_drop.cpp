@@ -417,12 +417,6 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (init.doNotSort()) {
         return;
     }
-    // Where it lands is told by what is drawn in front of what there: what landed before it in this frame is drawn
-    // where it now lies. What a floor lets settle as it loads lands where its record puts it, as the house was laid
-    // out, each thing by itself.
-    if (!_settling) {
-        SortIfAskedFor();
-    }
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself
@@ -698,7 +692,7 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
         return false;
     }
     if (!_args.disableSortingWhenDropped.value()) {
-        _args.sortingEventHandler->Sort();
+        askForASortAfterLanding(init);
     }
     if (_args.sortingEventHandler) {
         _args.sortingEventHandler->onStacked.Push(Handle(init));
@@ -723,7 +717,7 @@ void SortingManager::land(const EndInteractionData& data, ColliderPositionPair& 
         data.fallAction(position);
     }
     if (!_args.disableSortingWhenDropped.value()) {
-        _args.sortingEventHandler->Sort();
+        askForASortAfterLanding(*data.init);
     }
 }
 

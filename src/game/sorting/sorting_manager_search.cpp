@@ -113,9 +113,9 @@ bool overlapsEnough(const Bounds& blocker, const Bounds& surface) {
 
 class Search {
 public:
-    Search(const FloorManagerInit& floors, std::span<const LoosePiece> loose, InteractableObjectBaseInit& init,
-           const FallSearch& options)
-        : _floors(floors), _loose(loose), _init(init), _options(options) {}
+    Search(const SortingManager& sorting, const FloorManagerInit& floors, std::span<const LoosePiece> loose,
+           InteractableObjectBaseInit& init, const FallSearch& options)
+        : _sorting(sorting), _floors(floors), _loose(loose), _init(init), _options(options) {}
 
     /// The top of the lowest surface over the start of the fall that takes the object and reaches down below its top
     /// as far as the object's middle, if any.
@@ -487,10 +487,21 @@ private:
                 return false;
             }
         }
-        return overlapsEnough(blocker.bounds(), surface.bounds()) &&
-               blocker.transform().position().z < surface.transform().position().z;
+        if (!overlapsEnough(blocker.bounds(), surface.bounds())) {
+            return false;
+        }
+        const InteractableObjectBaseInit* const compared[] = {owner, ownerOfSurface(surface)};
+        _sorting.SortBeforeComparing(compared);
+        return blocker.transform().position().z < surface.transform().position().z;
     }
 
+    static const InteractableObjectBaseInit* ownerOfSurface(const Collider& collider) {
+        const auto* forwarder = collider.sceneObject().component<SurfaceForwarder>();
+        const Handle<Surface> surface = forwarder ? forwarder->GetProperty() : nullptr;
+        return surface && surface->hasOwner() ? &surface->GetInit() : nullptr;
+    }
+
+    const SortingManager& _sorting;
     const FloorManagerInit& _floors;
     std::span<const LoosePiece> _loose;
     InteractableObjectBaseInit& _init;
@@ -502,7 +513,7 @@ private:
 Option<ColliderPositionPair> SortingManager::TryGetFallPosition(InteractableObjectBaseInit& init,
                                                                 const FallSearch& search) const {
     const LoosePieces loose = loosePiecesOf(search.floor ? *search.floor : _args.floorManager->currentFloor());
-    const Search rays(*_args.floorManager, loose, init, search);
+    const Search rays(*this, *_args.floorManager, loose, init, search);
     Option<ColliderPositionPair> landing;
     if (search.allowToRaycastForwards) {
         landing = rays.TryRaycast({search.pos, Vector2()});

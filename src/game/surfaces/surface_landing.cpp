@@ -31,6 +31,7 @@
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
 #include "game/sorting/drawn_cover.h"
+#include "game/sorting/sorting_manager.h"
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
@@ -598,6 +599,7 @@ public:
             found->push_back({lying, None, 0});
         }
         std::set<Handle<InteractableObjectBaseInit>> seen;
+        Pooled<std::vector<const InteractableObjectBaseInit*>> compared;
         for (std::size_t i = 0; i < found->size(); ++i) {
             const Handle<InteractableObjectBaseInit> lying = (*found)[i].lying;
             const int depth = (*found)[i].depth;
@@ -630,6 +632,7 @@ public:
             }
             // A thing on a piece of furniture is minded as one lying here: the book in the television stand's niche
             // came to lie mostly behind the cactus let go before the stand, where a finger no longer took it.
+            compared->push_back(lying.get());
             _lying.push_back({box,
                               ground,
                               lying->transform().position().z,
@@ -649,6 +652,14 @@ public:
                         found->push_back({on, ground, depth + 1});
                     }
                 }
+            }
+        }
+        // Which of them is drawn in front of which is told by the order as it is once all that has come down before
+        // in the frame is drawn where it lies.
+        if (const CommonArgs commonArgs = falling.maybeCommonArgs();
+            commonArgs && commonArgs->sortingManager && commonArgs->sortingManager->SortBeforeComparing(*compared)) {
+            for (std::size_t i = 0; i < _lying.size(); ++i) {
+                _lying[i].z = (*compared)[i]->transform().position().z;
             }
         }
         std::ranges::sort(_lying, {}, [](const Lying& lying) { return lying.box.min.x; });
@@ -1192,18 +1203,27 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
     if (!parts) {
         return boxes;
     }
-    // What is sorted after the part is drawn in front of it and of all that lies on it.
-    const float depth = part.transform().position().z;
+    std::vector<const InteractableObjectBaseInit*> seated{&part};
     for (const Handle<InteractableObjectBaseInit>& seat : parts->GetAllObjects()) {
         if (!seat || seat.get() == &part) {
             continue;
         }
         for (const Handle<ICustomSnapperHolder>& holder : seat->HasProperties<ICustomSnapperHolder>()) {
             for (const Handle<InteractableObjectBaseInit>& person : holder->TryGetSnappedInits()) {
-                if (person && mayHide(*person, falling) && person->transform().position().z < depth) {
-                    AddPictureBoxesOf(person->sceneObject(), boxes);
+                if (person && mayHide(*person, falling)) {
+                    seated.push_back(person.get());
                 }
             }
+        }
+    }
+    if (const CommonArgs commonArgs = falling.maybeCommonArgs(); commonArgs && commonArgs->sortingManager) {
+        commonArgs->sortingManager->SortBeforeComparing(seated);
+    }
+    // What is sorted after the part is drawn in front of it and of all that lies on it.
+    const float depth = part.transform().position().z;
+    for (const InteractableObjectBaseInit* person : std::span(seated).subspan(1)) {
+        if (person->transform().position().z < depth) {
+            AddPictureBoxesOf(person->sceneObject(), boxes);
         }
     }
     return boxes;

@@ -276,6 +276,39 @@ TEST_F(LandingTest, WhatCameDownEarlierInTheFrameHidesTheShelfWhereItNowStands) 
     EXPECT_LT(crate.position3D().z, shelfDepth);
 }
 
+// The crate comes down in front of the shelf within the frame, still drawn where it lay before, behind the shelf. The
+// ball let go far from both, over another shelf with a box in front of it, meets only what has lain still since the
+// last sort, and lands by the order as it stands, which stays until the frame ends: past that shelf too. The toy let go
+// over the first shelf meets the crate there, and lands by the order with the crate drawn where it now stands: it falls
+// past the shelf that the crate hides.
+TEST_F(LandingTest, OnlyALandingThatMeetsWhatCameDownEarlierInTheFrameSortsTheSceneFirst) {
+    openWith({toy, thing("Ball", {-5, GROUND_Y}, R"("Draggable": {})"), shelf("Far", {-7, -2}),
+              thing("Box", {-6, -2.3f}, R"("Draggable": {})", R"("scale": [1, 2.5],)"), shelf("Shelf", {2, -2}),
+              thing("Crate", {3, -2.3f}, R"("Draggable": {})", R"("scale": [1, 2.5],)")});
+    InteractableObjectBaseInit& crate = object("Crate");
+    InteractableObjectBaseInit& ball = object("Ball");
+    InteractableObjectBaseInit& toyThere = object("Toy");
+    for (auto [thing, place] : {std::pair{&toyThere, Vector2(3, 2)}, std::pair{&ball, Vector2(-6, 2)}}) {
+        thing->TrySurfaceUnsnap();
+        thing->getTransform().SetPosition2D(place);
+    }
+    step();
+    const float shelfDepth = object("Shelf").position3D().z;
+    crate.getTransform().SetPositionZ(shelfDepth + 0.5f);
+    crate.TryFalling({.immediately = true});
+    ASSERT_EQ(crate.IsSnappedToSurface()->GetInit().name(), "Ground");
+
+    ball.TryFalling({.immediately = true, .isUserAction = true});
+    ASSERT_TRUE(ball.IsSnappedToSurface());
+    EXPECT_EQ(ball.IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_EQ(crate.position3D().z, shelfDepth + 0.5f);
+
+    toyThere.TryFalling({.immediately = true, .isUserAction = true});
+    ASSERT_TRUE(toyThere.IsSnappedToSurface());
+    EXPECT_EQ(toyThere.IsSnappedToSurface()->GetInit().name(), "Ground");
+    EXPECT_LT(crate.position3D().z, shelfDepth);
+}
+
 TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsThereAndNotInTheCart) {
     // The cart stands at the ground's front edge and reaches back past where the toy is let go, below the cart's bed;
     // the ground keeps the stretch under the cart and around it clear, so that the toy is fitted beside it, in sight.

@@ -129,7 +129,7 @@ void SortingManager::SortIfAskedFor() {
 }
 
 bool SortingManager::SortBeforeComparing(std::span<const InteractableObjectBaseInit* const> compared) const {
-    if (!_sortAskedFor || _settling || _args.isLoadingSave.value()) {
+    if (!_landing || !_sortAskedFor || _settling || _args.isLoadingSave.value()) {
         return false;
     }
     if (!_orderUnknown && std::ranges::none_of(compared, [this](const InteractableObjectBaseInit* object) {

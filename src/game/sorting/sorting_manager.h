@@ -60,13 +60,15 @@ public:
     /// Runs `falls` with each landing in it taking the draw order as it stands, as a floor that is being rebuilt lets
     /// what lay on its old pieces fall before the new ones are handed over, where a sort would find them half made.
     void KeepingTheOrderWhile(const std::function<void()>& falls);
-    /// Lays out the whole scene now where a landing is about to tell by the draw order which of `compared` hides which,
-    /// and that order may have changed for them since the last sort: one of them has landed since, or lies on what
-    /// has, or something else has asked for a sort, which does not say what it moved. What has not moved keeps its
-    /// place among the rest in a sort, so that a landing among things that lay still meanwhile has the order already,
-    /// and only the few that meet what came down before them in the frame pay for a sort. Says whether it sorted: the
-    /// depths read before then are those of the old order. The draw order is the scene's: a sort changes no answer of
-    /// the manager but through the depths that the landing reads.
+    /// Lays out the whole scene now where a landing (`Drop`, `PutOnTheStackBelow`) is about to tell by the draw order
+    /// which of `compared` hides which, and that order may have changed for them since the last sort: one of them has
+    /// landed since, or lies on what has, or something else has asked for a sort, which does not say what it moved.
+    /// Outside a landing, as where what is picked up looks for the surface under it, the order stays as it stands
+    /// until the frame ends. What has not moved keeps its place among the rest in a sort, so that a landing among
+    /// things that lay still meanwhile has the order already, and only the few that meet what came down before them in
+    /// the frame pay for a sort. Says whether it sorted: the depths read before then are those of the old order. The
+    /// draw order is the scene's: a sort changes no answer of the manager but through the depths that the landing
+    /// reads.
     bool SortBeforeComparing(std::span<const InteractableObjectBaseInit* const> compared) const;
     /// The next free z in front of the scene; None before the first sort.
     Option<float> lastZAfterSortingEverything() const { return _lastZAfterSortingEverything; }
@@ -159,6 +161,9 @@ private:
     std::unordered_set<const InteractableObjectBaseInit*> _landedSinceSort;
     /// A floor's loose things are landing by themselves as it settles.
     bool _settling = false;
+    /// A landing is under way. What only asks where a thing would land, as what is carried looks for the surface under
+    /// it in the frame it is picked up, takes the order as it stands: it lands only later, by the order of that frame.
+    bool _landing = false;
     /// What has been let go out of a floor, with that floor, until it lands.
     std::vector<std::pair<Handle<const InteractableObjectBaseInit>, Handle<const FloorInit>>> _floorsLeft;
     /// What is being put in its place, while it falls there.

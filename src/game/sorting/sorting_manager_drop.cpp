@@ -20,6 +20,8 @@
 #include "game/snapping/snapping.h"
 #include "game/sorting/closest_ground.h"
 #include "game/sorting/sorting_manager.h"
+
+#include "core/async/task.h"
 #include "game/sorting/surface_outline.h"
 #include "game/surfaces/surface.h"
 #include "kit/scheduling/async.h"
@@ -417,6 +419,7 @@ void SortingManager::Drop(const EndInteractionData& data) {
     if (init.doNotSort()) {
         return;
     }
+    const Finally underWay([this, was = std::exchange(_landing, true)] { _landing = was; });
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself
@@ -614,6 +617,7 @@ bool SortingManager::PutOnTheStackBelow(InteractableObjectBaseInit& init, bool i
     if (init.IsSnappedToSurface() || init.hasSpecialLocation() || snapper->IsSnapped()) {
         return false;
     }
+    const Finally underWay([this, was = std::exchange(_landing, true)] { _landing = was; });
     const Option<ColliderPositionPair> landing =
         TryGetFallPosition(init, {.pos = startOfFall(init),
                                   .ignoreCharacterSelection = ignoreCharacterSelection,

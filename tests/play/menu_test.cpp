@@ -319,6 +319,30 @@ TEST_P(TitleCornersTest, TheButtonThatClearsTheSavesIsAsBigAsTheOtherCornerButto
         << reset.ToString() << " sticks out of the screen";
 }
 
+// The round buttons of the title and the map, which lie on canvases that shrink to fit a narrow screen, keep the size
+// of the corner buttons, and so of the HUD's, on every screen: at 1024x768 the disc of the map's way back was about 66
+// pixels across and that of the character editor's button about 72. Each is measured on its own screen, once it is in.
+TEST_P(TitleCornersTest, TheTitlesAndTheMapsRoundButtonsAreAsBigAsAFingerOnEveryScreen) {
+    const auto lines = [](const Rect& shape) { return shape.width * 720.f / static_cast<float>(GetParam().y); };
+    const auto check = [&](const std::string& button) {
+        SCOPED_TRACE(button);
+        const auto* object = app().scenes().findObject(button);
+        ASSERT_NE(object, nullptr);
+        const Rect shape = screenRectOf(object->requireComponent<engine::UiRect>());
+        EXPECT_GE(shape.width, 80.f);
+        EXPECT_GE(lines(shape), 80.f);
+        EXPECT_TRUE(player.reach(button));
+        EXPECT_TRUE(shape.xMin() >= 0 && shape.yMin() >= 0 && shape.xMax() <= static_cast<float>(GetParam().x) &&
+                    shape.yMax() <= static_cast<float>(GetParam().y))
+            << shape.ToString() << " sticks out of the screen";
+    };
+    play("wait 90 \n dismiss IntroPrivacyPopup/Window/Close \n until Play \n wait 150");
+    check("CharacterMenu");
+    check("Corner/Reset");
+    play("tap Play \n until BackToTitle \n wait 60");
+    check("BackToTitle");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TitleCornersTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1920, 1080),
                                            Vector2Int(2560, 1080)),

@@ -2,6 +2,7 @@
 #include "engine/loop/workers.h"
 #include "support/engine/app_test.h"
 
+#include <cmath>
 #include <thread>
 
 namespace dv::engine {
@@ -59,6 +60,31 @@ TEST_F(ApplicationTest, AStallDoesNotMakeTheGameLeap) {
     step();
     EXPECT_FLOAT_EQ(clocks().gameTime(), Clocks::LONGEST_FRAME_SECONDS);
     EXPECT_EQ(clocks().unixSeconds(), before + 30);
+}
+
+TEST_F(ApplicationTest, ASlowFrameRunsNoMoreFixedStepsThanTheLongestFrameHoldsAndLeavesNoDebtBehind) {
+    int steps = 0;
+    const FrameHook count = app().addHook(Phase::FixedStep, [&] { ++steps; });
+    const auto stepsOfAFrame = [&](double seconds) {
+        timeSource().setFrameSeconds(seconds);
+        steps = 0;
+        step();
+        return steps;
+    };
+    // However long the frames take, each runs the steps of the longest frame at most, with what was left of a step
+    // before it, so a device that cannot keep up slows the game down rather than falling further behind each frame.
+    const int most = static_cast<int>(std::ceil(Clocks::LONGEST_FRAME_SECONDS / Clocks::FIXED_STEP_SECONDS));
+    for (const double seconds : {30.0, 2.0, 0.5, 30.0, 600.0}) {
+        const int ran = stepsOfAFrame(seconds);
+        EXPECT_LE(ran, most) << seconds;
+        EXPECT_GE(ran, most - 1) << seconds;
+    }
+    // The frames that follow at the normal pace run one step or none, as they did before the stalls.
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_LE(stepsOfAFrame(1.0 / Clocks::FRAMES_PER_SECOND), 1) << frame;
+    }
+    EXPECT_LE(clocks().fixedTime(), clocks().gameTime());
+    EXPECT_GT(clocks().fixedTime() + Clocks::FIXED_STEP_SECONDS, clocks().gameTime());
 }
 
 TEST_F(ApplicationTest, LocalsAreMadeOnceAndGoInReverseOrder) {

@@ -52,5 +52,30 @@ TEST_F(GrownUpsPlayTest, FromTheFirstStartThroughTheGateAndOutByTheBackKey) {
     EXPECT_TRUE(app().isQuitting());
 }
 
+TEST_F(GrownUpsPlayTest, TheBackKeyClosesThePopupInFrontAndAsksToLeaveOnlyWithNoneOpen) {
+    // The welcome of a first start goes as its close button would take it, and does not come again.
+    play("until Window/Close \n wait 30 \n back \n wait 120");
+    EXPECT_FALSE(PopupManager::Instance()->maybeCurrentPopup());
+    EXPECT_FALSE(player.reach("Leave"));
+    play("until Play");
+    restart();
+    play("until Play \n wait 120");
+    EXPECT_FALSE(PopupManager::Instance()->maybeCurrentPopup());
+
+    // The question whether to clear the saves is answered no, and the policy page is left, each by one press.
+    for (const std::string_view opening : {"tap Reset", "tap IntroPrivacyPolicyButton/Button"}) {
+        play(std::string(opening) + " \n wait 120");
+        EXPECT_TRUE(PopupManager::Instance()->maybeCurrentPopup()) << opening;
+        play("back \n wait 120");
+        EXPECT_FALSE(PopupManager::Instance()->maybeCurrentPopup()) << opening;
+        EXPECT_FALSE(player.reach("Leave")) << opening;
+        EXPECT_TRUE(player.reach("Play")) << opening;
+    }
+
+    // With nothing open the back key asks whether to leave.
+    play("back \n wait 60 \n until Leave \n tap Stay \n wait 60 \n until Play");
+    EXPECT_FALSE(app().isQuitting());
+}
+
 } // namespace
 } // namespace dv::services

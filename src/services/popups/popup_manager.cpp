@@ -3,6 +3,7 @@
 #include "core/types/type_builder.h"
 #include "core/values/unmatched_case.h"
 #include "engine/ui/button.h"
+#include "services/back_button/back_manager.h"
 
 namespace dv::services {
 
@@ -65,6 +66,7 @@ void PopupManager::present(const Popup& popup) {
     std::erase(_stack, popup);
     _stack.push_back(popup);
     _maybeCurrentPopupRx.setValue(Some(popup));
+    holdBackKey(true);
     popup->finished().Subscribe([self = Handle(this), identity = popup.get()] {
         if (self) {
             self->onFinished(identity);
@@ -80,12 +82,27 @@ void PopupManager::onFinished(const IPopupHandler* popup) {
     }
     if (_stack.empty()) {
         Log::Debug("PopupManager: Now closing: " + popup->debugName());
+        holdBackKey(false);
         _maybeCurrentPopupRx.setValue(None);
     } else {
         const Popup returning = _stack.back();
         _maybeCurrentPopupRx.setValue(Some(returning));
         returning->ShowPopup();
     }
+}
+
+void PopupManager::holdBackKey(bool hold) {
+    const Handle<BackManager> back = BackManager::Instance();
+    if (!back || hold == (_back != nullptr)) {
+        return;
+    }
+    // One handler serves whichever popup is current, and a dialog opened over it, such as the gate, is newer.
+    _back = hold ? back->Register([self = Handle(this)] {
+        if (self) {
+            self->CloseCurrentPopup();
+        }
+    })
+                 : back->Unregister(_back);
 }
 
 Option<Future<Unit>> PopupManager::CloseCurrentPopup() const {

@@ -16,6 +16,8 @@ class Button;
 
 namespace dv::services {
 
+class BackEntity;
+
 /// Shows one popup at a time. A popup that arrives while another is current sets that one aside, and it comes back when
 /// the newer one has its result.
 ///
@@ -88,6 +90,8 @@ private:
     void serveRequests();
     void present(const Popup& popup);
     void onFinished(const IPopupHandler* popup);
+    /// The back key closes the popup in front, as its close button would, rather than asking over it whether to leave.
+    void holdBackKey(bool hold);
 
     PopupWrapper<Unit> simplePopup(const Handle<SceneObject>& object);
     SceneObject& parentFor(bool useCameraScreenSpace) const;
@@ -104,6 +108,7 @@ private:
     /// They wait while a popup is being set aside.
     std::deque<Popup> _requests;
     bool _isSettingAside = false;
+    std::shared_ptr<BackEntity> _back;
 };
 
 } // namespace dv::services

@@ -219,13 +219,18 @@ TEST_F(FirstStartTest, ItsButtonLeadsToThePolicyWhichTheBackKeyCloses) {
     awaitReach(POLICY);
 }
 
-TEST_F(FirstStartTest, TheExitDialogLiesAboveIt) {
+TEST_F(FirstStartTest, TheBackKeyClosesItAsItsCloseButtonWouldAndOnlyThenAsksToLeave) {
     finishLoading();
     player.back();
-    player.tap("Stay");
-    EXPECT_EQ(currentPopup(), "IntroPrivacyPopup");
-    player.tap(SCREEN_EDGE);
     awaitPopup("none");
+    EXPECT_TRUE(IntroPrivacyPopup::wasShown());
+    EXPECT_FALSE(player.reach("Stay"));
+
+    player.back();
+    player.tap("Stay");
+    stepSeconds(0.5f);
+    EXPECT_FALSE(player.reach("Stay"));
+    EXPECT_EQ(currentPopup(), "none");
 }
 
 TEST_F(DialogsTest, AWrongAnswerKeepsTheQuestionAndTheRightOneOpensTheGrownUpsSection) {

@@ -29,6 +29,7 @@
 #include "game/camera/panel_in_sight.h"
 #include "game/characters/character.h"
 #include "game/clickables/clickable_part.h"
+#include "game/clickables/toggle_clickable.h"
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
 #include "game/dirt/dirt.h"
@@ -5034,6 +5035,93 @@ TEST_P(RoomEditorPlayTest, AThingPulledOutOfTheListWhileAnotherFingerDragsAThing
         }
     }
     EXPECT_NEAR(screen(pressed->position2D()).x, pressedTo.x, 0.1f * screenSize().x);
+}
+
+// A light switch pulled out of the catalogue and let go on the wall beside the house's brick, where the wall steps
+// back and nothing hangs, drops to the floor at the wall's foot; the editor closed, the house left for the map and
+// visited again, a tap on it puts the room's light out there as on the wall, and another brings it back. It clicked
+// off and the room stayed lit, before and after the visit: only what hung on the walls was taken for a room's switch.
+TEST_P(RoomEditorPlayTest, ASwitchLetGoBesideTheWallsLiesAtTheirFootAndPutsOutItsRoomAfterAVisitToTheMap) {
+    showMap();
+    openTheEditorOn("NewHouseGroundFloor");
+    const std::string address = "room_editor/parts/room_switch";
+    const Option<Vector2> lightsAt = partOnPage("Lights", address);
+    ASSERT_TRUE(lightsAt);
+    // The view slid left along the ceiling, so that the wall's end stands clear of the buttons down the left side.
+    const float top = screenSize().y - 10;
+    player.drag(Vector2(0.3f * screenSize().x, top), Vector2(0.5f * screenSize().x, top));
+    step(30);
+    // Where the floor's left side wall steps back, between the hit areas of the walls beside it, at a switch's height.
+    std::vector<std::pair<float, float>> hits;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (object->GetProperty<RoomEditorWall>() && object->sceneObject().isActiveInHierarchy()) {
+            for (const engine::Collider* hit : object->sceneObject().componentsInChildren<engine::Collider>()) {
+                if (hit->sceneObject().name() == "Hit") {
+                    hits.emplace_back(hit->bounds().min().x, hit->bounds().max().x);
+                }
+            }
+        }
+    }
+    std::ranges::sort(hits);
+    Option<Vector2> besideTheWalls;
+    for (std::size_t i = 1; i < hits.size() && !besideTheWalls; ++i) {
+        if (hits[i].first - hits[i - 1].second > 0.9f && hits[i].first < worldAt(0.5f, 0.5f).x) {
+            besideTheWalls = Vector2((hits[i - 1].second + hits[i].first) / 2, 2);
+        }
+    }
+    ASSERT_TRUE(besideTheWalls) << "No gap between the walls in sight.";
+    ASSERT_FALSE(drive::isBehindInterface(screen(*besideTheWalls), std::numeric_limits<float>::lowest()));
+    const auto before = spawnedOf(address);
+    pullOut(*lightsAt, *besideTheWalls);
+    std::string id;
+    for (const auto& [instance, object] : spawnedOf(address)) {
+        if (!before.contains(instance)) {
+            id = instance;
+        }
+    }
+    ASSERT_FALSE(id.empty());
+    const auto dropped = spawned(address, id);
+    EXPECT_TRUE(dropped->IsSnappedToSurface()) << "It hangs in the air, or on something that is not a wall.";
+    EXPECT_LT(dropped->position2D().y, 0);
+    tapNamed("Exit", 60);
+    ASSERT_FALSE(isEditorOpen());
+    leave();
+    visit("NewHouseGroundFloor");
+    step(60);
+
+    const Handle<Init> lightSwitch = spawned(address, id);
+    ASSERT_TRUE(lightSwitch);
+    EXPECT_TRUE(lightSwitch->IsSnappedToSurface());
+    const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+    ASSERT_TRUE(floor);
+    ASSERT_FALSE(floor->currentDarknessOverlays.empty());
+    // The darkness of the room that the switch stands in.
+    const auto darkOver = [&](float x) {
+        return std::ranges::any_of(
+            floor->currentDarknessOverlays, [x](const Handle<RoomEditorDarknessOverlay>& overlay) {
+                return overlay && overlay->owner().sceneObject().isActiveInHierarchy() &&
+                       overlay->topLeft().position().x <= x && x <= overlay->topRight().position().x;
+            });
+    };
+    const bool anyDark = std::ranges::any_of(floor->currentDarknessOverlays, [](const auto& overlay) {
+        return overlay && overlay->owner().sceneObject().isActiveInHierarchy();
+    });
+    EXPECT_FALSE(anyDark);
+    const auto toggle = lightSwitch->GetProperty<ToggleClickable>();
+    ASSERT_TRUE(toggle);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on again" : "switched off");
+        const Option<Vector2> switchAt = reachOf(lightSwitch->getTransform().sceneObject());
+        ASSERT_TRUE(switchAt);
+        player.tap(*switchAt);
+        step(40);
+        ASSERT_TRUE(toggle->maybeToggleState().value());
+        EXPECT_EQ(toggle->maybeToggleState().value()->enabled, on);
+        EXPECT_EQ(darkOver(lightSwitch->position2D().x), !on);
+        // Wired anew, the floor settles: it does not rebuild itself frame after frame.
+        EXPECT_FALSE(floor->isDirty);
+    }
+    leave();
 }
 
 // A wall of the new house's upper floor switched off while the editor is open on the ground floor leaves its room

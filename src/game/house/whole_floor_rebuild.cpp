@@ -1270,6 +1270,46 @@ void RoomEditorWholeFloorRebuild::WireRooms() {
         });
     };
 
+    const auto isSwitch = [&settings](const InteractableObjectBaseInit& object) {
+        const auto address = object.maybeTemplateAddress();
+        return object.objectId().AsSpawnableObjectId().isSome() && address && settings &&
+               (settings->lightSwitchesAddresses.contains(*address) ||
+                settings->lightSwitchesForWholeFloorAddresses.contains(*address));
+    };
+    // The switch visitor: a room's switch goes to the room, the floor's to the floor.
+    const auto addSwitch = [&](InteractableObjectBaseInit& visited, std::vector<Handle<ToggleClickable>>& room) {
+        if (!isSwitch(visited)) {
+            return;
+        }
+        const TemplateAddress address = *visited.maybeTemplateAddress();
+        if (settings->lightSwitchesAddresses.contains(address)) {
+            collectToggles(visited, room);
+        }
+        if (settings->lightSwitchesForWholeFloorAddresses.contains(address)) {
+            collectToggles(visited, wholeFloorSwitches);
+        }
+    };
+    // A switch need not hang on a wall: one let go away from every wall drops to the floor in front of it, and a child
+    // may set one on a table. It is the switch of the room that it stands in, by its own place, and of one room only,
+    // the first that reaches it; found only on the walls, it clicked off in a room that stayed lit.
+    std::vector<Handle<InteractableObjectBaseInit>> switchesStanding;
+    for (const Handle<Surface>& surface : floorSurfaces) {
+        if (!surface) {
+            continue;
+        }
+        for (const Handle<InteractableObjectBaseInit>& object : surface->currentlySnapped().value()) {
+            if (object) {
+                RunActionOnThisAndAllSnappedObjectsRecursive(*object, [&](InteractableObjectBaseInit& visited) {
+                    if (isSwitch(visited)) {
+                        switchesStanding.emplace_back(visited);
+                    }
+                    return VisitResult::Continue;
+                });
+            }
+        }
+    }
+    std::unordered_set<Handle<InteractableObjectBaseInit>> claimed;
+
     for (std::size_t i = 1; i < roomBoundaries.size(); ++i) {
         const RoomEditorWallEdge& l = roomBoundaries[i - 1];
         const RoomEditorWallEdge& r = roomBoundaries[i];
@@ -1295,22 +1335,21 @@ void RoomEditorWholeFloorRebuild::WireRooms() {
                 break;
             }
             RunActionOnThisAndAllSnappedObjectsRecursive(*object, [&](InteractableObjectBaseInit& visited) {
-                const bool spawnable = visited.objectId().AsSpawnableObjectId().isSome();
-                const auto address = visited.maybeTemplateAddress();
-                if (spawnable && address && settings) {
-                    if (settings->lightSwitchesAddresses.contains(*address)) {
-                        collectToggles(visited, roomSwitches);
-                    }
-                    if (settings->lightSwitchesForWholeFloorAddresses.contains(*address)) {
-                        collectToggles(visited, wholeFloorSwitches);
-                    }
-                }
+                addSwitch(visited, roomSwitches);
                 return VisitResult::Continue;
             });
         }
         if (!lit) {
             // A room with a wall switched off gets neither lights nor darkness.
             continue;
+        }
+        for (const Handle<InteractableObjectBaseInit>& standing : switchesStanding) {
+            if (standing && !claimed.contains(standing)) {
+                if (const float x = worldPos(*standing).x; l.third.x <= x && x <= r.third.x) {
+                    claimed.insert(standing);
+                    addSwitch(*standing, roomSwitches);
+                }
+            }
         }
         const RxRef<bool> lightIsOnIndividualRx(roomSwitches.empty() ? true : switchOf(roomSwitches.front()));
         for (const Handle<ToggleClickable>& toggle : roomSwitches) {

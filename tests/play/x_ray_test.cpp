@@ -19,8 +19,11 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace dv::game {
@@ -72,6 +75,14 @@ protected:
         if (const char* folder = std::getenv("DV_PICTURES")) {
             player.shot(std::filesystem::path(folder) / (name + ".png"));
         }
+    }
+    /// How many pixels of the x-ray's screen are of the green that germs are drawn in.
+    static int greenOnTheScreen() {
+        const engine::Image picture = xRay().renderTexture()->readPixels();
+        return static_cast<int>(std::ranges::count_if(picture.pixels(), [](const Color32& pixel) {
+            return std::abs(int(pixel.r) - 0xa5) < 24 && std::abs(int(pixel.g) - 0xd6) < 24 &&
+                   std::abs(int(pixel.b) - 0x7e) < 24;
+        }));
     }
     void openWards() {
         visit("ClinicGroundFloor");
@@ -140,6 +151,32 @@ TEST_F(XRayTest, TheScreenShowsTheNurseInTheBedInXRaySkinsWithHerIllnessAndAgain
     EXPECT_NE(holderOf(NURSE), "Sleeper");
     EXPECT_FALSE(xRay().shownCopy());
     EXPECT_TRUE(screenIsOff());
+}
+
+// The patient that the ambulance brings, laid in the pink bed under the switched-on x-ray, falls ill while the screen
+// shows her: her germs come onto the screen within the second that the copy takes to follow her. The copy's update
+// was staggered as a picture's is, every fourth frame, and since it is asked for once a second, at 60 frames a second
+// always on a frame of the same phase, it ran only for the characters whose phase that happened to be: for her it never
+// did, and the screen kept the picture it was first drawn with, of her healthy.
+TEST_F(XRayTest, ThePatientWhoFallsIllUnderTheScreenHasHerGermsShownOnIt) {
+    showMap();
+    visit("ClinicWards");
+    const std::string patient = "characters/child%zoe";
+    ASSERT_TRUE(stepUntil([&] { return find(patient) && patientInBed() == patient; }, 60 * 60));
+    stepSeconds(12);
+    move(patient, Vector2(thing("PinkBed").sceneObject().find("Sleeper")->transform().position()));
+    ASSERT_EQ(holderOf(patient), "Sleeper");
+    player.tap("XRay");
+    stepSeconds(1.5f);
+    ASSERT_TRUE(xRay().shownCopy());
+    SpineCharacter& her = *thing(patient).GetPropertyOrLog<SpineCharacter>();
+    ASSERT_EQ(xRay().shownCharacter(), Handle(her));
+    const int healthy = greenOnTheScreen();
+
+    her.diseasesControllerInit()->SetDiseaseData(engine::assets().load<DiseaseData>("health/diseases/sniffles"));
+    stepSeconds(1.2f);
+    EXPECT_EQ(skinOf(*xRay().shownCopy(), "top"), "dolls/body/x_ray_cold");
+    EXPECT_GT(greenOnTheScreen(), healthy + 40) << "no germs came onto the screen";
 }
 
 } // namespace

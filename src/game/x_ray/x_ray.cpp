@@ -326,7 +326,9 @@ void XRay::MirrorPose(SpineCharacter& main, SpineCharacter& copy) const {
             to.SetFloatToDefault(variable);
         }
     }
-    copy.Update();
+    // Its update runs now, not on its staggered frames: asked for once a second, at 60 frames a second that is always
+    // a frame of the same phase, which for most copies is never theirs.
+    copy.Update(1);
 }
 
 } // namespace dv::game

@@ -4126,6 +4126,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, FurnishedLivingRoomPlayTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// The colour bar of a chosen sofa, beside the open catalogue. On a screen narrower than 4:3, as one of 5:4, the
+// editor's buttons and its catalogue have the layout of 4:3 across its width, and so has the bar, which shows as many
+// whole colours as it does at 4:3, three, with the next one scrolled to, where it showed two.
+class ColourBarBesideTheCataloguePlayTest : public RoomEditorPlayTest {};
+
+TEST_P(ColourBarBesideTheCataloguePlayTest, ShowsAsManyWholeColoursOnEveryScreenAsAt4To3) {
+    showMap();
+    openTheEditorOn("HomeGroundFloor");
+    tapNamed("Fold");
+    const auto sofas = spawnedOf("living_room/sofa");
+    ASSERT_FALSE(sofas.empty());
+    player.tap(panTo(sofas.begin()->second->getTransform().sceneObject()));
+    step(60);
+    tapNamed("Fold", 60);
+    const engine::ScrollView* shown = nullptr;
+    for (const engine::ScrollView* strip : app().scenes().components<engine::ScrollView>()) {
+        if (strip->sceneObject().name() == "Strip" && strip->sceneObject().isActiveInHierarchy() &&
+            strip->sceneObject().componentInParents<RoomEditorSelectedItemButtons>()) {
+            shown = strip;
+        }
+    }
+    ASSERT_TRUE(shown);
+    const Rect strip = screenRectOf(shown->sceneObject().requireComponent<UiRect>());
+    int whole = 0;
+    for (engine::UiRect* rect : app().scenes().components<engine::UiRect>()) {
+        if (rect->sceneObject().name() == "Color" && rect->sceneObject().isActiveInHierarchy() &&
+            rect->sceneObject().componentInParents<RoomEditorSelectedItemButtons>()) {
+            const Rect colour = screenRectOf(*rect);
+            const Vector2 inset(1, 1);
+            whole += strip.contains(colour.min() + inset) && strip.contains(colour.max() - inset) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(whole, 3) << strip.ToString();
+    const RoomEditorUI* editor = engine::app().scenes().components<RoomEditorUI>().front();
+    const Rect fold = screenRectOf(editor->sceneObject().find("Catalogue/Fold")->requireComponent<UiRect>());
+    EXPECT_FALSE(strip.overlaps(fold)) << strip.ToString() << " under " << fold.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ColourBarBesideTheCataloguePlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 1024)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 // Somebody who stands where a preset stands a piece of furniture, as at the back of the empty floor where the
 // furnished one stands a bed, steps out from behind it. On each floor of Home and of the new house, whoever is there,
 // or a grown-up from the drawer where nobody is, stands at the back of the floor where each piece of the furnished

@@ -44,6 +44,14 @@ namespace dv::game {
 
 namespace RoomEditorSelectedButtons {
 
+namespace {
+
+/// The narrowest screen, width over height, that the HUD and the editor's screen are laid out on by its height: 960
+/// lines to its 720.
+constexpr float NARROWEST_FULL_LAYOUT_ASPECT = 960.f / 720.f;
+
+} // namespace
+
 RaycasterRegistration RegistrationFor(bool hasDraggable, bool isPaintedSurface) {
     if (hasDraggable) {
         return RaycasterRegistration::WhileNotDragged;
@@ -234,6 +242,10 @@ PeopleShown PeopleBesideIt(const ObjectResolver& resolver, InteractableObjectBas
 
 } // namespace
 
+float LayoutScale(float aspect) {
+    return std::clamp(aspect / NARROWEST_FULL_LAYOUT_ASPECT, 0.f, 1.f);
+}
+
 } // namespace RoomEditorSelectedButtons
 
 using namespace RoomEditorSelectedButtons;
@@ -367,7 +379,8 @@ RoomEditorSelectedItemButtons::ColorBar RoomEditorSelectedItemButtons::Init(cons
 void RoomEditorSelectedItemButtons::SetupForInit(const Args& args, InteractableObjectBaseInit& object,
                                                  Option<Handle<TriggerForwarder>> part, const ITracker& tracker) {
     sceneObject().setActive(true);
-    transform().setLocalScale(Vector3(1));
+    _layoutScale = LayoutScale(args.commonArgs->cameraController().MainCamera().aspect());
+    transform().setLocalScale(Vector3(_layoutScale, _layoutScale, 1));
     const auto selected = std::make_shared<Selected>();
     selected->object = Handle(&object);
     selected->part = part;
@@ -456,23 +469,36 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
         return;
     }
     InteractableObjectBaseInit& object = *selected.object;
+    // On a screen narrower than 4:3 the editor's buttons and its catalogue have the layout of 4:3 across its width,
+    // smaller in the world than on a wider screen, and so has the group, which keeps its colour bar as long beside
+    // them as it is at 4:3. It follows a turn of the screen.
+    if (const float scale = LayoutScale(camera.MainCamera().aspect()); scale != _layoutScale) {
+        _layoutScale = scale;
+        transform().setLocalScale(Vector3(scale, scale, 1));
+    }
+    const float heightButtons = _heightButtons * _layoutScale;
+    const float heightColorBar = _heightColorBar * _layoutScale;
+    const float topBarHeight = _topBarHeight * _layoutScale;
+    const float leftBarWidth = _leftBarWidth * _layoutScale;
+    const float leftBarHeight = _leftBarHeight * _layoutScale;
     // Above it, and above what lies on it, which a finger takes by itself: a tap meant for the cake on a table would
     // otherwise throw the table away, and the cake with it.
     const float own = object.getTransform().position2D().y + LocalY(args, selected, dragged);
     const Option<float> held = selected.reversePlacement ? None : TopOfWhatItHolds(object);
     const float y0 = held ? std::max(own, *held) : own;
     const bool barShown = !dragged && selected.isColorable;
-    const float rows = barShown ? _heightButtons + _heightColorBar : _heightButtons;
-    float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
+    const float rows = barShown ? heightButtons + heightColorBar : heightButtons;
+    float target = TargetY(y0, cameraY, canvasHeight, rows, selected.reversePlacement, topBarHeight);
     // The group follows its thing, but all of it stays where a finger reaches it, clear of the editor's buttons and
     // of the catalogue: the middle of a wall that is painted or a thing let go beside the catalogue lies under it.
     const float cameraX = camera.MainCamera().transform().position().x;
     const float canvasWidth = camera.fullScreenWorldCanvasInit().rectSizeRx().value().x;
-    const float sideBar = args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth;
+    const float sideBar =
+        (args.roomEditorSideBarExpandedRx.value() ? _sideBarWidth : _foldedSideBarWidth) * _layoutScale;
     // The buttons on the left reach only so far down the view: below them the group may go as far as the edge.
     const auto leftMarginAt = [&](float aim) {
         const float bottom = selected.reversePlacement ? aim - rows : aim;
-        return bottom + rows > cameraY + canvasHeight / 2 - _leftBarHeight ? _leftBarWidth : 0.f;
+        return bottom + rows > cameraY + canvasHeight / 2 - leftBarHeight ? leftBarWidth : 0.f;
     };
     const auto xAt = [&](float aim) {
         const float leftMargin = leftMarginAt(aim);
@@ -498,11 +524,11 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
         const PeopleShown people = PeopleBesideIt(*commonArgs.resolver, object);
         const std::vector<Rect>& heads = people.heads;
         const auto partsAt = [&](float aim, float at) {
-            const float buttonsBottom = selected.reversePlacement ? aim - _heightButtons : aim;
-            std::vector<Rect> parts{Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), _heightButtons}};
+            const float buttonsBottom = selected.reversePlacement ? aim - heightButtons : aim;
+            std::vector<Rect> parts{Rect{at - HalfWidth(false), buttonsBottom, 2 * HalfWidth(false), heightButtons}};
             if (barShown) {
-                const float barBottom = selected.reversePlacement ? aim - rows : aim + _heightButtons;
-                parts.push_back(Rect{at - HalfWidth(true), barBottom, 2 * HalfWidth(true), _heightColorBar});
+                const float barBottom = selected.reversePlacement ? aim - rows : aim + heightButtons;
+                parts.push_back(Rect{at - HalfWidth(true), barBottom, 2 * HalfWidth(true), heightColorBar});
             }
             return parts;
         };
@@ -513,7 +539,7 @@ void RoomEditorSelectedItemButtons::Place(const Args& args, Selected& selected) 
         };
         const auto isClear = [&](float aim, float at) { return isClearOf(aim, at, heads); };
         if (!heads.empty() && !isClear(target, x)) {
-            const auto band = TargetBand(cameraY, canvasHeight, rows, selected.reversePlacement, _topBarHeight);
+            const auto band = TargetBand(cameraY, canvasHeight, rows, selected.reversePlacement, topBarHeight);
             // Gone up or down beside the editor's buttons on the left, it may stand farther in, where it is asked
             // again; the colour bar is fitted at each height that is tried.
             const auto upOrDown = [&](Away away, const std::vector<Rect>& of) -> Option<float> {

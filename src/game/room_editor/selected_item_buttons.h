@@ -87,6 +87,11 @@ Option<float> ClearOfHeads(float from, std::span<const Rect> parts, std::span<co
 /// nearest of those heads, less the gap kept from it. None where its parts cover none, or for up and down.
 Option<float> RoomBesideHeads(std::span<const Rect> parts, std::span<const Rect> heads, Away away, float edge);
 
+/// How much smaller than as authored the group and what it keeps clear of are on a screen of this aspect, width over
+/// height: the editor's buttons and its catalogue are laid out for 4:3 across the width of a narrower screen, as the
+/// HUD is, and so the group is too; 1 from 4:3 on.
+float LayoutScale(float aspect);
+
 } // namespace RoomEditorSelectedButtons
 
 /// The buttons beside the selected placed object. The editor's screen makes one at every opening.
@@ -158,6 +163,8 @@ private:
     std::vector<Handle<SnapType>> _wallSnapTypes;
     /// The colour bar's own width, as it was made.
     Option<float> _fullBarWidth;
+    /// The layout scale of the screen as the group was last placed, by which its heights and margins are taken.
+    float _layoutScale = 1;
 };
 
 } // namespace dv::game

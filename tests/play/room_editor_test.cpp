@@ -8219,6 +8219,72 @@ TEST_P(CatalogueFoldPlayTest, ADoorLetGoUnderTheFoldButtonComesDownJustClearOfIt
     }
 }
 
+// A book pulled out of the living room's page and let go on the kitchen's table, where the catalogue, folded away for
+// the drag, stands again once it has opened by itself: the book stays on the table, and the view glides aside until
+// the book shows beside the catalogue, where a finger takes it. It lay under the catalogue, with its buttons over the
+// stove, beside nothing. On a screen of 21:9 the view does not pan far enough for the catalogue to cover the table.
+class CatalogueOverTheTablePlayTest : public CatalogueFoldPlayTest {};
+
+TEST_P(CatalogueOverTheTablePlayTest, ABookLetGoOnTheTableUnderTheCatalogueShowsBesideItOnceItOpens) {
+    showMap();
+    openTheEditorOn("HomeGroundFloor");
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    const Rect catalogue = panel();
+    const Rect button = fold();
+    const Handle<Init> table = spawned("kitchen/dining_table", "dining_table");
+    ASSERT_TRUE(table);
+    const Bounds tableBox = table->currentSortingData().ToBounds(table->transform());
+    // The view goes where the open catalogue covers the table's middle, panned with the catalogue folded.
+    tapNamed("Fold");
+    const float middleX = tableBox.center.x;
+    const float catalogueFromTheMiddle =
+        commonArgs().cameraController().MainCamera().screenToWorld(catalogue.center()).x - cameraX();
+    lookAt(middleX - catalogueFromTheMiddle);
+    step(60);
+    tapNamed("Fold");
+    const Vector2 onTheTable = screen(Vector2(middleX, tableBox.max().y - 0.05f));
+    ASSERT_TRUE(catalogue.contains(onTheTable)) << onTheTable.x << "," << onTheTable.y << " " << catalogue.ToString();
+
+    const auto before = spawnedOf("living_room/book_coral");
+    const Vector2 from = scrollTo("living_room/book_coral");
+    // Out of the list into the room, and on to the table.
+    const Vector2 inTheRoom(0.4f * screenSize().x, 0.5f * screenSize().y);
+    player.down(0, from);
+    step(5);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(from, inTheRoom, frame / 20.f));
+    }
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(inTheRoom, onTheTable, frame / 20.f));
+    }
+    step(20);
+    player.up(0);
+    stepSeconds(4);
+
+    Handle<Init> book;
+    for (const auto& [id, made] : spawnedOf("living_room/book_coral")) {
+        if (!before.contains(id)) {
+            book = made;
+        }
+    }
+    ASSERT_TRUE(book) << "no book came out";
+    auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
+    ASSERT_TRUE(editor.catalogueIsExpanded());
+    EXPECT_GT(book->position2D().y, tableBox.max().y - 0.5f) << "it did not stay on the table";
+    const Rect seen = onScreen(*book);
+    EXPECT_LE(seen.xMax(), catalogue.xMin()) << seen.ToString() << " " << catalogue.ToString();
+    EXPECT_FALSE(seen.overlaps(button)) << seen.ToString() << " " << button.ToString();
+    EXPECT_GE(seen.xMin(), 0) << seen.ToString();
+    EXPECT_TRUE(reachOf(book->sceneObject())) << "a finger does not reach it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CatalogueOverTheTablePlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, CatalogueFoldPlayTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(2560, 1080)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -102,11 +102,17 @@ public:
 private:
     /// The room left between the room editor's catalogue and what is let go beside it, in pixels.
     static constexpr float CATALOGUE_GAP_PIXELS = 12;
-    /// How far sideways, in the world, what a finger lets go with the fall starting at `start` moves to come down
-    /// clear of where the room editor's catalogue stands once it is open; 0 where the catalogue would not cover it,
-    /// and where it would come down on something else there than where it was let go.
-    float outFromUnderTheCatalogue(InteractableObjectBaseInit& init, const EndInteractionData& data,
-                                   Vector2 start) const;
+    /// How far sideways, in the world, what a finger lets go would have to come down to lie clear of where the room
+    /// editor's catalogue stands once it is open, and whether it comes down there on what it comes down on where it
+    /// was let go.
+    struct ClearOfTheCatalogue {
+        /// 0 where the catalogue would not cover it.
+        float by = 0;
+        bool onTheSameThing = false;
+    };
+    /// The same for the fall starting at `start`.
+    ClearOfTheCatalogue outFromUnderTheCatalogue(InteractableObjectBaseInit& init, const EndInteractionData& data,
+                                                 Vector2 start) const;
     /// The open drawer's strip, when it would hide the whole top of the thing standing with its pivot there, and it
     /// would have the thing.
     Option<ColliderPositionPair> drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const;

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/move_camera.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/floors/floor.h"
@@ -329,12 +330,13 @@ const FloorInit* SortingManager::floorOfFall(const InteractableObjectBaseInit& i
     return own;
 }
 
-float SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init, const EndInteractionData& data,
-                                               Vector2 start) const {
+SortingManager::ClearOfTheCatalogue SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init,
+                                                                             const EndInteractionData& data,
+                                                                             Vector2 start) const {
     const Option<Rect> catalogue =
         _args.roomEditorDataOpt ? _args.roomEditorDataOpt->unfoldedCatalogueOnScreen() : Option<Rect>();
     if (!catalogue || !_args.cameraController || !init.getTransform()) {
-        return 0;
+        return {};
     }
     const Camera& camera = _args.cameraController->MainCamera();
     // Its box at the size that it has once it is no longer held, which a finger enlarges around where it stands.
@@ -352,12 +354,12 @@ float SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init,
     const bool besideTheFold = fold && seen.yMin() < fold->yMax() && seen.yMax() > fold->yMin();
     if (catalogue->center().x < static_cast<float>(screen().width()) / 2 ||
         !(seen.overlaps(*catalogue) || (besideTheFold && seen.overlaps(*fold)))) {
-        return 0;
+        return {};
     }
     const float edge = besideTheFold ? std::min(catalogue->xMin(), fold->xMin()) : catalogue->xMin();
     const float pixels = edge - CATALOGUE_GAP_PIXELS - seen.xMax();
     if (pixels >= 0) {
-        return 0;
+        return {};
     }
     const float unitsPerPixel =
         std::abs(XY(camera.screenToWorld(Vector2(1, 0))).x - XY(camera.screenToWorld(Vector2(0, 0))).x);
@@ -375,7 +377,7 @@ float SortingManager::outFromUnderTheCatalogue(InteractableObjectBaseInit& init,
         return surface ? surface->Holder().get() : nullptr;
     };
     const InteractableObjectHolder* here = onWhat(start);
-    return here && here == onWhat(start + Vector2(by, 0)) ? by : 0;
+    return {.by = by, .onTheSameThing = here && here == onWhat(start + Vector2(by, 0))};
 }
 
 Option<ColliderPositionPair> SortingManager::drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const {
@@ -424,11 +426,18 @@ void SortingManager::Drop(const EndInteractionData& data) {
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself
     // after a drag, comes down just clear of the catalogue's edge: behind it, only a chair's legs showed below it, and
-    // the buttons that follow the chosen thing stood away from it, over the room.
+    // the buttons that follow the chosen thing stood away from it, over the room. What would come down on something
+    // else there, as a book let go on the kitchen's table, stays where it was let go, and the view glides aside by as
+    // much, so that the catalogue does not hide it: the book lay under the catalogue, and its buttons stood over the
+    // stove, beside nothing.
     if (data.fingerLetGo) {
-        if (const float by = outFromUnderTheCatalogue(init, data, start); by != 0) {
-            fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + Vector2(by, 0);
-            start.x += by;
+        if (const ClearOfTheCatalogue clear = outFromUnderTheCatalogue(init, data, start); clear.onTheSameThing) {
+            fitFrom = data.fallsFrom.GetOrElse(init.position2D()) + Vector2(clear.by, 0);
+            start.x += clear.by;
+        } else if (clear.by != 0 && init.maybeCommonArgs()) {
+            MoveCameraToPosition(_args.cameraController->transform().position().x - clear.by, None,
+                                 init.maybeCommonArgs(), false)
+                .forget();
         }
     }
     if (data.isUserAction) {

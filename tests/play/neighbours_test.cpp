@@ -864,4 +864,41 @@ TEST_F(NeighboursTest, RosaLiesBackOnTheSunLoungerWhenLetGoOverItAndStandsInFron
     EXPECT_EQ(placeOf("granny_rosa"), "LawnGround");
 }
 
+// A beach ball is held with both hands in front of the tummy, below the mouth, and so again after a restart: it hung
+// from a place so high on the chest that the ball, which stands on its foot, covered Kenji's mouth.
+TEST_F(NeighboursTest, ABeachBallGivenToKenjiIsHeldWithBothHandsInFrontOfHisTummyBelowHisMouth) {
+    const auto shown = [](std::string_view id, std::string_view part) {
+        for (const engine::Renderer* renderer : thing(id).sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (renderer->isVisible() && renderer->sceneObject().name() == part) {
+                return renderer->bounds().rect();
+            }
+        }
+        throw std::runtime_error(format("{} shows no {}.", id, part));
+    };
+    const auto expectItInFrontOfHisTummy = [&] {
+        for (const bool isLeftHand : {true, false}) {
+            const Option<NeighbourHandHeldData> held =
+                neighbour("kenji").TryGetHandHeldData(isLeftHand, HandHeldType::HandHeld);
+            ASSERT_TRUE(held) << (isLeftHand ? "left" : "right");
+            ASSERT_EQ(held->interactableObject, find("neighbours_beach_ball"));
+        }
+        const Rect ball = shown("neighbours_beach_ball", "Picture");
+        const Rect mouth = shown("kenji", "Mouth");
+        EXPECT_LT(ball.yMax(), mouth.yMin()) << "It hides none of his mouth.";
+        EXPECT_GT(ball.center().y, partOf("kenji", PELVIS).y) << "It is held up, not at his knees.";
+        EXPECT_LT(ball.center().y, partOf("kenji", "Figure/Root/rig_Pelvis/rig_Torso/rig_LArm1").y)
+            << "It is below his shoulders.";
+        EXPECT_LT(std::abs(ball.center().x - partOf("kenji", PELVIS).x), 0.1f) << "It is in front of him.";
+    };
+    open("GardenLawn", -1.6f);
+    give("neighbours_beach_ball", [] { return partOf("kenji", "Figure/Root/rig_Pelvis/rig_Torso/TorsoZone"); });
+    expectItInFrontOfHisTummy();
+    picture("beach_ball");
+
+    restart();
+    open("GardenLawn", -1.6f);
+    stepSeconds(1);
+    expectItInFrontOfHisTummy();
+}
+
 } // namespace dv::game

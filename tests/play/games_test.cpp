@@ -323,6 +323,52 @@ TEST_F(GamesTest, TheInventorFloatsWhollyWithinTheGlassOfTheGravityChamberAndCom
     EXPECT_LT(glm::distance(thing("inventor").transform().localScale(), ownSize), 1e-4f);
 }
 
+// A child takes the inventor by the head and lets her go with her head in the middle of the chamber's glass, her hips
+// over its lower corner: she floats drawn smaller, all of her within the glass, and so again once she is carried to
+// the glass's corner while she floats and let go there. Her box was left reaching into the walls, and she floated on
+// in the corner, her legs out over the glass's frame.
+TEST_F(GamesTest, TheInventorLetGoWithHerHipsOverTheCornerOfTheGravityChambersGlassFloatsWhollyWithinIt) {
+    const auto chamber = [] { return &dynamic_cast<GravityChamberInit&>(thing("GravityChamber")); };
+    const auto floats = [&] {
+        const auto* entry = chamber()->entryOf(thing("inventor"));
+        return entry && entry->floats();
+    };
+    open("WorkshopGroundFloor", -6);
+    const Transform& glass = chamber()->sceneObject().find("Inside")->transform();
+    const Vector2 low = XY(glass.position()) - XY(glass.lossyScale()) / 2.f;
+    const Vector2 high = XY(glass.position()) + XY(glass.lossyScale()) / 2.f;
+    const auto expectWithinTheGlass = [&](std::string_view when) {
+        ASSERT_TRUE(stepUntil(floats, 60)) << when;
+        // Let go, it takes the place of its box in the glass.
+        step(10);
+        // The glass reaches a little further than the inside that the chamber measures.
+        constexpr float TOLERANCE = 0.1f;
+        for (int frame = 0; frame < 180; frame += 10) {
+            for (const engine::Renderer* picture :
+                 thing("inventor").sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (!picture->isActiveAndEnabled()) {
+                    continue;
+                }
+                const Bounds seen = picture->bounds();
+                ASSERT_TRUE(seen.min().x > low.x - TOLERANCE && seen.min().y > low.y - TOLERANCE &&
+                            seen.max().x < high.x + TOLERANCE && seen.max().y < high.y + TOLERANCE)
+                    << "Her " << picture->sceneObject().name() << " " << when << " at frame " << frame
+                    << " reaches from " << seen.min().x - low.x << ", " << seen.min().y - low.y << " to "
+                    << seen.max().x - high.x << ", " << seen.max().y - high.y << " beyond the glass's corners.";
+            }
+            step(10);
+        }
+    };
+    // The finger takes her by the face, above where she is touched, and is let go over the middle of the chamber.
+    const Option<Vector2> touched = player.place("grown_up");
+    ASSERT_TRUE(touched);
+    player.drag(*touched + Vector2(0, 150), std::string("GravityChamber"));
+    expectWithinTheGlass("let go by the head");
+
+    player.drag(screen(partOf("inventor", "Figure/Head/Grip")), screen(Vector2(high.x, low.y) + Vector2(-0.2f, 0.2f)));
+    expectWithinTheGlass("let go in the corner");
+}
+
 // What floats in the chamber comes back from a restart where it was and turned as it was, and waits there while the
 // floor loads; then it floats on from there, without a jump.
 TEST_F(GamesTest, BlocksFloatingInTheGravityChamberComeBackWhereTheyWereAndTurnedAsTheyWere) {

@@ -64,6 +64,13 @@ Vector2 clampToUnitBounds(Vector3 point) {
     return glm::clamp(Vector2(point), Vector2(-0.5f), Vector2(0.5f));
 }
 
+/// How far from the middle of the glass, in the glass's own units, the middle of a box may lie whose corners reach
+/// `reach` from it, so that all of the box stays within the glass however it turns. A box that starts out reaching
+/// into a wall is not pushed back out of it, and what it carries stays half out of the glass.
+Vector2 roomFor(const Transform& glass, float reach) {
+    return glm::max(Vector2(0), Vector2(0.5f) - Vector2(reach) / glm::abs(XY(glass.lossyScale())));
+}
+
 /// A hat, glasses and the like that a neighbour wears stay on: they float with the one who wears them.
 bool isWornHeadgear(InteractableObjectBaseInit& object) {
     if (!dynamic_cast<HeadgearInit*>(&object)) {
@@ -783,12 +790,18 @@ const GravityChamberInit::Fit* GravityChamberInit::fitToGlass(InteractableObject
         }
         // Something tall that reaches into the glass from above or beside has its middle out of it: made smaller about
         // that middle, it would no longer reach the area and would fall out again at once. Its middle is brought into
-        // the glass, as its box would bring it, so that it stays where it was taken in.
+        // the glass, as its box would bring it, so that it stays where it was taken in; and as far in as its box, which
+        // is as wide as the glass is high, needs to be wholly within the glass. Let go with her head in the middle of
+        // the glass and her hips over its corner, the inventor floated on in that corner, her box reaching into two
+        // walls, with her legs out over the glass's frame.
         const Transform& glass = *_backing->_boundsTr;
         const Vector3 now = own.transformPoint(centre);
         const Vector3 local = glass.inverseTransformPoint(now);
-        if (!inUnitBounds(local)) {
-            const Vector3 within = glass.transformPoint(Vector3(clampToUnitBounds(local) * BOUNDS_CLAMP, local.z));
+        const float reach = glm::length(fit->halfSize * fit->factor * glm::abs(XY(fit->ownScale)));
+        const Vector2 room =
+            inUnitBounds(local) ? roomFor(glass, reach) : glm::min(roomFor(glass, reach), Vector2(0.5f * BOUNDS_CLAMP));
+        if (const Vector2 inside = glm::clamp(XY(local), -room, room); inside != XY(local)) {
+            const Vector3 within = glass.transformPoint(Vector3(inside, local.z));
             own.setPosition(own.position() + Vector3(within.x - now.x, within.y - now.y, 0));
         }
     }

@@ -52,6 +52,26 @@ protected:
     static std::string text(std::string_view object, std::string_view path) {
         return thing(object).sceneObject().find(path)->component<engine::TextMesh>()->text();
     }
+    /// Fails where a picture of the inventor reaches out of the gravity chamber's glass, which reaches a little
+    /// further than the inside that the chamber measures.
+    static void expectTheInventorWithinTheGlass(const std::string& when) {
+        const Transform& glass = thing("GravityChamber").sceneObject().find("Inside")->transform();
+        const Vector2 low = XY(glass.position()) - XY(glass.lossyScale()) / 2.f;
+        const Vector2 high = XY(glass.position()) + XY(glass.lossyScale()) / 2.f;
+        constexpr float TOLERANCE = 0.1f;
+        for (const engine::Renderer* picture :
+             thing("inventor").sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (!picture->isActiveAndEnabled()) {
+                continue;
+            }
+            const Bounds seen = picture->bounds();
+            ASSERT_TRUE(seen.min().x > low.x - TOLERANCE && seen.min().y > low.y - TOLERANCE &&
+                        seen.max().x < high.x + TOLERANCE && seen.max().y < high.y + TOLERANCE)
+                << "Her " << picture->sceneObject().name() << " " << when << " reaches from " << seen.min().x - low.x
+                << ", " << seen.min().y - low.y << " to " << seen.max().x - high.x << ", " << seen.max().y - high.y
+                << " beyond the glass's corners.";
+        }
+    }
     void open(const std::string& floorButton, float x) {
         showMap();
         visit(floorButton);
@@ -273,25 +293,6 @@ TEST_F(GamesTest, TheInventorFloatsWhollyWithinTheGlassOfTheGravityChamberAndCom
         const auto* entry = chamber()->entryOf(thing("inventor"));
         return entry && entry->floats();
     };
-    const auto expectWithinTheGlass = [&](std::string_view when) {
-        const Transform& glass = chamber()->sceneObject().find("Inside")->transform();
-        const Vector2 low = XY(glass.position()) - XY(glass.lossyScale()) / 2.f;
-        const Vector2 high = XY(glass.position()) + XY(glass.lossyScale()) / 2.f;
-        // The glass reaches a little further than the inside that the chamber measures.
-        constexpr float TOLERANCE = 0.1f;
-        for (const engine::Renderer* picture :
-             thing("inventor").sceneObject().componentsInChildren<engine::Renderer>()) {
-            if (!picture->isActiveAndEnabled()) {
-                continue;
-            }
-            const Bounds seen = picture->bounds();
-            ASSERT_TRUE(seen.min().x > low.x - TOLERANCE && seen.min().y > low.y - TOLERANCE &&
-                        seen.max().x < high.x + TOLERANCE && seen.max().y < high.y + TOLERANCE)
-                << "Her " << picture->sceneObject().name() << " " << when << " reaches from " << seen.min().x - low.x
-                << ", " << seen.min().y - low.y << " to " << seen.max().x - high.x << ", " << seen.max().y - high.y
-                << " beyond the glass's corners.";
-        }
-    };
     const auto tumble = [&](std::string_view when) {
         for (const Vector2& push : {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(-1, 0), Vector2(0, -1)}) {
             chamber()->joystick().SetDataFromSave(push);
@@ -299,7 +300,8 @@ TEST_F(GamesTest, TheInventorFloatsWhollyWithinTheGlassOfTheGravityChamberAndCom
                 step(1);
                 ASSERT_TRUE(floats()) << when << ", frame " << frame;
                 if (frame % 5 == 0) {
-                    expectWithinTheGlass(format("{}, pushed by ({}, {}), at frame {}", when, push.x, push.y, frame));
+                    expectTheInventorWithinTheGlass(
+                        format("{}, pushed by ({}, {}), at frame {}", when, push.x, push.y, frame));
                 }
             }
         }
@@ -341,21 +343,8 @@ TEST_F(GamesTest, TheInventorLetGoWithHerHipsOverTheCornerOfTheGravityChambersGl
         ASSERT_TRUE(stepUntil(floats, 60)) << when;
         // Let go, it takes the place of its box in the glass.
         step(10);
-        // The glass reaches a little further than the inside that the chamber measures.
-        constexpr float TOLERANCE = 0.1f;
         for (int frame = 0; frame < 180; frame += 10) {
-            for (const engine::Renderer* picture :
-                 thing("inventor").sceneObject().componentsInChildren<engine::Renderer>()) {
-                if (!picture->isActiveAndEnabled()) {
-                    continue;
-                }
-                const Bounds seen = picture->bounds();
-                ASSERT_TRUE(seen.min().x > low.x - TOLERANCE && seen.min().y > low.y - TOLERANCE &&
-                            seen.max().x < high.x + TOLERANCE && seen.max().y < high.y + TOLERANCE)
-                    << "Her " << picture->sceneObject().name() << " " << when << " at frame " << frame
-                    << " reaches from " << seen.min().x - low.x << ", " << seen.min().y - low.y << " to "
-                    << seen.max().x - high.x << ", " << seen.max().y - high.y << " beyond the glass's corners.";
-            }
+            expectTheInventorWithinTheGlass(format("{} at frame {}", when, frame));
             step(10);
         }
     };

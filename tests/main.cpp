@@ -2,6 +2,7 @@
 #include "core/objects/object.h"
 
 #include <gmock/gmock.h>
+#include <iostream>
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=1:detect_stack_use_after_return=0:handle_abort=1";
@@ -17,5 +18,10 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     // Tests that run no frames leave their dropped objects waiting.
     dv::collectGarbage();
+    // CTest runs some tests by name: one that has been renamed since would pass without running.
+    if (!GTEST_FLAG_GET(list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::cerr << "No test matches " << GTEST_FLAG_GET(filter) << ".\n";
+        return 1;
+    }
     return result;
 }

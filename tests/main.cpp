@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <iostream>
 
+// The sanitizer keeps the stack of every allocation and freeing that it has seen until the process ends, which in a
+// shard of play tests grows by megabytes a test: packed, the same stacks take a sixth less of the process.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1:detect_stack_use_after_return=0:handle_abort=1";
+    return "detect_leaks=1:detect_stack_use_after_return=0:handle_abort=1:compress_stack_depot=1";
 }
 
 extern "C" const char* __ubsan_default_options() {

@@ -6,12 +6,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 #include <unistd.h>
 
 namespace dv::test {
 
+namespace {
+
+bool isTellingMemory() {
+    static const bool isTelling = std::getenv("DV_TEST_MEMORY") != nullptr;
+    return isTelling;
+}
+
+} // namespace
+
 AppTest::AppTest() {
+    if (isTellingMemory()) {
+        drive::MemoryUse::restartPeak();
+        _memoryBefore = drive::MemoryUse::now();
+    }
     std::string folder = engine::scratchRoot() / "dollvista-test-XXXXXX";
     if (!mkdtemp(folder.data())) {
         throw std::runtime_error("Cannot make the folder " + folder);
@@ -25,6 +39,16 @@ AppTest::~AppTest() {
     stop();
     collectGarbage();
     EXPECT_LE(allocatedObjectCount(), _objectsBefore) << "Some objects outlived the application.";
+    // What this test freed would otherwise stay with the process, and the tests of a shard run in one.
+    drive::MemoryUse::giveBackFreedMemory();
+    if (isTellingMemory()) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto after = drive::MemoryUse::now();
+        std::cout << format("Memory of {}.{}: {} before, {} at most, {} after, of which the heap {}, and {} before.\n",
+                            test->test_suite_name(), test->name(), drive::gigabytes(_memoryBefore.resident),
+                            drive::gigabytes(after.peak), drive::gigabytes(after.resident),
+                            drive::gigabytes(after.heap), drive::gigabytes(_memoryBefore.heap));
+    }
     std::error_code ignored;
     std::filesystem::remove_all(_scratchFolder, ignored);
 }
@@ -58,6 +82,16 @@ void AppTest::restart() {
 void AppTest::step(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         engine::app().step();
+    }
+    // A look at the machine's memory, now and then, tells a test that later times out why it was so slow.
+    constexpr auto LOOK_EVERY = std::chrono::seconds(2);
+    if (const auto now = std::chrono::steady_clock::now();
+        !_hasToldOfShortMemory && now - _memoryLookedAt > LOOK_EVERY) {
+        _memoryLookedAt = now;
+        if (const auto use = drive::MemoryUse::now(); use.isShort()) {
+            _hasToldOfShortMemory = true;
+            std::cerr << "The machine is short of memory: " << use.told() << ".\n";
+        }
     }
 }
 

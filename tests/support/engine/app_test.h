@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/task.h"
+#include "drive/memory.h"
 #include "engine/loop/application.h"
 #include "engine/loop/waits.h"
 #include "engine/scene/scene_manager.h"
@@ -15,6 +16,8 @@ namespace dv::test {
 
 /// Runs each test inside a headless application with simulated time and a fresh data folder.
 /// The test fails if it leaves a logged error untaken (`log.take`), or if objects outlive the application.
+/// With DV_TEST_MEMORY set, each test says how much memory the process held before it, at most while it ran and after
+/// it; and a test that finds the machine short of memory says so, since it then runs slowly and may time out.
 class AppTest : public ::testing::Test {
 protected:
     AppTest();
@@ -68,6 +71,9 @@ private:
     std::unique_ptr<engine::Application> _application;
     std::size_t _objectsBefore = allocatedObjectCount();
     std::uint64_t _launchCount = 0;
+    drive::MemoryUse _memoryBefore;
+    std::chrono::steady_clock::time_point _memoryLookedAt;
+    bool _hasToldOfShortMemory = false;
 };
 
 } // namespace dv::test

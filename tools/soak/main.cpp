@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/launch.h"
+#include "drive/memory.h"
 #include "drive/temporary_folder.h"
 #include "drive/tutorials.h"
 #include "drive/watchdog.h"
@@ -196,6 +197,9 @@ void soak(Monkey& player, std::uint64_t minutes, const std::filesystem::path& da
     const std::size_t objectsBefore = allocatedObjectCount();
     drive::Watchdog watchdog(HANG_TIME, DISK_HANG_TIME, [](bool isWaitingForTheDisk) {
         sayWhere(isWaitingForTheDisk ? "Hung waiting for the disk" : "Hung");
+        // A machine that is short of memory lets every program on it crawl, which looks like a hang.
+        const auto memory = drive::MemoryUse::now();
+        writeText(format("{}: {}.\n", memory.isShort() ? "The machine is short of memory" : "Memory", memory.told()));
         askWhere();
         _exit(1);
     });

@@ -44,10 +44,12 @@ AppTest::~AppTest() {
     if (isTellingMemory()) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const auto after = drive::MemoryUse::now();
-        std::cout << format("Memory of {}.{}: {} before, {} at most, {} after, of which the heap {}, and {} before.\n",
-                            test->test_suite_name(), test->name(), drive::gigabytes(_memoryBefore.resident),
-                            drive::gigabytes(after.peak), drive::gigabytes(after.resident),
-                            drive::gigabytes(after.heap), drive::gigabytes(_memoryBefore.heap));
+        constexpr std::uint64_t MEGABYTE = 1024 * 1024;
+        std::cout << format(
+            "Memory of {}.{}: {} MB before, {} MB at most, {} MB after, of which the heap {} MB, and {} "
+            "MB before.\n",
+            test->test_suite_name(), test->name(), _memoryBefore.resident / MEGABYTE, after.peak / MEGABYTE,
+            after.resident / MEGABYTE, after.heap / MEGABYTE, _memoryBefore.heap / MEGABYTE);
     }
     std::error_code ignored;
     std::filesystem::remove_all(_scratchFolder, ignored);

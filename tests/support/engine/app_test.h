@@ -17,7 +17,8 @@ namespace dv::test {
 /// Runs each test inside a headless application with simulated time and a fresh data folder.
 /// The test fails if it leaves a logged error untaken (`log.take`), or if objects outlive the application.
 /// With DV_TEST_MEMORY set, each test says how much memory the process held before it, at most while it ran and after
-/// it; and a test that finds the machine short of memory says so, since it then runs slowly and may time out.
+/// it; the process's peak then counts afresh from each test on, and what a tool reads of it at the end is the last
+/// test's. A test that finds the machine short of memory says so, since it then runs slowly and may time out.
 class AppTest : public ::testing::Test {
 protected:
     AppTest();

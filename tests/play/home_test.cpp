@@ -27,6 +27,7 @@
 #include "engine/skeleton/world_skeleton.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/books/button_scroll.h"
@@ -102,6 +103,26 @@ class HomeTest : public test::PlayTest {
 protected:
     static constexpr float FIRST_FLOOR = 7.8f;
     static constexpr float ATTIC = 15.6f;
+
+    static ChristmasProgressBar& giftBar() {
+        return app()
+            .scenes()
+            .components<ChristmasProgressBar>()
+            .at(0)
+            ->sceneObject()
+            .requireComponent<ChristmasProgressBar>();
+    }
+    static std::size_t giftKeys() {
+        const auto* copies = commonArgs().resolver->spawnedInits().find({"locks/key"});
+        return copies ? copies->size() : 0;
+    }
+    /// The key to the big present under the roof, as the gift bar drops it once every present is unwrapped.
+    void dropTheGiftKey() {
+        giftBar().SpawnKey();
+        ASSERT_TRUE(stepUntil(
+            [] { return find("gift_key") && !find("gift_key")->GetProperty<Draggable>()->isFalling(); }, 240));
+        step(10);
+    }
 
     /// The bed of the wagon that stands on the floor in view.
     static engine::SceneObject& wagonBed() {
@@ -1171,6 +1192,7 @@ TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
     };
     ASSERT_FALSE(gift()->WasUnlocked());
     EXPECT_TRUE(shows("PadlockClosed"));
+    dropTheGiftKey();
 
     // The key's middle, once its tip is in the padlock.
     carry("gift_key", thing("LockedGift").position2D() + Vector2(0.26f, 0.23f));
@@ -1204,6 +1226,7 @@ TEST_P(PresentOpeningTest, ARestartWhileThePresentOpensGivesItsTeddyOnlyOnce) {
     open("HomeAttic", 1.75f);
     const std::size_t before = teddies();
     ASSERT_FALSE(gift()->WasUnlocked());
+    dropTheGiftKey();
     // The key's middle, once its tip is in the padlock; the restart comes a few frames after the finger lets go.
     pickUpAndCarry(thing("gift_key"), thing("LockedGift").position2D() + Vector2(0.26f, 0.23f));
     player.up(0);
@@ -5629,14 +5652,7 @@ TEST_F(HomeTest, AHangerHeldByItsBarKeepsItsDressAndTakesItAlongTheRailInQuickSt
 
 TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToTheBigPresent) {
     open("HomeGroundFloor", -1.45f);
-    const auto bar = [] {
-        return &app()
-                    .scenes()
-                    .components<ChristmasProgressBar>()
-                    .at(0)
-                    ->sceneObject()
-                    .requireComponent<ChristmasProgressBar>();
-    };
+    const auto bar = [] { return &giftBar(); };
     ASSERT_EQ(bar()->currentGifts(), 0);
     tap(middleOf("PresentCoral"));
     stepSeconds(1);
@@ -5667,14 +5683,33 @@ TEST_F(HomeTest, TheGiftBarFillsAsThePresentsAreUnwrappedAndThenDropsTheKeyToThe
     stepSeconds(2);
     EXPECT_EQ(bar()->currentGifts(), 3);
 
-    const auto keys = [] {
-        const auto* copies = commonArgs().resolver->spawnedInits().find({"locks/key"});
-        return copies ? copies->size() : 0;
-    };
-    const std::size_t before = keys();
-    player.tap(std::string("GiftBar"));
+    ASSERT_EQ(giftKeys(), 0U) << "The house has no key to the big present until the bar gives it.";
+    const Option<Vector2> barAt = player.reach("GiftBar");
+    ASSERT_TRUE(barAt.isSome());
+    player.tap(*barAt);
     stepSeconds(3);
-    EXPECT_EQ(keys(), before + 1) << "A key fell into the attic.";
+    EXPECT_EQ(giftKeys(), 1U) << "A key fell into the attic.";
+    ASSERT_TRUE(find("gift_key"));
+    const Vector2 where = thing("gift_key").position2D();
+    player.tap(*barAt);
+    stepSeconds(1);
+    EXPECT_EQ(giftKeys(), 1U);
+
+    // The bar gave its key once: after a restart it stays hidden, and a tap where it stood gives no other.
+    for (int restarts = 0; restarts < 2; ++restarts) {
+        restart();
+        showMap();
+        visit("HomeAttic");
+        stepSeconds(2);
+        EXPECT_EQ(bar()->currentGifts(), 3) << restarts;
+        EXPECT_EQ(giftKeys(), 1U) << restarts;
+        ASSERT_TRUE(find("gift_key")) << restarts;
+        EXPECT_LT(glm::distance(thing("gift_key").position2D(), where), 0.05f) << restarts;
+        EXPECT_LT(giftBar().sceneObject().requireComponent<engine::CanvasGroup>().alpha(), 0.01f) << restarts;
+        player.tap(*barAt);
+        stepSeconds(3);
+        EXPECT_EQ(giftKeys(), 1U) << "A restart gave another key. " << restarts;
+    }
 }
 
 TEST_F(HomeTest, TheGiftBarMakesWayForTheCharacterEditorAndComesBackAfterIt) {

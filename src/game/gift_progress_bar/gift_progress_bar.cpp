@@ -30,6 +30,10 @@ using Action = kit::FlowTweenManagerV2::Action;
 
 constexpr float BOUNCE_DELAY_SECONDS = 0.33f;
 
+/// The key that the bar gives keeps one name, so that the location's save tells that it was given: a bar that only
+/// looked at its presents and the final present celebrated again after every restart, and gave a key each time.
+constexpr std::string_view KEY_INSTANCE = "gift_key";
+
 void run(const Handle<kit::FlowTweenManagerV2>& tween, Action action) {
     if (tween) {
         tween->Run(action);
@@ -127,7 +131,7 @@ Task<> ChristmasProgressBar::PostLoadInitAsync(CommonArgs commonArgs) {
     const Handle<InteractableObjectBaseInit> final =
         _finalGift ? commonArgs->resolver->TryGetObjectInit(_finalGift->interactableObject(), true) : nullptr;
     const Handle<KeyLockedItemInit> locked = final.as<KeyLockedItemInit>();
-    if (locked && !locked->WasUnlocked()) {
+    if (locked && !locked->WasUnlocked() && !hasGivenKey()) {
         co_await celebrate();
     } else {
         _isCelebrating = false;
@@ -177,14 +181,28 @@ Task<> ChristmasProgressBar::PlayNewGiftAnimation(Handle<Sprite> sprite, bool is
     }
 }
 
+SpawnableObjectId ChristmasProgressBar::keyId() const {
+    return SpawnableObjectId(_keyTemplate.address(), SpawnableInstanceId{std::string(KEY_INSTANCE)});
+}
+
+bool ChristmasProgressBar::hasGivenKey() const {
+    return _commonArgs && _commonArgs->resolver->TryGetObjectById(keyId());
+}
+
 void ChristmasProgressBar::SpawnKey() {
     if (!_commonArgs) {
         Log::Error("ChristmasProgressBar: the location is not set up yet.", this);
         return;
     }
+    if (hasGivenKey()) {
+        // The location has the key already; a second one would open nothing more.
+        run(_hideAciton, Action::PlayForwards);
+        return;
+    }
     const Transform& camera = _camera ? _camera->transform() : _commonArgs->cameraController().transform();
     const Vector3 at = camera.position() + Vector3(0, 4, 30);
-    const Handle<InteractableObjectHolderInit> key = Spawning::Spawn(at, _keyTemplate.address(), *_commonArgs);
+    const Handle<InteractableObjectHolderInit> key =
+        Spawning::Spawn(at, _keyTemplate.address(), *_commonArgs, {.locationOverride = SpawnableLocation{keyId()}});
     if (key) {
         InteractableObjectBaseInit& init = key->interactableInit();
         if (const Handle<Draggable> draggable = init.GetProperty<Draggable>()) {

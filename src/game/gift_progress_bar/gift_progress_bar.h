@@ -9,6 +9,7 @@
 #include "game/actions/presentation/gift_bar_target.h"
 #include "game/hud/hud_parts.h"
 #include "game/objects/references.h"
+#include "game/saving/object_id.h"
 #include "kit/preferences/stored_value.h"
 
 namespace dv::engine {
@@ -45,8 +46,11 @@ public:
     int currentGifts() const { return _currentGifts; }
     /// The next slot to fill. Throws once every slot is full.
     Handle<Transform> currentGiftTransform() const override;
-    /// Drops the key to the final present from above the view, and hides the bar.
+    /// Drops the key to the final present from above the view, and hides the bar. Only hides it when the location has
+    /// that key already.
     void SpawnKey();
+    /// Whether the key that the bar gives is in the location: the bar then stays hidden after a restart.
+    bool hasGivenKey() const;
     /// Fills the next slot; at once, or with the spawner's animation, the sound and the analytics event.
     Task<> PlayNewGiftAnimation(Handle<Sprite> sprite, bool isImmediately);
     /// Waits for the present's object to go, and then fills a slot. Ends without one when the token fires.
@@ -60,6 +64,7 @@ public:
 private:
     void onDestroy() override;
     Task<> celebrate();
+    SpawnableObjectId keyId() const;
 
     SerializableDictionary<InteractableObjectHolderRef, Handle<Sprite>> _giftLinks;
     Handle<kit::FlowTweenManagerV2> _hideAciton;

@@ -1212,6 +1212,22 @@ TEST_F(HomeTest, TheLockedPresentOpensWithItsKeyAndIsFoundOpenAfterARestart) {
     EXPECT_EQ(teddies(), before + 1) << "It gives its teddy only once";
 }
 
+TEST_F(HomeTest, OneDragOfTheKeyThatLetsGoOverTheLockedPresentOpensIt) {
+    open("HomeAttic", 1.75f);
+    dropTheGiftKey();
+    const auto gift = [] { return &dynamic_cast<KeyLockedItemInit&>(thing("LockedGift")); };
+    ASSERT_FALSE(gift()->WasUnlocked());
+    // As a child does it: down on the key, over to the present in one go, and let go there. The key rides a little
+    // above the finger, into the padlock.
+    player.down(0, std::string("key"));
+    step(10);
+    player.move(0, std::string("LockedGift"));
+    step(10);
+    player.up(0);
+    EXPECT_TRUE(stepUntil([&] { return gift()->WasUnlocked(); }, 60));
+    EXPECT_THAT(placeOf("gift_key"), testing::EndsWith("Keyhole"));
+}
+
 /// Restarts while the present opens: as its padlock springs, before anything has come out, or as its teddy is on its
 /// way out. Either way it is found open, with the one teddy it gives.
 class PresentOpeningTest : public HomeTest, public testing::WithParamInterface<bool> {};

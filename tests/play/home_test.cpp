@@ -58,6 +58,7 @@
 #include "game/locks/key_locked_item.h"
 #include "game/locks/lockable_door.h"
 #include "game/moving_toys/moving_robot.h"
+#include "game/moving_toys/remote_car.h"
 #include "game/neighbours/character.h"
 #include "game/neighbours/headgear.h"
 #include "game/objects/init_parameters.h"
@@ -468,6 +469,44 @@ TEST_F(HomeTest, TheToyBoxTakesFourToysAndHidesThemUnderItsLid) {
     EXPECT_FALSE(thing("robot").sceneObject().isActiveInHierarchy());
     tap(box + Vector2(0.8f, 0.4f));
     EXPECT_TRUE(thing("robot").sceneObject().isActiveInHierarchy());
+}
+
+// The remote car put away in the toy box keeps its arrows in there with it, rather than over the box, its lid and its
+// teddy; out again it has them back, and drives.
+TEST_F(HomeTest, TheRemoteCarPutInTheToyBoxShowsItsArrowsOnlyOnceItIsOutAgain) {
+    const auto car = [] { return &dynamic_cast<RemoteCarInit&>(thing("remote_car")); };
+    // By its roof, which the robot in front of its shelf leaves free.
+    const auto carryTheCar = [&](Vector2 to) {
+        Vector2 finger = car()->position2D() + Vector2(-0.25f, 0.5f);
+        player.down(0, screen(finger));
+        step(15);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - middleOf("remote_car")) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(1);
+    };
+    open("HomeAttic", -6.2f);
+    ASSERT_TRUE(car()->isRemoteShown());
+    const Vector2 box = thing("ToyBox").position2D();
+    carryTheCar(box + Vector2(0, 1.3f));
+    ASSERT_EQ(placeOf("remote_car"), "ToyBox/Inside");
+    EXPECT_FALSE(car()->isRemoteShown());
+    EXPECT_ANY_THROW(touchPointOf(*car(), "Left")) << "The arrows stood over the box.";
+
+    expectInPlaceAfterRestart("HomeAttic", {"remote_car"});
+    EXPECT_FALSE(car()->isRemoteShown());
+    lookAt(-6.2f);
+    carryTheCar(box + Vector2(2.4f, 0.2f));
+    ASSERT_NE(placeOf("remote_car"), "ToyBox/Inside");
+    EXPECT_TRUE(car()->isRemoteShown());
+    const float x = car()->position2D().x;
+    player.down(0, touchPointOf(*car(), "Right"));
+    stepSeconds(0.3f);
+    EXPECT_GT(car()->position2D().x, x);
+    player.up(0);
 }
 
 // The toys in the toy box stand side by side on one line, each drawn in front of or behind the others as it was in

@@ -109,7 +109,26 @@ void RemoteCarInit::PostLoad(const PostLoadInitCommonArgs& commonArgs) {
             list.setValue(std::move(casters));
         });
     }
+    // Put away in a holder, such as a toy box or a hand, the car has nothing to drive on, and its buttons would stand
+    // over the holder and what else it holds; they come back once it is out.
+    const Handle<RemoteCarInit> self(*this);
+    snapper().snapData().Subscribe(sceneObjectTracker(), [self](const Option<SnapperData>& snapped) {
+        if (self) {
+            self->showRemote(!snapped);
+        }
+    });
     InteractableObjectBaseInit::PostLoad(commonArgs);
+}
+
+void RemoteCarInit::showRemote(bool show) {
+    if (!show && _currentSpeed != 0) {
+        stop();
+    }
+    _backing->_canvas->sceneObject().setActive(show);
+}
+
+bool RemoteCarInit::isRemoteShown() const {
+    return _backing->_canvas->sceneObject().isActiveSelf();
 }
 
 Draggable& RemoteCarInit::draggable() const {

@@ -69,10 +69,13 @@ public:
     float GetWeight() const;
     /// Negative while it drives to the left; 0 while it stands.
     float currentSpeed() const { return _currentSpeed; }
+    /// Whether its buttons are out: not while it is held in a holder.
+    bool isRemoteShown() const;
 
 private:
     void drive(float speed);
     void stop();
+    void showRemote(bool show);
     AudioTrack& drivingAudio();
 
     Handle<RemoteCar> _backing;

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/collision/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -156,6 +157,59 @@ TEST_F(GamesTest, TheGardenBallLetGoBesideAGoalDoesNotRestOnItsFrame) {
         const Rect seen = ball.requireComponent<engine::Renderer>().bounds().rect();
         EXPECT_LT(std::abs((seen.x + seen.xMax()) / 2 - goal.transform().position().x), 0.5f) << "It lies at the goal.";
         EXPECT_LT(seen.max().y, postTop) << "It is not up at the top of the frame.";
+    }
+}
+
+// Each goal of the garden's pitch stands up from its own foot: Nia, who stands on the lawn beside a goal with her feet
+// in front of its foot, is drawn in front of it, and behind it with her feet behind its foot. The goals were drawn with
+// the pitch, which lies flat and is drawn by its front edge, so a goal's net lay over her chin, body and legs where she
+// stood in front of it. Beside the blue goal the sun lounger puts whoever is let go behind the goal out in front.
+TEST_F(GamesTest, WhoeverStandsInFrontOfAGardenGoalIsDrawnInFrontOfItAndWhoeverStandsBehindItBehind) {
+    constexpr std::string_view HEAD = "Figure/Root/rig_Pelvis/rig_Torso/Head/Grip";
+    constexpr std::string_view PELVIS = "Figure/Root/rig_Pelvis";
+    open("GardenLawn", 7);
+    const auto order = [](const engine::Renderer& renderer) {
+        return engine::DrawOrder{renderer.sortingLayer(), renderer.sortingOrder(), renderer.bounds().center.z,
+                                 renderer.serial()};
+    };
+    const auto carryNia = [&](Vector2 feet) {
+        const float hips = partOf("nia", PELVIS).y - thing("nia").position2D().y;
+        liftAndCarry("nia", partOf("nia", HEAD), PELVIS, feet + Vector2(0, hips), 10, 1.5f);
+    };
+    SceneObject& field = thing("FootballField").sceneObject();
+    // By how much her feet are let go behind the goal's foot, a little in front and within the frame's depth.
+    const std::vector<std::pair<const char*, std::vector<float>>> goals = {{"GoalBlue", {-0.12f}},
+                                                                           {"GoalRed", {-0.12f, 0.3f}}};
+    for (const auto& [name, aheads] : goals) {
+        SCOPED_TRACE(name);
+        const engine::Renderer& goal = field.find(name)->requireComponent<engine::Renderer>();
+        const Vector2 foot = XY(goal.transform().position());
+        // Along the front of the pitch until the goal is in sight.
+        for (int pans = 0; std::abs(thing("nia").position2D().x - foot.x) > 3; ++pans) {
+            ASSERT_LT(pans, 4);
+            const Vector2 at = thing("nia").position2D();
+            carryNia({at.x + std::clamp(foot.x - at.x, -2.5f, 2.5f), foot.y - 0.6f});
+            lookAt(thing("nia").position2D().x);
+        }
+        lookAt(foot.x);
+        for (const float ahead : aheads) {
+            // On the lawn beside the goal's front post, outside the pitch.
+            carryNia(foot + Vector2(name == std::string_view("GoalBlue") ? 0.45f : -0.45f, ahead));
+            const Init& nia = thing("nia");
+            ASSERT_EQ(nia.IsSnappedToSurface()->GetInit().sceneObject().name(), "Ground");
+            const float feet = nia.sortingPosition().worldPos().y - foot.y;
+            ASSERT_LT(std::abs(feet - ahead), 0.05f) << "She stands where she was let go.";
+            int met = 0;
+            for (const engine::Renderer* part : nia.sceneObject().componentsInChildren<engine::Renderer>()) {
+                if (!part->isActiveAndEnabled() || !part->bounds().rect().overlaps(goal.bounds().rect())) {
+                    continue;
+                }
+                ++met;
+                EXPECT_EQ(order(goal).isBehind(order(*part)), feet < 0)
+                    << part->sceneObject().name() << ", her feet " << feet << " behind the goal's foot";
+            }
+            EXPECT_GT(met, 0) << "She stands where the goal is drawn.";
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/visit.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
@@ -36,6 +37,7 @@ void ObjectGroup::describe(TypeBuilder<ObjectGroup>& type) {
     type.field("_objectsToSort", &ObjectGroup::_objectsToSort);
     type.field("_sortingType", &ObjectGroup::_sortingType);
     type.field("_objectInFront", &ObjectGroup::_objectInFront);
+    type.field("_standingMembers", &ObjectGroup::_standingMembers).notNull();
 }
 
 void ObjectGroup::Initialize(InteractableObjectBaseInit& init) {
@@ -44,6 +46,8 @@ void ObjectGroup::Initialize(InteractableObjectBaseInit& init) {
             group->_baseObjects.clear();
             group->_baseObjectsResolved.clear();
             group->_objectInFront.reset();
+            group->standWith(nullptr);
+            group->_standingMembers.clear();
         }
     });
 }
@@ -55,6 +59,43 @@ void ObjectGroup::PostLoadInit(const PostLoadInitCommonArgs&) {
     }
     for (const InitHandle& member : GetAllObjects()) {
         AssignObjectToThisGroup(*member, *this);
+    }
+    if (!_standingMembers.empty()) {
+        owner().surfaceSnapData().Subscribe(owner().sceneObjectTracker(),
+                                            [this](const Handle<ISurface>& surface) { standWith(surface); });
+    }
+}
+
+void ObjectGroup::standWith(const Handle<ISurface>& surface) {
+    const Handle<Surface> next = surface.as<Surface>();
+    if (next == _standingOn) {
+        return;
+    }
+    if (_standingOn) {
+        _standingOn->stopSortingWhatStandsOn(Handle<IStandsWithASurface>(*this));
+    }
+    _standingOn = next;
+    if (_standingOn) {
+        _standingOn->sortAlsoWhatStandsOn(Handle<IStandsWithASurface>(*this));
+    }
+}
+
+Handle<Surface> ObjectGroup::standsWith() const {
+    return _standingOn && owner().IsSnappedToSurface() == _standingOn ? _standingOn : nullptr;
+}
+
+bool ObjectGroup::isStanding(const InteractableObjectBaseInit& member) const {
+    return Contains(_standingMembers, Handle(member.holder()));
+}
+
+void ObjectGroup::collectStanding(LyingObjects& into) const {
+    if (!standsWith()) {
+        return;
+    }
+    for (const InitHandle& member : _baseObjectsResolved) {
+        if (member && isStanding(*member)) {
+            into.push_back(member);
+        }
     }
 }
 
@@ -166,7 +207,11 @@ float ObjectGroup::SortItself(int recursionDepth, float zSoFar) {
         if (recursionDepth > MAX_VISIT_DEPTH) {
             throw std::runtime_error("The group is a member of itself.");
         }
-        const Objects objects = _objectsToSort == ObjectsToSort::Base ? GetAllObjects() : GetSnappedObjects(false);
+        Objects objects = _objectsToSort == ObjectsToSort::Base ? GetAllObjects() : GetSnappedObjects(false);
+        // Those that stand up from the surface under the group are drawn by that surface, where they stand.
+        if (!_standingMembers.empty() && standsWith()) {
+            std::erase_if(objects, [&](const InitHandle& member) { return isStanding(*member); });
+        }
         return SortingHelpers::SortObjectsV2(objects, &InitHandle::get, z, _sortingType, _objectInFront.begin(),
                                              recursionDepth + 1, owner().maybeObjectResolver().get());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "game/objects/interactable_object.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/sorting/sorting_helpers.h"
+#include "game/surfaces/surface_interface.h"
 
 namespace dv::game {
 
@@ -15,7 +16,11 @@ enum class ObjectsToSort {
 
 /// Binds a fixed set of objects to its own, so that they are sorted as one with it: a cupboard with its shelves and
 /// doors. A member belongs to one group only, and lies on no surface and in no holder or hand.
-class ObjectGroup final : public ISerializedInteractable, public IObjectGroup {
+///
+/// A group that lies flat on a surface, as a pitch on the lawn, may have members that stand up from it, as the pitch's
+/// goals: while the group lies on a surface, those are drawn among what stands there, each by where its own foot is,
+/// and not with the group by its front edge.
+class ObjectGroup final : public ISerializedInteractable, public IObjectGroup, public IStandsWithASurface {
 public:
     using Objects = std::vector<Handle<InteractableObjectBaseInit>>;
 
@@ -65,6 +70,10 @@ public:
     }
 
     float SortItself(int recursionDepth, float zSoFar) override;
+    /// The members that stand up from the surface that the group lies on, while it lies there.
+    void collectStanding(LyingObjects& into) const override;
+    /// They are open frames, which hide nothing that is let go behind them.
+    void collectHiding(LyingObjects&) const override {}
     void RunActionOnSnappedObjectsRecursive(const ObjectVisitor& actionOnVisit, int recursionDepth) override;
     void GetAllRelatedObjects(int recursionDepth, RelatedObjects& dictToPopulate) override;
 
@@ -83,6 +92,10 @@ private:
     void Initialize(InteractableObjectBaseInit& init) override;
     void ResolveBaseObjectsIfNeeded();
     void collectHeld(Objects& objects, bool recursively, bool withPlainMembers);
+    /// The surface that draws the standing members now, if the group lies on one.
+    Handle<Surface> standsWith() const;
+    bool isStanding(const InteractableObjectBaseInit& member) const;
+    void standWith(const Handle<ISurface>& surface);
 
     bool _shouldSnapToSurfaces = false;
     ObjectsToSort _objectsToSort = ObjectsToSort::Base;
@@ -90,6 +103,9 @@ private:
     std::vector<Handle<InteractableObjectHolder>> _baseObjects;
     /// An empty object as the last member does the same, and is preferred.
     Option<ObjectInFront> _objectInFront;
+    /// Members that stand up from the surface that the group lies on.
+    std::vector<Handle<InteractableObjectHolder>> _standingMembers;
+    Handle<Surface> _standingOn;
 
     /// Empty until the registry has been asked.
     Objects _baseObjectsResolved;

@@ -338,6 +338,10 @@ void Surface::sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere)
     }
 }
 
+void Surface::stopSortingWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere) {
+    std::erase(_standingElsewhere, elsewhere);
+}
+
 void Surface::forgetDestroyedObjects() {
     while (const Option<InitHandle> gone = FirstOpt(_lying, isGone)) {
         Log::Error(

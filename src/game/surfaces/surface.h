@@ -161,6 +161,8 @@ public:
     LyingObjects currentlySnappedWithAdditional_allocates() const;
     /// From now on, what stands there is laid out among the lying objects, by the same order.
     void sortAlsoWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere);
+    /// Once what stands there has gone elsewhere, as a group that is lifted off.
+    void stopSortingWhatStandsOn(const Handle<IStandsWithASurface>& elsewhere);
     /// Adds what stands elsewhere and is laid out among the lying objects now, such as a transporter's vehicle on its
     /// road.
     void collectStandingElsewhere(LyingObjects& into) const;

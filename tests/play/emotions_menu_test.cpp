@@ -289,6 +289,48 @@ TEST_F(EmotionsMenuTest, TheCharacterEditorOpensWithNothingOfTheMenuOverItsWindo
     leave();
 }
 
+// The room editor's panels come over the location as the rest of the HUD goes at once, and so does the menu, rather
+// than folding away over the editor's catalogue and buttons; it comes back as it stood once the editor is closed.
+TEST_F(EmotionsMenuTest, TheRoomEditorOpensWithNothingOfTheMenuOverItAndTheMenuComesBackAfterIt) {
+    constexpr auto MIA = "characters/child%mia";
+    showMap();
+    visit("HomeGroundFloor");
+    player.drag(screen(partOf(MIA, "Figure/Head/Grip")), screen(partOf(MIA, "Figure/Head/Grip")) + Vector2(-300, 30));
+    stepSeconds(2);
+    const EmotionsMenuState::Kind before = menuState().kind;
+    ASSERT_NE(before, EmotionsMenuState::Kind::Hidden);
+    const auto menus = engine::app().scenes().components<EmotionsMenuUI>();
+    ASSERT_EQ(menus.size(), 1u);
+    const engine::SceneObject* mainButton = menus.front()->sceneObject().find("EmotionsMain");
+    ASSERT_NE(mainButton, nullptr);
+    ASSERT_TRUE(mainButton->isActiveInHierarchy());
+
+    player.tap("RoomEditor");
+    // While it folded away over the editor, a finger still reached its main button for 50 frames.
+    int framesWithTheEditor = 0;
+    int framesWithTheMenuOverIt = 0;
+    int framesWithItsButtonInReach = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        step(1);
+        if (commonArgs().roomEditorIsOpen()) {
+            ++framesWithTheEditor;
+            framesWithTheMenuOverIt += mainButton->isActiveInHierarchy() ? 1 : 0;
+            framesWithItsButtonInReach += player.reach("EmotionsMain") ? 1 : 0;
+        }
+    }
+    ASSERT_GT(framesWithTheEditor, 60);
+    EXPECT_EQ(framesWithTheMenuOverIt, 0);
+    EXPECT_EQ(framesWithItsButtonInReach, 0);
+    EXPECT_EQ(menuState().kind, EmotionsMenuState::Kind::Hidden) << "The menu serves nobody in the editor.";
+
+    player.tap("TopLeft/Exit");
+    player.until("BackToMap", 300);
+    stepSeconds(1.5f);
+    EXPECT_TRUE(mainButton->isActiveInHierarchy());
+    EXPECT_NE(menuState().kind, EmotionsMenuState::Kind::Hidden);
+    leave();
+}
+
 // Something let go at the chin of whoever the menu serves, and not taken there, falls to the floor at her feet; where
 // the menu's open strip lies over that floor it lands clear of the strip, within a finger's reach, and the strip stays
 // open: the pulse headband let go at somebody's face upstairs in the workshop lay behind the strip, out of reach

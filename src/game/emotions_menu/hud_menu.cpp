@@ -78,14 +78,16 @@ private:
             };
             _init = makeOwned<EmotionsMenuUIInit>(backing, std::move(inputs), _args.tracker, commonArgs);
             // The character editor's window covers the location, but its wall and floor are drawn with the world,
-            // under the HUD: the menu goes at once when the window shows, rather than folding away over it, and
-            // comes back as it stands then when the window has gone.
-            _args.characterEditorIsVisibleRx.Subscribe(_args.tracker,
-                                                       [menu = Handle(&backing.sceneObject())](bool editorIsVisible) {
-                                                           if (menu) {
-                                                               menu->setActive(!editorIsVisible);
-                                                           }
-                                                       });
+            // under the HUD, and the room editor's panels come over the location as the rest of the HUD goes: the
+            // menu goes at once when either shows, rather than folding away over it, and comes back as it stands
+            // then when it has gone.
+            Zip(_args.characterEditorIsVisibleRx, _args.roomEditorIsOpenRx, [](bool characterEditor, bool roomEditor) {
+                return characterEditor || roomEditor;
+            }).Subscribe(_args.tracker, [menu = Handle(&backing.sceneObject())](bool editorIsShown) {
+                if (menu) {
+                    menu->setActive(!editorIsShown);
+                }
+            });
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {

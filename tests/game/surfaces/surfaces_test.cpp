@@ -455,6 +455,46 @@ TEST_F(TurnedRoundShelfTest, ItsFootprintStandsWhereItShows) {
     }
 }
 
+// A mat that lies on the ground with a post standing up from it: while it lies there, the post is drawn among what
+// stands on the ground by its own foot, behind a toy that stands in front of the post's foot though behind the mat's
+// front edge, where the mat itself is drawn in front of the toy. Lifted, the mat takes the post with it in its own
+// layout, in front of the mat, and let go elsewhere the post stands by its own foot again.
+TEST_F(SurfacesTest, APartStandingUpFromAGroupOnTheGroundIsDrawnByItsOwnFootWhileTheGroupLiesThere) {
+    open(R"({"Mat": {"extends": "test/thing", "position": [0, -3], "InteractableObjectHolder": {"interactableObject": {
+            "sortingData": {"size": [3, 1, 0.01], "centerOffset": [0, 0.5, 0]},
+            "properties": {"Draggable": {},
+              "ObjectGroup": {"baseObjects": ["Post"], "standingMembers": ["Post"], "shouldSnapToSurfaces": true}}}},
+          "children": {"Post": {"extends": "things/part", "position": [0, 0.6],
+            "InteractableObjectHolder": {"interactableObject": {
+              "sortingData": {"size": [0.2, 1, 0.02], "centerOffset": [0, 0.5, 0]}}}}}}})");
+    spawn("test/toy", {0.8f, -2.7f});
+    settle();
+    const auto z = [&](std::string_view name) { return object(name).position3D().z; };
+    const auto expectLyingOrder = [&] {
+        ASSERT_TRUE(object("Mat").IsSnappedToSurface());
+        EXPECT_GT(z("Post"), z("toy")) << "The post stands behind the toy.";
+        EXPECT_GT(z("toy"), z("Mat")) << "The mat's front edge is in front of the toy.";
+    };
+    expectLyingOrder();
+
+    player.down(0, screen(object("Mat").position2D() + Vector2(-0.3f, 0.3f)));
+    step(20);
+    ASSERT_FALSE(object("Mat").IsSnappedToSurface());
+    EXPECT_LT(z("Post"), z("Mat")) << "Lifted, the mat lays out its post in front of it.";
+    EXPECT_LT(z("Post"), z("toy"));
+    player.move(0, screen({-4, -2.5f}));
+    step(10);
+    player.up(0);
+    settle();
+    spawn("test/toy", object("Mat").position2D() + Vector2(0.8f, 0.3f));
+    settle();
+    const auto toys = objects("toy");
+    ASSERT_EQ(toys.size(), 2U);
+    ASSERT_TRUE(object("Mat").IsSnappedToSurface());
+    EXPECT_GT(z("Post"), toys[1]->position3D().z) << "Let go elsewhere, the post stands by its own foot again.";
+    EXPECT_GT(toys[1]->position3D().z, z("Mat"));
+}
+
 TEST_F(SurfacesTest, AnUnknownIdInARecordCostsOnlyItself) {
     openWithTable();
     auto& toy = spawn("test/toy", {0, GROUND_Y});

@@ -746,6 +746,33 @@ TEST_F(KitchenTest, TheLoafTappedOnTheDiningTableOpensIntoSlicesSideBySide) {
     }
 }
 
+// The jug tapped once the loaf beside it has opened into slices comes down where it stood, still on the table: a tap
+// lifts it and puts it straight down again. Its landing was sought afresh, fitted in among the slices that had come to
+// lie about it, and the jug went to the table's far end, half behind Mia. Carried along the table, it is still fitted
+// in among them.
+TEST_F(KitchenTest, TheJugTappedBesideTheSlicesOfTheLoafComesDownWhereItStood) {
+    enter();
+    player.tap(screen(middleOf(object("bread"))));
+    player.wait(90);
+    InteractableObjectBaseInit& jug = object("jug");
+    const Handle<ISurface> table = jug.IsSnappedToSurface();
+    ASSERT_TRUE(table) << "The jug should stand on the table.";
+    for (int tap = 0; tap < 2; ++tap) {
+        const Vector2 stood = jug.position2D();
+        player.tap(screen(middleOf(jug)));
+        player.wait(60);
+        EXPECT_EQ(jug.IsSnappedToSurface(), table) << tap;
+        EXPECT_LT(glm::distance(jug.position2D(), stood), 0.01f)
+            << tap << ": " << stood.x << " to " << jug.position2D().x;
+    }
+    picture("jug_tapped");
+
+    const Vector2 stood = jug.position2D();
+    carry(jug, middleOf(jug) + Vector2(0.8f, 0.1f));
+    EXPECT_EQ(jug.IsSnappedToSurface(), table);
+    EXPECT_GT(glm::distance(jug.position2D(), stood), 0.3f) << "Carried, the jug should be let go elsewhere.";
+}
+
 /// The café is on the Clinic's ground floor, to the right.
 class CafeTest : public KitchenTest {
 protected:

@@ -136,6 +136,14 @@ void Draggable::Fall(const FallOptions& options) {
     if (init.doNotSort()) {
         return;
     }
+    // Only tapped, it comes down where it lay, as a child who lifts a jug and puts it straight down again sees it: a
+    // landing sought afresh would fit it in among what has come to lie beside it since, as the slices of a loaf cut
+    // beside a jug on the table sent the jug to the table's far end at a tap.
+    Option<EndInteractionData::Lay> lay;
+    if (const ReSnapUnion::Surface* place = _previousSnapLocation ? _previousSnapLocation->AsSurface() : nullptr;
+        place && place->surface && options.onlyTapped && !init.isCharacter()) {
+        lay = EndInteractionData::Lay{place->surface, place->position};
+    }
     _previousSnapLocation = nullptr;
     endPickUpJobs();
     if (!_commonArgs) {
@@ -163,7 +171,8 @@ void Draggable::Fall(const FallOptions& options) {
                                                       .preferredWorldYPosition = options.preferredWorldYPosition,
                                                       .isUserAction = options.isUserAction,
                                                       .fallsFrom = options.fallsFrom,
-                                                      .fingerLetGo = options.fingerLetGo});
+                                                      .fingerLetGo = options.fingerLetGo,
+                                                      .tappedWhereItLay = lay});
 }
 
 void Draggable::stayOffTheGround(const FallOptions& options) {

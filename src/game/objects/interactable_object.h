@@ -48,6 +48,8 @@ struct FallOptions {
     /// A finger let it go, at the end of its drag: what a preset, a load or a snap puts down as the player's doing
     /// (`isUserAction`) was let go by none.
     bool fingerLetGo = false;
+    /// The finger went up where it came down on it, as in a tap: what it lay on takes it back where it lay.
+    bool onlyTapped = false;
 };
 
 /// One interactive object of the running location: what touch, dragging, snapping, sorting and saving talk to.

@@ -6,6 +6,8 @@
 
 namespace dv::game {
 
+class ISurface;
+
 /// A request to put an object down.
 struct EndInteractionData {
     /// Starts the object's own fall to a world position.
@@ -27,6 +29,12 @@ struct EndInteractionData {
     Option<Vector2> fallsFrom = None;
     /// A finger let it go at the end of its drag (`FallOptions::fingerLetGo`).
     bool fingerLetGo = false;
+    /// Where a finger that only tapped it took it from: the surface and the place where it lay.
+    struct Lay {
+        Handle<ISurface> surface;
+        Vector2 position;
+    };
+    Option<Lay> tappedWhereItLay = None;
 };
 
 /// The events that join dragging to the draw order. A location has one.

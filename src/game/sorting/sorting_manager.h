@@ -116,6 +116,8 @@ private:
     /// The open drawer's strip, when it would hide the whole top of the thing standing with its pivot there, and it
     /// would have the thing.
     Option<ColliderPositionPair> drawerHiding(InteractableObjectBaseInit& init, Vector2 pivot) const;
+    /// Where a finger that only tapped the thing took it from, on what it lay on, where that still takes it.
+    Option<ColliderPositionPair> whereItLayAgain(const EndInteractionData& data) const;
 
     void onExpire() override;
     std::vector<Handle<InteractableObjectBaseInit>> roomBackgroundsAndElevator() const;

@@ -416,12 +416,40 @@ Option<ColliderPositionPair> SortingManager::drawerHiding(InteractableObjectBase
     return found;
 }
 
+Option<ColliderPositionPair> SortingManager::whereItLayAgain(const EndInteractionData& data) const {
+    if (!data.tappedWhereItLay || !data.isUserAction) {
+        return None;
+    }
+    const Handle<ISurface>& surface = data.tappedWhereItLay->surface;
+    InteractableObjectBaseInit& init = *data.init;
+    // What it lay on may have gone meanwhile, or been switched off, or been taken away from under it: it is then let
+    // go as anything else.
+    auto* taking = surface ? dynamic_cast<Surface*>(surface.get()) : nullptr;
+    if (!taking || !taking->hasOwner() || surface->GetInit().wasDestroyed() ||
+        surface->GetInit().shouldBlockInteractions() ||
+        !surface->cachedCollider().sceneObject().isActiveInHierarchy() ||
+        !taking->CanSnap(init, data.includeInactiveSurfaces, SizeRestrictionFitsNoCache::instance())) {
+        return None;
+    }
+    auto* forwarder = surface->cachedCollider().sceneObject().component<SurfaceForwarder>();
+    if (!forwarder) {
+        return None;
+    }
+    return ColliderPositionPair{
+        Handle<Collider>(&surface->cachedCollider()),
+        PartialFallResult{Handle<SurfaceForwarder>(forwarder), data.tappedWhereItLay->position, false}};
+}
+
 void SortingManager::Drop(const EndInteractionData& data) {
     InteractableObjectBaseInit& init = *data.init;
     if (init.doNotSort()) {
         return;
     }
     const Finally underWay([this, was = std::exchange(_landing, true)] { _landing = was; });
+    if (Option<ColliderPositionPair> again = whereItLayAgain(data)) {
+        land(data, *again, true);
+        return;
+    }
     Vector2 start = startOfFall(init, data.fallsFrom);
     Option<Vector2> fitFrom = data.fallsFrom;
     // What a finger lets go in the room editor where its catalogue stands once it opens again, as it does by itself

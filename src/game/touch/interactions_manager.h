@@ -142,7 +142,8 @@ private:
     Option<TouchResult> askObject(Collider& collider, std::span<const RayHit> hits, int fingerId, const Ray& ray,
                                   bool doSideEffects);
     std::vector<UIRaycastHit> RaycastUI(const TouchPositions& positions) const;
-    void letGo(IDraggable& draggable, const DraggedObjectData& data, const TouchPositions& positions);
+    /// `tapped`: the finger never went further than a tap goes from where it came down on the thing.
+    void letGo(IDraggable& draggable, const DraggedObjectData& data, const TouchPositions& positions, bool tapped);
     /// Moves what a finger lets go at the left side, which it may reach only while the room editor's bin is shown, to
     /// where play lets a finger take it.
     void keepClearOfTheLeftSide(IDraggable& draggable, const TouchPositions& positions) const;

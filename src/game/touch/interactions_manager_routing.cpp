@@ -280,12 +280,12 @@ void InteractionsManagerInit::OnTouchHeld(int fingerId, const Ray& ray) {
 }
 
 void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& positions) {
-    _fingersWhereTheyCameDown.erase(fingerId);
+    const bool stayedClose = _fingersWhereTheyCameDown.erase(fingerId) > 0;
     if (const auto entry = _draggedObjects.Get(fingerId)) {
         // Whatever the release throws, the finger is free again.
         const Finally freeFinger([&] { _draggedObjects.Remove(fingerId); });
         if (entry->key) {
-            letGo(*entry->key, entry->value, positions);
+            letGo(*entry->key, entry->value, positions, stayedClose && letGoWhereLifted(entry->value, positions));
         }
     }
     if (_cameraTouch.value() == Some(fingerId)) {
@@ -298,7 +298,7 @@ void InteractionsManagerInit::OnTouchUp(int fingerId, const TouchPositions& posi
 }
 
 void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectData& data,
-                                    const TouchPositions& positions) {
+                                    const TouchPositions& positions, bool tapped) {
     InteractableObjectBaseInit& init = draggable.GetInit();
     // Asked before the thing is let go, as letting it go puts the bin away.
     const bool leftSideWasFree = _inputManager && _inputManager->leftSideIsFree();
@@ -342,7 +342,10 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         const bool ignoreDrawer = onlyTapped(data, positions);
         const Handle<SortingManager> sorting = _commonArgs ? _commonArgs->sortingManager : nullptr;
         if (!draggable.shouldFallDown() || !sorting || !sorting->PutOnTheStackBelow(init, ignoreDrawer)) {
-            draggable.Fall({.ignoreCharacterSelection = ignoreDrawer, .isUserAction = true, .fingerLetGo = true});
+            draggable.Fall({.ignoreCharacterSelection = ignoreDrawer,
+                            .isUserAction = true,
+                            .fingerLetGo = true,
+                            .onlyTapped = tapped});
         }
     }
     if (const auto listener = init.GetProperty<ITouchListener>()) {

@@ -420,6 +420,58 @@ TEST_F(PlacesTest, NothingThatStaysWhereItStandsBeforeTheClinicsWagonCoversTheWa
     EXPECT_GE(looked, 1u) << "Nothing stands near the wagon's stop.";
 }
 
+// The Clinic's tiled floors meet edge to edge where the reception's wall meets the café's, under the wagon's stop:
+// down the floor there the pictures show the tiles of one floor or the other. A strip of brown boards ran down it, as
+// between Home's wooden floors, and looked like a gap between the two.
+TEST_F(PlacesTest, TheClinicsTiledFloorsMeetWithNoStripOfBoardsBetweenThem) {
+    showMap();
+    visit("ClinicGroundFloor");
+    // The light and the darker tiles of the reception and of the café.
+    const std::vector<Color32> tiles{
+        {240, 237, 247, 255}, {223, 217, 238, 255}, {253, 240, 224, 255}, {247, 203, 187, 255}};
+    // A tile's own colour, or that colour in a shade, as under the wagon's shadow.
+    const auto isTile = [&](Color32 pixel) {
+        return std::ranges::any_of(tiles, [&](Color32 tile) {
+            const float shade =
+                static_cast<float>(pixel.r + pixel.g + pixel.b) / static_cast<float>(tile.r + tile.g + tile.b);
+            const auto near = [&](std::uint8_t seen, std::uint8_t own) {
+                return std::abs(static_cast<float>(seen) - shade * static_cast<float>(own)) <= 14;
+            };
+            return shade >= 0.7f && shade <= 1.03f && near(pixel.r, tile.r) && near(pixel.g, tile.g) &&
+                   near(pixel.b, tile.b);
+        });
+    };
+    const auto expectTilesAcross = [&](float meet, float floorY, std::string_view where) {
+        lookAt(meet);
+        stepSeconds(3);
+        const engine::Image picture = engine::renderSystem().capture();
+        const auto columnOf = [&](float x) { return static_cast<int>(std::lround(screen(Vector2(x, floorY)).x)); };
+        // The rows of the floor's picture, whose back edge is the foot of the walls.
+        const float back = screen(Vector2(meet, floorY + 0.8f)).y;
+        const float front = screen(Vector2(meet, floorY - 0.8f)).y;
+        int rows = 0;
+        std::vector<std::string> strip;
+        for (int y = static_cast<int>(std::max(0.f, std::min(back, front)));
+             y < std::min(static_cast<float>(picture.height()), std::max(back, front)); ++y) {
+            // Only where the floor shows on either side, clear of what stands on it.
+            if (!isTile(picture.at(columnOf(meet - 0.45f), y)) || !isTile(picture.at(columnOf(meet + 0.45f), y))) {
+                continue;
+            }
+            ++rows;
+            for (const float across : {-0.08f, 0.f, 0.08f}) {
+                if (const Color32 pixel = picture.at(columnOf(meet + across), y); !isTile(pixel)) {
+                    strip.push_back(
+                        format("row {} at {}: {},{},{}", y, across, int(pixel.r), int(pixel.g), int(pixel.b)));
+                }
+            }
+        }
+        EXPECT_TRUE(strip.empty()) << where << ": " << strip.size() << " pixels down the meet are no tile's, as "
+                                   << strip.front();
+        EXPECT_GT(rows, 20) << where << ": the floor should show on both sides of the meet.";
+    };
+    expectTilesAcross(2.2f, -2.7f, "ground floor");
+}
+
 TEST_F(PlacesTest, TheWorkshopsWorkbenchAndShelfHoldWhatIsPutOnTheirTopsAndTheFloorTakesWhatIsLetGoUnderThem) {
     // Where their tops are drawn.
     static constexpr float BENCH_TOP = -0.41f;

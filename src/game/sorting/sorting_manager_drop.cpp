@@ -104,6 +104,8 @@ Option<Vector2> startOnThePieceBefore(InteractableObjectBaseInit& person, Vector
 }
 
 constexpr float HIDDEN_FLOOR_RETRY_SECONDS = 0.1f;
+/// A tap lifts a thing no further than this from where it lay, with the lift that a finger gives what it picks up.
+constexpr float TAPPED_REACH = 1.5f;
 constexpr std::string_view STACKING = "Stacking";
 /// How far a thing let go over a stack must reach across it to come down on it.
 constexpr float STACK_OVERLAP = 0.05f;
@@ -422,6 +424,9 @@ Option<ColliderPositionPair> SortingManager::whereItLayAgain(const EndInteractio
     }
     const Handle<ISurface>& surface = data.tappedWhereItLay->surface;
     InteractableObjectBaseInit& init = *data.init;
+    if (distance(init.position2D(), data.tappedWhereItLay->position) > TAPPED_REACH) {
+        return None;
+    }
     // What it lay on may have gone meanwhile, or been switched off, or been taken away from under it: it is then let
     // go as anything else.
     auto* taking = surface ? dynamic_cast<Surface*>(surface.get()) : nullptr;

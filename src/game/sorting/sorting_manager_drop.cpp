@@ -427,6 +427,12 @@ Option<ColliderPositionPair> SortingManager::whereItLayAgain(const EndInteractio
     if (distance(init.position2D(), data.tappedWhereItLay->position) > TAPPED_REACH) {
         return None;
     }
+    // What a finger lets go is kept on the floor in view: tapped as the view leaves for another floor, it comes along
+    // there as anything let go then does.
+    const FloorManagerInit& floors = *_args.floorManager;
+    if (&floors.GetFloorByPosition(data.tappedWhereItLay->position.y) != &floors.currentFloor()) {
+        return None;
+    }
     // What it lay on may have gone meanwhile, or been switched off, or been taken away from under it: it is then let
     // go as anything else.
     auto* taking = surface ? dynamic_cast<Surface*>(surface.get()) : nullptr;

@@ -5493,6 +5493,42 @@ TEST_F(HomeTest, ATapAnywhereOnTheAlarmClockBesideThePictureBookRingsItAndTurnsN
     }
 }
 
+// The alarm clock on the child's bedside table tells the device's time with its hands, as the wall clocks do, and
+// looks again once a minute. The hands turn about the middle of its face, in front of it.
+TEST_F(HomeTest, TheAlarmClockOnTheChildsBedsideTableTellsTheTimeWithItsHands) {
+    const auto setLocalTime = [this](int hour, int minute) {
+        using namespace std::chrono;
+        timeSource().setUtcOffset(hours(2));
+        timeSource().setUtcNow(sys_days(year(2026) / 3 / 14) + hours(hour - 2) + minutes(minute));
+    };
+    setLocalTime(18, 45);
+    open("HomeFirstFloor", -2.5f);
+    ASSERT_EQ(placeOf("alarm_clock"), "ChildBedsideTable/Top");
+    engine::SceneObject& clock = thing("alarm_clock").sceneObject();
+    const auto hand = [&](const std::string& name) { return Handle(clock.find("Picture/" + name)); };
+    ASSERT_TRUE(hand("Hours") && hand("Minutes"));
+    const auto turnOf = [&](const std::string& name) { return toEuler(hand(name)->transform().localRotation()).z; };
+    // -202.5 and -270 degrees, read back from 0 to 360.
+    EXPECT_NEAR(turnOf("Hours"), 157.5f, 0.01f);
+    EXPECT_NEAR(turnOf("Minutes"), 90, 0.01f);
+
+    const Bounds face = clock.find("Picture")->component<engine::SpriteRenderer>()->bounds();
+    for (const char* name : {"Hours", "Minutes"}) {
+        const Vector3 middle = hand(name)->transform().position();
+        EXPECT_NEAR(middle.x, face.center.x, 0.01f) << name;
+        EXPECT_NEAR(middle.y, face.min().y + 0.30f, 0.01f) << name;
+        EXPECT_LT(middle.z, face.center.z) << name;
+        const Bounds drawn = hand(name)->component<engine::SpriteRenderer>()->bounds();
+        EXPECT_LT(glm::distance(Vector2(drawn.min()), Vector2(middle)), 0.16f) << name;
+        EXPECT_LT(glm::distance(Vector2(drawn.max()), Vector2(middle)), 0.16f) << name;
+    }
+
+    setLocalTime(9, 5);
+    stepSeconds(61);
+    EXPECT_NEAR(turnOf("Hours"), 360 - 272.5f, 0.01f);
+    EXPECT_NEAR(turnOf("Minutes"), 360 - 30, 0.01f);
+}
+
 // The tops piled in the wardrobe rise behind the dress on the middle hanger. The top ones, taken and let go there, go
 // back onto the pile: what hangs takes nothing folded onto it, which would stand up over the rail.
 TEST_F(HomeTest, TopsLetGoOverAHangingDressGoBackOntoTheirPileAndNotOntoTheDress) {

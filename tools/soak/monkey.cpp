@@ -71,6 +71,10 @@ constexpr Delivery TAXI_DELIVERY{"Taxi", TAXI, TAXI_CLAIM, "Car/Picture"};
 constexpr Delivery TRUCK_DELIVERY{"Truck", TRUCK, TRUCK_CLAIM, "Van/Picture"};
 /// How many drags along the ceiling it takes at most to pan from one end of a floor to the other.
 constexpr int PANS = 6;
+/// The exit dialog that the back key opens over a location, and how many presses may close what stands in front
+/// of it first.
+constexpr auto EXIT_DIALOG = "ExitDialog";
+constexpr int MOST_BACK_PRESSES = 3;
 
 /// A place on the screen, and what it was aimed at.
 std::string describe(const Vector2& point, const std::string& thing) {
@@ -847,10 +851,17 @@ void Monkey::check() {
 
 void Monkey::leaveLocation() {
     if (chance(0.3f)) {
-        // The back key asks whether to go, and takes the question away again.
-        note("presses back twice");
-        _player.back();
-        _player.wait(SECOND);
+        // The back key first closes the popup in front, if there is one, and then asks whether to go; pressed once
+        // more, it takes the question away again.
+        note("presses back until asked whether to go, and once more");
+        for (int press = 0; press < MOST_BACK_PRESSES && !_player.place(EXIT_DIALOG); ++press) {
+            _player.back();
+            _player.wait(SECOND);
+        }
+        if (!_player.place(EXIT_DIALOG)) {
+            throw drive::PlayError(
+                format("The back key pressed {} times did not ask whether to go", MOST_BACK_PRESSES));
+        }
         _player.back();
         _player.wait(SECOND);
     }

@@ -773,6 +773,37 @@ TEST_F(KitchenTest, TheJugTappedBesideTheSlicesOfTheLoafComesDownWhereItStood) {
     EXPECT_GT(glm::distance(jug.position2D(), stood), 0.3f) << "Carried, the jug should be let go elsewhere.";
 }
 
+TEST_F(KitchenTest, TheJugTappedAsTheTableThatItStoodOnFallsAwayComesDownOnWhatIsUnderIt) {
+    enter();
+    InteractableObjectBaseInit& jug = object("jug");
+    InteractableObjectBaseInit& table = object("dining_table");
+    ASSERT_TRUE(jug.IsSnappedToSurface()) << "The jug should stand on the table.";
+    // One finger lifts the table, with the jug on it, and another takes the jug off it up there; the table is let go
+    // and comes down, and the jug, only tapped, is let go after it.
+    Vector2 finger = table.position2D() + Vector2(0.3f, 1.1f);
+    player.down(0, screen(finger));
+    player.wait(15);
+    for (int frame = 0; frame < 40; ++frame) {
+        finger += Vector2(0, 0.05f);
+        player.move(0, screen(finger));
+    }
+    player.wait(10);
+    const Vector2 lifted = screen(middleOf(jug));
+    player.down(1, lifted);
+    player.wait(10);
+    player.up(0);
+    player.wait(90);
+    player.up(1);
+    player.wait(90);
+    picture("jug_tapped_as_the_table_falls");
+    const Handle<ISurface> under = jug.IsSnappedToSurface();
+    ASSERT_TRUE(under) << "The jug should have come down on something.";
+    const float surface = under->cachedCollider().transform().position().y;
+    EXPECT_LT(std::abs(jug.position2D().y - surface), 1.0f)
+        << "The jug hangs at " << jug.position2D().y << " over " << under->GetInit().name() << " at " << surface
+        << ", where the table stood while it was lifted.";
+}
+
 /// The café is on the Clinic's ground floor, to the right.
 class CafeTest : public KitchenTest {
 protected:

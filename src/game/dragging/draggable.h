@@ -13,6 +13,7 @@
 namespace dv::game {
 
 class DraggableSaveData;
+class ISurface;
 class ReSnapUnion;
 
 /// Actions that run each time the finger's speed rises above a threshold, as for a rattle that is shaken.
@@ -165,6 +166,8 @@ private:
     /// How far it lies from where its cord is measured from; none for a thing on no cord.
     Option<float> distanceFromTheCord() const;
     bool isInGravityChamber() const;
+    /// Where a surface stands in the world, by its collider.
+    static Vector2 whereItStands(const ISurface& surface);
     void UpdateRotationWhenInGravityChamber(Vector2 finger, Vector2 target);
     void endPickUpJobs();
 
@@ -252,6 +255,9 @@ private:
     bool _isAlreadyFalling = false;
     /// Where it was taken from; null for nowhere.
     std::shared_ptr<const ReSnapUnion> _previousSnapLocation;
+    /// Where the surface that it was taken from stood then, so that the place where it lay is found on that surface
+    /// even when the surface has been carried off or has fallen since.
+    Option<Vector2> _surfaceWhenTaken;
     /// Made when first played.
     AudioTrack _pickUpAudioPlayer;
     AudioTrack _fallOnSurfaceAudioPlayer;

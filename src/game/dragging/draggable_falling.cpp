@@ -139,12 +139,18 @@ void Draggable::Fall(const FallOptions& options) {
     // Only tapped, it comes down where it lay, as a child who lifts a jug and puts it straight down again sees it: a
     // landing sought afresh would fit it in among what has come to lie beside it since, as the slices of a loaf cut
     // beside a jug on the table sent the jug to the table's far end at a tap.
+    // The place is where it lay on that surface: a shelf that was carried off with it, or let go under the finger
+    // that took it, has taken that place along, and a place kept in the world would leave it hanging in the air where
+    // the shelf was.
     Option<EndInteractionData::Lay> lay;
     if (const ReSnapUnion::Surface* place = _previousSnapLocation ? _previousSnapLocation->AsSurface() : nullptr;
-        place && place->surface && options.onlyTapped && !init.isCharacter()) {
-        lay = EndInteractionData::Lay{place->surface, place->position};
+        place && place->surface && !place->surface->GetInit().wasDestroyed() && options.onlyTapped &&
+        !init.isCharacter()) {
+        const Vector2 moved = _surfaceWhenTaken ? whereItStands(*place->surface) - *_surfaceWhenTaken : Vector2(0);
+        lay = EndInteractionData::Lay{place->surface, place->position + moved};
     }
     _previousSnapLocation = nullptr;
+    _surfaceWhenTaken = None;
     endPickUpJobs();
     if (!_commonArgs) {
         return;

@@ -13,6 +13,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/snapping/re_snap_union.h"
 #include "game/sorting/sorting_event_handler.h"
+#include "game/surfaces/surface_interface.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "game/zones/distance.h"
 #include "kit/scheduling/async.h"
@@ -45,6 +46,8 @@ bool Draggable::TryToPickUp(const PickUp& pickUp) {
     InteractableObjectBaseInit& init = owner();
     const Option<ReSnapUnion> place = ReSnapUnion::Create(init, false);
     _previousSnapLocation = place ? std::make_shared<const ReSnapUnion>(*place) : nullptr;
+    const ReSnapUnion::Surface* lay = place ? place->AsSurface() : nullptr;
+    _surfaceWhenTaken = lay && lay->surface ? Some(whereItStands(*lay->surface)) : None;
     SetIsDragged(true, pickUp.isImmediately);
     init.TrySurfaceUnsnap();
     endPickUpJobs();
@@ -272,6 +275,10 @@ Vector2 Draggable::ClampPosition(Vector2 finger) {
     }
     _carriedReach = std::max(_limitDistance->maxDistance, glm::length(cord));
     return finger;
+}
+
+Vector2 Draggable::whereItStands(const ISurface& surface) {
+    return Vector2(surface.cachedCollider().transform().position());
 }
 
 bool Draggable::isInGravityChamber() const {

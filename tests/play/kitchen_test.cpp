@@ -464,6 +464,33 @@ TEST_F(KitchenTest, APanOnAHobIsDrawnInFrontOfWhatStandsOnTheStovesTop) {
     EXPECT_TRUE(inReach(apple));
 }
 
+// The pot stood on a lit hob cooks what is let go over its mouth: the tomato goes in, behind its front and above its
+// rim where a finger finds it, and browns there, and it is still in the pot after a restart. The pot took no food
+// before, and the tomato fell onto the stove's top under it, away from the flame.
+TEST_F(KitchenTest, FoodLetGoOverThePotOnALitHobGoesInAndCooksThere) {
+    enter();
+    InteractableObjectBaseInit& pot = object("pot");
+    carry(pot, object("RightHob").position2D() + Vector2(0, 0.3f));
+    ASSERT_EQ(holderObjectOf(pot).get(), &object("RightHob"));
+    play("tap RightHob/Knob \n wait 30");
+    InteractableObjectBaseInit& tomato = thing("tomato");
+    carry(tomato, pot.position2D() + Vector2(0, 0.6f));
+    picture("tomato_in_the_pot");
+    ASSERT_EQ(holderObjectOf(tomato).get(), &pot);
+    EXPECT_GT(drawnDepths(tomato.sceneObject()).min, drawnDepths(*pot.sceneObject().find("Tilt/Picture")).max)
+        << "Behind the pot's front.";
+    EXPECT_GT(middleOf(tomato).y, pot.position2D().y + 0.4f) << "Above the rim.";
+    EXPECT_TRUE(inReach(tomato));
+    play("wait 180");
+    const float burnt = property<Burnable>("tomato").burnLevelRx().value().value();
+    EXPECT_GT(burnt, 0.2f);
+
+    restart();
+    enter();
+    EXPECT_EQ(holderObjectOf(object("tomato")).get(), &object("pot"));
+    EXPECT_GE(property<Burnable>("tomato").burnLevelRx().value().value(), burnt);
+}
+
 // In the room editor, what is hung on the wall behind the kitchen's units is hung clear of them, where it is seen: the
 // clock let go behind a counter or the sink, low or high, hangs above or beside them, wholly in sight and in reach,
 // and so it is after a restart.

@@ -1802,7 +1802,11 @@ protected:
 // floor opened at 4:3, and the edge of the screen cut off its right, the buttons that go a floor up and down over what
 // the edge left of the new house's first window upstairs on the right as that floor opened at 21:9, and over the
 // Clinic's second window in the ward as the wards opened at 4:3; and the character editor's button stood over the
-// middle of the café's awning with the view at the ground floor's right end at 4:3, and over its left end at 16:9.
+// middle of the café's awning with the view at the ground floor's right end at 4:3, and over its left end at 16:9. At
+// 5:4, which shows the least of a floor's width, the floor-down button stood over the kitchen's clock as Home's ground
+// floor opened, over the child's window upstairs and, with the view at the workshop's left ends, over the top of the
+// height chart upstairs and with the floor-up button over the window downstairs; and the character editor's button
+// over where a finger touches the attic's lamp and the nursery's mobile with the view at their right ends.
 TEST_P(OpeningViewsTest, NothingAChildPicksUpTapsOrOpensLiesUnderTheHudInTheViewAFloorOpensWithNorAtItsEnds) {
     constexpr float SLACK = 4;
     const Location& place = std::get<0>(GetParam());
@@ -1944,9 +1948,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpeningViewTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-// 4:3, 16:9 and 21:9.
+// 5:4, 4:3, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(Screens, HudClearViewTest,
-                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720)),
+                         ::testing::Values(Vector2Int(1280, 1024), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                                           Vector2Int(1680, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {
                              return format("{}x{}", info.param.x, info.param.y);
                          });
@@ -1959,7 +1964,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
-// Every location, at 4:3 at two sizes, 16:9 and 21:9.
+// Every location, at 5:4, 4:3 at two sizes, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(
     Screens, OpeningViewsTest,
     ::testing::Combine(
@@ -1981,7 +1986,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"WorkshopGroundFloor", "WorkshopUpstairs"},
                      {},
                      {"GearsPoster", "Window", "RocketPoster", "HeightChart", "NoticeBoard", "WallClock"}}),
-        ::testing::Values(Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720), Vector2Int(1680, 720))),
+        ::testing::Values(Vector2Int(1280, 1024), Vector2Int(960, 720), Vector2Int(1024, 768), Vector2Int(1280, 720),
+                          Vector2Int(1680, 720))),
     [](const testing::TestParamInfo<std::tuple<Location, Vector2Int>>& info) {
         const Vector2Int size = std::get<1>(info.param);
         return format("{}_{}x{}", std::get<0>(info.param).name, size.x, size.y);

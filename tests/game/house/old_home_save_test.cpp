@@ -76,7 +76,7 @@ protected:
             {"home/picture_boat%BoatPicture", {3.4f, 1.73f}, true},
             {"home/picture_flower%FlowerPicture", {9.95f, 1.65f}, true},
             {"home/movable/wall_clock%LivingRoomClock", {11.2f, 2.15f}, true},
-            {"clocks/digital_clock%KitchenClock", {-6.35f, 1.55f}, true},
+            {"clocks/digital_clock%KitchenClock", {-6.65f, 1.55f}, true},
             {"home/picture_cat%CatPicture", {-8.45f, 9.3f}, true},
             {"home/picture_rocket%RocketPicture", {-2.76f, 8.3f}, true},
             {"home/movable/wall_shelf%BathroomShelf", {12.9f, 8.27f}, true},

@@ -2844,6 +2844,30 @@ TEST_F(PeopleTest, ATapOnAHeadAboveTheOpenDrawerLeavesHerStandingBehindItAndOneI
     expectInPlaceAfterRestart("HomeGroundFloor", {"mia"});
 }
 
+// Yuki stands before the big bed with her face in front of its blanket. A tap on her face, her hair or her cheek only
+// touches her: she stands where she stood, and does not lie down in the bed behind her. Carried into it she lies
+// there, and a tap there leaves her lying in it.
+TEST_F(PeopleTest, ATapOnSomebodyStandingBeforeABedLeavesHerStandingThere) {
+    open("HomeFirstFloor", -7.6f);
+    lookAt(thing("yuki").position2D().x);
+    const std::string ground = placeOf("yuki");
+    ASSERT_THAT(ground, ::testing::Not(::testing::StartsWith("Bed/")));
+    const Vector2 stood = thing("yuki").position2D();
+    const Bounds blanket =
+        thing("Bed").sceneObject().find("Sleeper/Blanket")->requireComponent<SpriteRenderer>().bounds();
+    ASSERT_GT(partOf("yuki", "Figure/Head/Grip").y, blanket.min().y);
+    ASSERT_LT(partOf("yuki", "Figure/Head/Grip").y, blanket.max().y);
+    for (const Vector2& grip : {Vector2(0, 0.25f), Vector2(-0.3f, 0.4f), Vector2(0.3f, 0)}) {
+        tap(partOf("yuki", "Figure/Head/Grip") + grip);
+        EXPECT_EQ(placeOf("yuki"), ground) << format("tapped {} from her head's grip", grip);
+        EXPECT_LT(glm::distance(thing("yuki").position2D(), stood), 0.05f) << format("tapped {}", grip);
+    }
+    move("yuki", thing("Bed").position2D() + Vector2(0, 1.1f));
+    ASSERT_THAT(placeOf("yuki"), ::testing::StartsWith("Bed/"));
+    tap(partOf("yuki", "Figure/Head/Grip") + Vector2(0, 0.25f));
+    EXPECT_THAT(placeOf("yuki"), ::testing::StartsWith("Bed/"));
+}
+
 // Taken from the open drawer and let go over the stove, the baby comes down at the stove's foot, which the drawer lies
 // over, and not back into the drawer, nor behind the foot, where she would be seen standing up on the oven's door.
 TEST_F(PeopleTest, SomebodyTakenFromTheOpenDrawerAndLetGoOverTheStoveStandsAtItsFoot) {

@@ -88,6 +88,8 @@ public:
     bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
     Option<Vector2> fallEnd() const override;
     bool shouldFallDown() const override;
+    /// Whether the finger that holds it took it off what it stood or lay on, rather than out of a holder or a hand.
+    bool wasTakenOffASurface() const;
     Handle<FallDownSettings> fallSettings() const override { return _fallSettings; }
     void setFallSettings(Handle<FallDownSettings> settings) override { _fallSettings = settings; }
 

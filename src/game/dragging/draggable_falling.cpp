@@ -109,6 +109,10 @@ bool Draggable::shouldFallDown() const {
     return !_fallSettings || _fallSettings->shouldFallDown();
 }
 
+bool Draggable::wasTakenOffASurface() const {
+    return _previousSnapLocation && _previousSnapLocation->AsSurface();
+}
+
 void Draggable::Fall(const FallOptions& options) {
     InteractableObjectBaseInit& init = owner();
     if (_isAlreadyFalling) {

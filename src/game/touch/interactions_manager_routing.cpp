@@ -10,6 +10,7 @@
 #include "engine/ui/ray_caster.h"
 #include "game/camera/camera_controller.h"
 #include "game/clickables/clickable_interface.h"
+#include "game/dragging/draggable.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/drawer_parts.h"
 #include "game/objects/interactable_object.h"
@@ -62,6 +63,14 @@ bool onlyTapped(const DraggedObjectData& data, const TouchPositions& positions) 
     return std::ranges::none_of(under, [](const Handle<Collider>& collider) {
         return collider->sceneObject().component<CharacterSelectionSurfaceCollider>() != nullptr;
     });
+}
+
+/// Somebody whom a finger only tapped where she stood, and took off the floor or whatever she stood on, was only
+/// touched: she goes into no holder that she stood before. A child standing before the big bed has her face in front of
+/// its blanket, and a tap on her face laid her down in it.
+bool wasOnlyTouchedWhereSheStood(IDraggable& draggable, bool tapped) {
+    const auto* own = dynamic_cast<const Draggable*>(&draggable);
+    return tapped && draggable.GetInit().isCharacter() && own && own->wasTakenOffASurface();
 }
 
 /// Whether the picture under a box is seen at the point: drawn there, and not hidden by what is drawn in front of it.
@@ -302,6 +311,8 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
     InteractableObjectBaseInit& init = draggable.GetInit();
     // Asked before the thing is let go, as letting it go puts the bin away.
     const bool leftSideWasFree = _inputManager && _inputManager->leftSideIsFree();
+    // Asked before the thing is let go too, as letting it go forgets where it was taken from.
+    const bool onlyTouched = wasOnlyTouchedWhereSheStood(draggable, tapped);
     // Contacts are looked at only now and then: one that began since, as with the place that a quick finger brought
     // the thing to, or the bed that a tap lifted somebody out of, is what it is let go into all the same.
     if (_commonArgs) {
@@ -316,8 +327,8 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
 
     // Nothing is put into what the player cannot see, behind a popup or a panel, nor into what stays behind on the
     // floor that the view is leaving: it lands on the floor that the view goes to.
-    if (const auto uiHits = RaycastUI(positions);
-        (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) && !touchesAnotherFloor(init)) {
+    if (const auto uiHits = RaycastUI(positions); (uiHits.empty() || uiHits[0].target == UIRaycastTarget::OverlayUI) &&
+                                                  !touchesAnotherFloor(init) && !onlyTouched) {
         // A zone that the thing was carried into, as a patient into the germ that lies on a bed, acts as it is entered
         // and takes nothing: a holder that the thing is let go over, the bed, still takes it.
         const Option<InteractionData> running = _interactedObjects->GetActiveInteraction(Handle(init));

@@ -2144,6 +2144,47 @@ TEST_F(VisitorsTest, EveryPatientLiesWhollyInsideTheAmbulancesBoxAndItsShutDoors
     EXPECT_EQ(builds.size(), 3U) << "Children, grown-ups and elders all came.";
 }
 
+// Every patient lies on the stretcher along the floor of the ambulance's patients' room, drawn in front of it, her
+// lowest part on its mattress or sunk into it and all of her within its length: she lay in the air above the floor
+// with nothing under her.
+TEST_F(VisitorsTest, EveryPatientLiesOnTheStretcherInTheAmbulance) {
+    showMap();
+    visit("ClinicWards");
+    Init& car = thing("Ambulance");
+    lookAt(car.position2D().x + 2);
+    const engine::SceneObject* stretcher = car.sceneObject().find("Car/Stretcher");
+    ASSERT_TRUE(stretcher) << "The ambulance has no stretcher.";
+    const auto& mattress = stretcher->requireComponent<SpriteRenderer>();
+    std::set<std::string> builds;
+    for (int brought = 0; brought < 6; ++brought) {
+        ASSERT_TRUE(stepUntil([] { return ambulanceState() == S::ArrivedFull && !patientInBed().empty(); }, 60 * 60))
+            << brought;
+        stepSeconds(2);
+        const std::string patient = patientInBed();
+        builds.insert(patient.substr(0, patient.find('%')));
+        Init& her = thing(patient);
+        const Bounds lying =
+            Handle(her.sceneObject().find("Figure"))->requireComponent<engine::WorldSkeleton>().bounds();
+        const float top = stretcher->transform().position().y;
+        EXPECT_LE(lying.min().y, top + 0.04f) << patient << " hovers " << lying.min().y - top << " over the mattress";
+        EXPECT_GE(lying.min().x, mattress.bounds().min().x - 0.05f) << patient;
+        EXPECT_LE(lying.max().x, mattress.bounds().max().x + 0.05f) << patient;
+        for (const engine::Renderer* picture : her.sceneObject().componentsInChildren<engine::Renderer>()) {
+            if (picture->isActiveAndEnabled()) {
+                EXPECT_LT(picture->bounds().center.z, mattress.bounds().center.z)
+                    << patient << "'s " << picture->sceneObject().name() << " is drawn behind the stretcher";
+            }
+        }
+        shot(format("ambulance_stretcher_{}", patient.substr(patient.find('%') + 1)));
+        SnappingExts::UnsnapThisFromEverything(her, true, true);
+        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
+        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
+        stepSeconds(1.5f);
+        ASSERT_NE(holderOf(patient), "Bed") << patient;
+    }
+    EXPECT_EQ(builds.size(), 3U) << "Children, grown-ups and elders all came.";
+}
+
 // Her suitcase comes in the ambulance with her, and is put out of it when it drives away without her: it rode away and
 // back, and the next patient's luggage was put down on it on the shelf.
 TEST_F(VisitorsTest, ThePatientsSuitcaseIsPutOutOfTheAmbulanceWhenItDrivesAwayWithoutHer) {

@@ -385,6 +385,13 @@ protected:
         }
         return "nobody";
     }
+    /// Takes a patient out of the ambulance's bed and puts her on the floor beside the car, for the next one to come.
+    void takeOutBesideTheCar(Init& her, const Init& car) {
+        SnappingExts::UnsnapThisFromEverything(her, true, true);
+        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
+        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
+        stepSeconds(1.5f);
+    }
     /// Where the ambulance's bonnet ends on the right.
     static float bonnetOf(Init& car) {
         return Handle(car.sceneObject().find("Car/Picture"))->requireComponent<SpriteRenderer>().bounds().max().x;
@@ -2134,11 +2141,7 @@ TEST_F(VisitorsTest, EveryPatientLiesWhollyInsideTheAmbulancesBoxAndItsShutDoors
         ASSERT_FALSE(door.isActiveAndEnabled()) << "The doors are open on " << patient;
         // Out of the bed and onto the floor beside the car, as a finger would take her, which at her head would take
         // off what some wear there.
-        Init& her = thing(patient);
-        SnappingExts::UnsnapThisFromEverything(her, true, true);
-        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
-        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
-        stepSeconds(1.5f);
+        takeOutBesideTheCar(thing(patient), car);
         ASSERT_NE(holderOf(patient), "Bed") << patient;
     }
     EXPECT_EQ(builds.size(), 3U) << "Children, grown-ups and elders all came.";
@@ -2176,10 +2179,7 @@ TEST_F(VisitorsTest, EveryPatientLiesOnTheStretcherInTheAmbulance) {
             }
         }
         shot(format("ambulance_stretcher_{}", patient.substr(patient.find('%') + 1)));
-        SnappingExts::UnsnapThisFromEverything(her, true, true);
-        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
-        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
-        stepSeconds(1.5f);
+        takeOutBesideTheCar(her, car);
         ASSERT_NE(holderOf(patient), "Bed") << patient;
     }
     EXPECT_EQ(builds.size(), 3U) << "Children, grown-ups and elders all came.";
@@ -3921,10 +3921,7 @@ TEST_F(VisitorsTest, APatientInTheAmbulancesBedIsReachedWhereverSeenAndHerLuggag
         EXPECT_GT(static_cast<float>(seen), 0.4f * corners.x * corners.y / 36) << bag.name() << " of " << patient;
         EXPECT_TRUE(inReach(bag)) << bag.name() << " of " << patient;
         // Out of the bed and onto the floor beside the car, for the next one.
-        SnappingExts::UnsnapThisFromEverything(her, true, true);
-        thing("WardsGround").GetProperty<Surface>()->SnapSomethingToIt(her, true);
-        her.transform().setPosition(Vector3(car.position2D() + Vector2(3.6f, 0.1f), her.transform().position().z));
-        stepSeconds(1.5f);
+        takeOutBesideTheCar(her, car);
         ASSERT_NE(holderOf(patient), "Bed") << patient;
     }
 }

@@ -79,12 +79,14 @@ bool Collider::forgetContactWith(const Collider& other) {
 
 void Collider::markChanged() {
     _shape.reset();
-    markPartnersChanged();
+    if (_isInWorld) {
+        collisionWorld().noteChange(*this, true);
+    }
 }
 
 void Collider::markPartnersChanged() {
     if (_isInWorld) {
-        collisionWorld().noteChange(*this);
+        collisionWorld().noteChange(*this, false);
     }
 }
 

@@ -81,8 +81,8 @@ private:
     bool _awaitsPlacing = false;
     bool _awaitsContacts = false;
     int _proxy = NO_PROXY;
-    /// The layer whose tree holds the proxy.
-    int _proxyLayer = 0;
+    /// The tree that holds the proxy, by the lowest of its layers.
+    std::uint8_t _proxyTree = 0;
     std::vector<Contact> _contacts;
 };
 

@@ -9,6 +9,8 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include <bit>
+
 namespace dv::engine {
 namespace {
 
@@ -64,7 +66,12 @@ CollisionWorld& collisionWorld() {
     return app().local<CollisionWorld>();
 }
 
-CollisionWorld::CollisionWorld() : _hook(app().addHook(Phase::Collision, [this] { step(); })) {}
+CollisionWorld::CollisionWorld() : _hook(app().addHook(Phase::Collision, [this] { step(); })) {
+    for (std::size_t layer = 0; layer < _treeOf.size(); ++layer) {
+        _treeOf[layer] = static_cast<std::uint8_t>(layer);
+        _layersOf[layer] = 1u << layer;
+    }
+}
 
 CollisionWorld::~CollisionWorld() = default;
 
@@ -72,7 +79,42 @@ void CollisionWorld::setLayerMatrix(const LayerMatrix& matrix) {
     _matrix = matrix;
     placeChanged();
     for (Collider* collider : near(Vector2(-EVERYWHERE), Vector2(EVERYWHERE), LayerMatrix::ALL_LAYERS)) {
-        noteChange(*collider);
+        noteChange(*collider, false);
+    }
+}
+
+void CollisionWorld::shareTree(std::uint32_t layerMask) {
+    if (layerMask == 0 || _layersOf[_treeOf[static_cast<std::size_t>(std::countr_zero(layerMask))]] == layerMask) {
+        return;
+    }
+    // The layers that share a tree now, without those of the mask, which share one of their own.
+    std::vector<std::uint32_t> shared{layerMask};
+    for (const std::uint32_t layers : _layersOf) {
+        if (std::popcount(layers & ~layerMask) > 1) {
+            shared.push_back(layers & ~layerMask);
+        }
+    }
+    placeChanged();
+    const std::vector<Collider*> placed = near(Vector2(-EVERYWHERE), Vector2(EVERYWHERE), LayerMatrix::ALL_LAYERS);
+    for (Collider* collider : placed) {
+        dropProxy(*collider);
+    }
+    for (std::size_t layer = 0; layer < _treeOf.size(); ++layer) {
+        _treeOf[layer] = static_cast<std::uint8_t>(layer);
+        _layersOf[layer] = 1u << layer;
+    }
+    for (const std::uint32_t layers : shared) {
+        const auto tree = static_cast<std::uint8_t>(std::countr_zero(layers));
+        for (std::size_t layer = 0; layer < _treeOf.size(); ++layer) {
+            if ((layers >> layer & 1) != 0) {
+                _treeOf[layer] = tree;
+                _layersOf[layer] = 0;
+            }
+        }
+        _layersOf[tree] = layers;
+    }
+    for (Collider* collider : placed) {
+        noteChange(*collider, true);
     }
 }
 
@@ -153,8 +195,13 @@ void CollisionWorld::step() {
     }
 }
 
-void CollisionWorld::noteChange(Collider& collider) {
-    if (!std::exchange(collider._awaitsPlacing, true)) {
+void CollisionWorld::noteChange(Collider& collider, bool moved) {
+    // A collider that only goes to another layer of its tree, or whose body is switched, stays as it lies there: a
+    // pick-up does that to a crowd at once.
+    const bool toPlace =
+        moved || (collider._proxy != Collider::NO_PROXY &&
+                  collider._proxyTree != _treeOf[static_cast<std::size_t>(collider.sceneObject().layer())]);
+    if (toPlace && !std::exchange(collider._awaitsPlacing, true)) {
         _toPlace.emplace_back(collider);
     }
     if (!std::exchange(collider._awaitsContacts, true)) {
@@ -180,17 +227,17 @@ void CollisionWorld::placeChanged() {
             continue;
         }
         const b2AABB box = boxOf(collider->shape().lowerCorner(), collider->shape().upperCorner());
-        const int layer = collider->sceneObject().layer();
-        if (collider->_proxy != Collider::NO_PROXY && collider->_proxyLayer != layer) {
+        const std::uint8_t treeIndex = _treeOf.at(static_cast<std::size_t>(collider->sceneObject().layer()));
+        if (collider->_proxy != Collider::NO_PROXY && collider->_proxyTree != treeIndex) {
             dropProxy(*collider);
         }
-        std::unique_ptr<b2DynamicTree>& tree = _trees.at(static_cast<std::size_t>(layer));
+        std::unique_ptr<b2DynamicTree>& tree = _trees[treeIndex];
         if (!tree) {
             tree = std::make_unique<b2DynamicTree>();
         }
         if (collider->_proxy == Collider::NO_PROXY) {
             collider->_proxy = tree->CreateProxy(box, collider.get());
-            collider->_proxyLayer = layer;
+            collider->_proxyTree = treeIndex;
         } else {
             tree->MoveProxy(collider->_proxy, box, {0, 0});
         }
@@ -200,26 +247,31 @@ void CollisionWorld::placeChanged() {
 
 void CollisionWorld::dropProxy(Collider& collider) {
     if (collider._proxy != Collider::NO_PROXY) {
-        _trees.at(static_cast<std::size_t>(collider._proxyLayer))
-            ->DestroyProxy(std::exchange(collider._proxy, Collider::NO_PROXY));
+        _trees.at(collider._proxyTree)->DestroyProxy(std::exchange(collider._proxy, Collider::NO_PROXY));
     }
 }
 
 std::vector<Collider*> CollisionWorld::near(Vector2 lower, Vector2 upper, std::uint32_t layerMask) const {
     struct Collector {
         const b2DynamicTree* tree = nullptr;
+        /// All layers, where the tree holds none but those asked for.
+        std::uint32_t layerMask = LayerMatrix::ALL_LAYERS;
         std::vector<Collider*> found;
 
         bool QueryCallback(int32 proxy) {
-            found.push_back(static_cast<Collider*>(tree->GetUserData(proxy)));
+            auto* collider = static_cast<Collider*>(tree->GetUserData(proxy));
+            if (layerMask == LayerMatrix::ALL_LAYERS || isOnLayers(*collider, layerMask)) {
+                found.push_back(collider);
+            }
             return true;
         }
     } collector;
     const b2AABB box = boxOf(lower - SEARCH_MARGIN, upper + SEARCH_MARGIN);
-    for (std::size_t layer = 0; layer < _trees.size(); ++layer) {
-        if ((layerMask >> layer & 1) != 0 && _trees[layer]) {
-            collector.tree = _trees[layer].get();
-            _trees[layer]->Query(&collector, box);
+    for (std::size_t tree = 0; tree < _trees.size(); ++tree) {
+        if ((layerMask & _layersOf[tree]) != 0 && _trees[tree]) {
+            collector.tree = _trees[tree].get();
+            collector.layerMask = (_layersOf[tree] & ~layerMask) == 0 ? LayerMatrix::ALL_LAYERS : layerMask;
+            _trees[tree]->Query(&collector, box);
         }
     }
     return std::move(collector.found);

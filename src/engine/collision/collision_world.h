@@ -24,7 +24,8 @@ struct RayHit {
 /// Two colliders on different scene objects are in contact while they overlap or touch, the layer matrix lets their
 /// layers meet, one is a trigger and one is simulated (see `Body`). `TriggerListener`s hear of it in the fixed step.
 /// Only colliders that have changed are looked at, so resting ones cost nothing, and each layer has a tree of its own,
-/// so that a collider that moves only ever searches among those that its layer meets.
+/// so that a collider that moves only ever searches among those that its layer meets. Layers that colliders often go
+/// between may share one tree instead (`shareTree`).
 class CollisionWorld {
 public:
     CollisionWorld();
@@ -32,6 +33,11 @@ public:
 
     /// At first every layer meets every layer.
     void setLayerMatrix(const LayerMatrix& matrix);
+    /// Keeps the colliders of the mask's layers in one search tree, where a collider that goes from one of them to
+    /// another stays as it lies: worth it for layers that crowds of colliders move between at once, and that queries
+    /// mostly ask for together. Queries and contacts tell the layers apart as before. A layer is in one such tree at
+    /// most, and leaves the one it was in; a mask of one layer gives it back a tree of its own.
+    void shareTree(std::uint32_t layerMask);
 
     std::vector<Handle<Collider>> overlapPoint(Vector2 point, std::uint32_t layerMask = LayerMatrix::ALL_LAYERS);
     /// A ray that starts inside a collider hits it there. One without a direction hits what contains its origin.
@@ -53,7 +59,8 @@ private:
 
     using Pair = std::pair<Handle<Collider>, Handle<Collider>>;
 
-    void noteChange(Collider& collider);
+    /// `moved`: its area changed, and not only what it meets.
+    void noteChange(Collider& collider, bool moved);
     void remove(Collider& collider);
 
     void placeChanged();
@@ -65,8 +72,11 @@ private:
     static void beginContact(Collider& a, Collider& b);
     static void endContact(Collider& a, Collider& b);
 
-    /// By layer; a layer's tree is made when a collider first goes there.
+    /// By the lowest of the layers that each holds; a tree is made when a collider first goes there.
     std::array<std::unique_ptr<b2DynamicTree>, 32> _trees;
+    /// The tree of each layer, and the layers of each tree.
+    std::array<std::uint8_t, 32> _treeOf{};
+    std::array<std::uint32_t, 32> _layersOf{};
     LayerMatrix _matrix = LayerMatrix::everythingMeets();
     /// Changed colliders: those whose place in the tree, and those whose contacts, are out of date.
     std::vector<Handle<Collider>> _toPlace;

@@ -51,6 +51,7 @@ std::shared_ptr<const DraggedObjectsState> stateOf(const PickedUpObjects& object
 
 Task<CommonArgs> InteractionsManagerInit::Create(ObjectResolver::CreateArgs registryArgs) {
     collisionWorld().setLayerMatrix(gameLayerMatrix());
+    collisionWorld().shareTree(layersMovedBetweenByADrag());
     registryArgs.initParameters = _args.initParameters;
     registryArgs.fillCommonArgs = [self = Handle(this), drawer = registryArgs.drawer,
                                    fillTheRest = registryArgs.fillCommonArgs](PostLoadInitCommonArgs& commonArgs) {

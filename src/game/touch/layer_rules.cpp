@@ -27,4 +27,8 @@ LayerMatrix gameLayerMatrix() {
     return matrix;
 }
 
+std::uint32_t layersMovedBetweenByADrag() {
+    return Layers::maskOf(Layers::NO_INTERACTION) | Layers::maskOf(Layers::RECEIVER_INTERACTIONS);
+}
+
 } // namespace dv::game

@@ -9,4 +9,9 @@ namespace dv::game {
 /// does.
 LayerMatrix gameLayerMatrix();
 
+/// The layers that a drag moves crowds of colliders between as it begins and ends, those at rest and those that react
+/// to it: they share one search tree, in which a collider that goes from one to the other stays as it lies. Whatever
+/// meets one of them meets the other, so no search of contacts looks through more for it.
+std::uint32_t layersMovedBetweenByADrag();
+
 } // namespace dv::game

@@ -219,6 +219,37 @@ TEST_F(Collision, AColliderChangedInLayerOrBodyAsItMovesIsMetAndFoundWhereItWent
     EXPECT_EQ(b.bounds().center.x, 0.5f);
 }
 
+TEST_F(Collision, LayersThatShareATreeAreStillToldApart) {
+    collisionWorld().setLayerMatrix(LayerMatrix().allow(1, 2).allow(3, 3));
+    place("a", {}, 1);
+    auto& b = place("b", {}, 3);
+    EXPECT_THAT(heard(), IsEmpty());
+    // Those already placed go to the shared tree.
+    collisionWorld().shareTree((1 << 2) | (1 << 3));
+    b.sceneObject().setLayer(2);
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 3)), IsEmpty());
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 2)), ElementsAre("b"));
+    place("c", {}, 3);
+    EXPECT_THAT(heard(), IsEmpty()) << "the layers of a tree meet as their own";
+    b.sceneObject().setLayer(3);
+    EXPECT_THAT(heard(), ElementsAre("a-b", "b-a", "b+c", "c+b"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 2)), IsEmpty());
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, (1 << 1) | (1 << 3))),
+                testing::UnorderedElementsAre("a", "b", "c"));
+
+    // Moved within it, and then in trees of their own again.
+    b.transform().setPosition({9, 0, 0});
+    EXPECT_THAT(heard(), ElementsAre("b-c", "c-b"));
+    collisionWorld().shareTree(1 << 2);
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({9, 0}, {}, 0, 1 << 3)), ElementsAre("b"));
+    b.sceneObject().setLayer(2);
+    b.transform().setPosition({});
+    EXPECT_THAT(heard(), ElementsAre("a+b", "b+a"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 2)), ElementsAre("b"));
+    EXPECT_THAT(namesOf(collisionWorld().rayCast({}, {}, 0, 1 << 3)), ElementsAre("c"));
+}
+
 TEST_F(Collision, HandlersMayDestroyMoveAndThrow) {
     auto& a = place("a", {});
     place("b", {0.9f, 0, 0});

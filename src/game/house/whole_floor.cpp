@@ -307,14 +307,17 @@ void RoomEditorWholeFloor::ActualInit(const PostLoadInitCommonArgs& commonArgs) 
         // A floor out of view is switched off and gets no updates, so what the editor changed there, such as a wall
         // switched off, would wait for a rebuild that may come only as the location is left, after what was in the
         // house had been settled for the save. It rebuilds on the next frame, as every floor does once loading ends.
-        editor->isOpen().SubscribeWithoutEmit(owner().sceneObjectTracker(), [this] {
-            SetDirty();
-            owner().sceneObjectTracker().Track(ASync::NextFrame([self = Handle(*this)] {
-                if (self && self->onUpdate) {
-                    self->onUpdate();
-                }
-            }));
-        });
+        // One rebuild waits at a time: kept in the floor's own tracker, each opening and closing would leave its wait
+        // behind there for as long as the location stays open.
+        editor->isOpen().SubscribeWithSubTrackerWithoutEmit(
+            owner().sceneObjectTracker(), [this](bool, const ITracker& untilNextChange) {
+                SetDirty();
+                untilNextChange.Track(ASync::NextFrame([self = Handle(*this)] {
+                    if (self && self->onUpdate) {
+                        self->onUpdate();
+                    }
+                }));
+            });
     }
     isDirty = true;
     const CommonArgs args = commonArgs;

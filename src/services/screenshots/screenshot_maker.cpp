@@ -6,6 +6,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 #include "kit/effects/renderers.h"
+#include "kit/transforms/hierarchy.h"
 
 namespace dv::services {
 namespace {
@@ -98,9 +99,10 @@ struct ScreenshotMakerWithPooledRenderTextures::Pool {
 ScreenshotMakerWithPooledRenderTextures::ScreenshotMakerWithPooledRenderTextures(Vector2Int renderTextureSize,
                                                                                  const ITracker& tracker)
     : _renderTexturesPool(std::make_shared<Pool>(Pool{renderTextureSize})) {
-    tracker.Track([pool = _renderTexturesPool] {
+    tracker.Track([pool = _renderTexturesPool, camera = maker.camera()] {
         pool->idle.clear();
         pool->mostIdle = 0;
+        kit::DestroySafeSceneObject(camera);
     });
 }
 

@@ -11,8 +11,8 @@ class SceneObject;
 namespace dv::services {
 
 /// Takes pictures of single objects, with a camera far from the world. That camera belongs to the scene that is active
-/// when the maker is made. Only sprites and meshes count towards an object's size; without any, the result is the text
-/// "NO RENDERERS".
+/// when the maker is made, and goes with it unless `camera` is destroyed first. Only sprites and meshes count towards
+/// an object's size; without any, the result is the text "NO RENDERERS".
 class ScreenshotMaker {
 public:
     struct ScreenshotResult {
@@ -35,6 +35,8 @@ public:
     /// A margin around teleported items, in their own units.
     float addToScaleExtra = 0;
 
+    const Handle<Camera>& camera() const { return _screenshotCamera; }
+
 private:
     Handle<Camera> _screenshotCamera;
 };
@@ -42,7 +44,8 @@ private:
 /// The same into textures of one size. Each is the caller's until the tracker given with it is disposed.
 class ScreenshotMakerWithPooledRenderTextures {
 public:
-    /// Disposing `tracker` frees the idle textures, and the others as they come back.
+    /// Disposing `tracker` frees the idle textures, and the others as they come back, and takes the maker's camera
+    /// away: made afresh each time the room editor opens, the cameras would otherwise pile up in the location.
     ScreenshotMakerWithPooledRenderTextures(Vector2Int renderTextureSize, const ITracker& tracker);
 
     Either<std::string, ScreenshotMaker::ScreenshotResult>

@@ -175,6 +175,10 @@ TEST_F(DownloadsTest, ScreenshotsAreCentredOnAClearBackgroundAndReuseTheirTextur
     poolLife.Dispose();
     use.Dispose();
     EXPECT_FALSE(shot.renderTexture);
+    // Its camera goes with the pool, at the end of the frame, rather than staying in the scene after the editor left.
+    EXPECT_TRUE(maker.maker.camera());
+    step();
+    EXPECT_FALSE(maker.maker.camera());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // From the title screen to each house and back, and what happens when that goes wrong.
 
 #include "engine/assets/asset_catalogue.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/image.h"
@@ -12,8 +13,10 @@
 #include "game/camera/camera_controller.h"
 #include "game/floors/floor_manager.h"
 #include "game/hud/ui_manager.h"
+#include "game/location/game_controller.h"
 #include "game/location/loading_screen.h"
 #include "game/location/preloader.h"
+#include "game/objects/interactable_object.h"
 #include "game/saving/object_resolver.h"
 #include "game/timers/timer_controller.h"
 #include "kit/buttons/ui_button.h"
@@ -25,6 +28,7 @@
 #include "support/game/play_test.h"
 
 #include <gmock/gmock.h>
+#include <limits>
 #include <regex>
 
 namespace dv::game {
@@ -91,6 +95,76 @@ protected:
         EXPECT_FALSE(app().scenes().findScene("home"));
         EXPECT_THAT(saveFiles(), testing::IsEmpty());
     }
+
+    struct Census {
+        std::map<std::string, std::size_t> counts;
+        std::uint64_t heap = 0;
+    };
+
+    /// Empties the log that the test keeps, its errors failing the test: the game itself keeps no such list, and one
+    /// that grew over twenty rounds would hold more of the heap than anything the game might leave behind.
+    void forgetTheLog() {
+        EXPECT_THAT(log.takeErrors(), testing::IsEmpty());
+        log.take("");
+    }
+
+    /// What lives in the game, and in the open location when `inLocation`, and what the heap holds. The heap is taken
+    /// at its lowest over two seconds of play, so that a save or a sound on its way counts for nothing.
+    Census census(bool inLocation = false) {
+        forgetTheLog();
+        // The voices come once each, and stay, as a character first says something of that kind: at some round or
+        // other. They are taken in before, as all else that comes once is by the first rounds.
+        std::ignore = engine::assets().loadAll<engine::AudioClip>("emotions/voices");
+        const RizirizidPreloaderInit& shared = preloader();
+        const TimerController& timers = preloader().timerController(**BundleCache::bundleCacheFtr().value());
+        Census taken;
+        taken.counts = {{"live objects", liveObjectCount()},
+                        {"allocated objects", allocatedObjectCount()},
+                        {"tasks", app().tasks().taskCount()},
+                        {"update", ASync::onUpdate().subscriberCount()},
+                        {"late update", ASync::onLateUpdate().subscriberCount()},
+                        {"application", ASync::applicationTracker().trackedCount()},
+                        {"popup", PopupManager::Instance()->maybeCurrentPopupRx().subscriberCount()},
+                        {"loading screen", shared.loadingScreen().enabledRx().subscriberCount()},
+                        {"save is loading", shared.isLoadingSave.subscriberCount()},
+                        {"character editor", shared.characterEditorIsVisibleRx.subscriberCount()},
+                        {"timers", timers.timers().subscriberCount()}};
+        if (inLocation) {
+            std::size_t tracked = 0;
+            for (const auto& [thing, holder] : commonArgs().resolver->initToHolder()) {
+                if (thing && !thing->wasDestroyed()) {
+                    tracked += std::size_t(thing->sceneObjectTracker().trackedCount());
+                }
+            }
+            taken.counts["tracked by the things of the location"] = tracked;
+        }
+        taken.heap = std::numeric_limits<std::uint64_t>::max();
+        for (int frame = 0; frame < 120; ++frame) {
+            step();
+            taken.heap = std::min(taken.heap, drive::MemoryUse::now().heap);
+        }
+        return taken;
+    }
+
+    /// Twenty rounds of something later, the game holds what it held before them: the same subscribers, tasks and
+    /// things tracked, and fewer new objects than rounds. Pictures, sounds and texts that come once and stay were taken
+    /// in by two rounds before, and the lists that keep the latest analytics events and log lines for a crash report
+    /// fill up to their few hundred entries; the heap may grow by less than eight kilobytes a round, which a location's
+    /// records, a floor's pictures or a list of every round's entries would pass.
+    void expectNothingLeftBehindSince(const Census& before, bool inLocation = false) {
+        const Census after = census(inLocation);
+        // A character's first feeling or word makes its bubble, or loads its voice, at some round or other: fewer new
+        // objects than rounds may come, as what stays once.
+        auto counts = after.counts;
+        for (const std::string name : {"live objects", "allocated objects"}) {
+            EXPECT_GE(counts.at(name), before.counts.at(name)) << name;
+            EXPECT_LT(counts.at(name), before.counts.at(name) + 20) << name;
+            counts[name] = before.counts.at(name);
+        }
+        EXPECT_EQ(counts, before.counts);
+        const auto grown = static_cast<std::int64_t>(after.heap) - static_cast<std::int64_t>(before.heap);
+        EXPECT_LT(grown, 20 * 8 * 1024) << "the heap grew by " << grown << " bytes";
+    }
 };
 
 TEST_F(MainRoadTest, TheScriptOpensHomeOnAFirstStartAndOnALaterOne) {
@@ -143,41 +217,67 @@ TEST_F(MainRoadTest, OnAWideScreenAFloorOpensAtItsWallAndNotPastIt) {
 }
 
 TEST_F(MainRoadTest, TwentyVisitsLeaveNothingBehind) {
-    const auto census = [] {
-        const RizirizidPreloaderInit& shared = preloader();
-        const TimerController& timers = preloader().timerController(**BundleCache::bundleCacheFtr().value());
-        return std::map<std::string, std::size_t>{
-            {"live objects", liveObjectCount()},
-            {"allocated objects", allocatedObjectCount()},
-            {"tasks", app().tasks().taskCount()},
-            {"update", ASync::onUpdate().subscriberCount()},
-            {"late update", ASync::onLateUpdate().subscriberCount()},
-            {"application", ASync::applicationTracker().trackedCount()},
-            {"popup", PopupManager::Instance()->maybeCurrentPopupRx().subscriberCount()},
-            {"loading screen", shared.loadingScreen().enabledRx().subscriberCount()},
-            {"save is loading", shared.isLoadingSave.subscriberCount()},
-            {"character editor", shared.characterEditorIsVisibleRx.subscriberCount()},
-            {"timers", timers.timers().subscriberCount()}};
-    };
     // Each ends in the middle of a floor change, whose work must stop with the location.
     const auto shortVisit = [this] {
         visit("HomeFirstFloor");
         player.tap("FloorUp");
         step(35);
         leave();
+        forgetTheLog();
     };
     showMap();
     // Assets are loaded once, and stay.
     shortVisit();
     shortVisit();
-    stepSeconds(2);
     const auto before = census();
 
     for (int visits = 0; visits < 20; ++visits) {
         shortVisit();
     }
-    stepSeconds(2);
-    EXPECT_EQ(census(), before);
+    expectNothingLeftBehindSince(before);
+}
+
+// A child who stays in one house rides its lift, and opens and closes the editors, as often as she likes: nothing that
+// one ride or one opening made stays behind once it is over, not even a wait for the next frame in a thing's tracker.
+TEST_F(MainRoadTest, TwentyFloorChangesAndTwentyOpeningsOfEachEditorLeaveNothingBehind) {
+    struct Case {
+        std::string name;
+        std::string floor;
+        std::function<void()> once;
+    };
+    const auto openAndClose = [this](const std::string& button, const std::string& close) {
+        player.until(button, 300);
+        player.tap(button);
+        player.until(close, 300);
+        stepSeconds(1);
+        player.tap(close);
+        player.until("BackToMap", 300);
+        stepSeconds(1);
+        forgetTheLog();
+    };
+    const std::vector<Case> cases{
+        {"a floor up and down", "HomeGroundFloor",
+         [this] {
+             ride("FloorUp");
+             ride("FloorDown");
+             forgetTheLog();
+         }},
+        {"the room editor", "NewHouseGroundFloor", [=] { openAndClose("RoomEditor", "TopLeft/Exit"); }},
+        {"the character editor", "HomeGroundFloor", [=] { openAndClose("CharacterEditor", "Close"); }},
+    };
+    showMap();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        visit(each.floor);
+        each.once();
+        each.once();
+        const auto before = census(true);
+        for (int times = 0; times < 20; ++times) {
+            each.once();
+        }
+        expectNothingLeftBehindSince(before, true);
+        leave();
+    }
 }
 
 TEST_F(MainRoadTest, TheLoadingScreenCoversTheSetUpAndOneSwitchRunsAtATime) {

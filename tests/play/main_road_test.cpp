@@ -148,9 +148,10 @@ protected:
 
     /// Twenty rounds of something later, the game holds what it held before them: the same subscribers, tasks and
     /// things tracked, and fewer new objects than rounds. Pictures, sounds and texts that come once and stay were taken
-    /// in by two rounds before, and the lists that keep the latest analytics events and log lines for a crash report
-    /// fill up to their few hundred entries; the heap may grow by less than eight kilobytes a round, which a location's
-    /// records, a floor's pictures or a list of every round's entries would pass.
+    /// in by two rounds before, the lists that keep the latest analytics events and log lines for a crash report fill
+    /// up to their few hundred entries, and the claims on the things that each load restores are let go only past four
+    /// thousand, some five kilobytes a visit until then; the heap may grow by less than eight kilobytes a round, which
+    /// a location's records, a floor's pictures or a list of every round's entries would pass.
     void expectNothingLeftBehindSince(const Census& before, bool inLocation = false) {
         const Census after = census(inLocation);
         // A character's first feeling or word makes its bubble, or loads its voice, at some round or other: fewer new

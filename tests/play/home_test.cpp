@@ -1431,6 +1431,40 @@ TEST_F(HomeTest, AToyLetGoOverTheLockedPresentIsFetchedFromBehindItByAFingerOnTh
     EXPECT_TRUE(isSounding("knock"));
 }
 
+TEST_F(HomeTest, ATapOnTheLockedPresentKnocksOnItWhereItIsSeenAndPlaysNothingThatLiesBehindIt) {
+    open("HomeAttic", 0.4f);
+    const Vector2 gift = thing("LockedGift").position2D();
+    const auto knocksAfterATapAt = [&](Vector2 point) {
+        EXPECT_TRUE(stepUntil([] { return !isSounding("knock"); }, 300));
+        player.tap(screen(point));
+        step(5);
+        return isSounding("knock");
+    };
+    // On its bow, which stands up over its lid, and on the lid's top.
+    for (const Vector2& on : {Vector2(-0.2f, 0.98f), Vector2(0.2f, 0.98f), Vector2(0.4f, 0.8f), Vector2(0, 0.3f)}) {
+        EXPECT_TRUE(knocksAfterATapAt(gift + on)) << "no knock at " << format("{}", on);
+    }
+
+    // A drum behind it, as a save of an earlier build may keep one there: a tap on the present where the drum stands
+    // behind it knocks, and the drum neither plays nor moves.
+    Init& drum = thing("drum");
+    const Handle<ISurface> floor = thing("LockedGift").IsSnappedToSurface();
+    ASSERT_TRUE(floor);
+    SnappingExts::UnsnapThisFromEverything(drum, true, true);
+    floor->SnapSomethingToIt(drum, true);
+    drum.transform().setPosition(Vector3(gift + Vector2(0.2f, 0.1f), drum.position3D().z));
+    drum.SetLocalSortingPosition(SortingPosition::InferParentFromWp(
+        drum.transform(), Vector3(drum.position2D() + drum.localOffsetForSorting(), 0)));
+    commonArgs().sortingEventHandler->Sort();
+    step(5);
+    ASSERT_GT(drum.position3D().z, thing("LockedGift").position3D().z);
+    const Vector2 drumWasAt = drum.position2D();
+    EXPECT_TRUE(knocksAfterATapAt(middleOf("drum")));
+    EXPECT_FALSE(isSounding("boom")) << "the drum behind the present played";
+    stepSeconds(1);
+    EXPECT_LT(glm::distance(drum.position2D(), drumWasAt), 0.01f) << format("{}", drum.position2D());
+}
+
 TEST_F(HomeTest, TheTreasureCabinetOpensForTheSilverKeyHeldAtItAndIsFoundOpenAfterARestart) {
     open("HomeAttic", 1.9f);
     const auto isOpen = [] {

@@ -195,11 +195,16 @@ Result InteractionsManagerInit::TryTouchObject(int fingerId, const TouchPosition
         if (const auto* consumed = answer->as<TouchResult::Consumed>()) {
             return {Result::InteractedWithObject{.object = consumed->init}, tap};
         }
+        // What is drawn in front and lets a finger through to what lies behind, as the locked present does, keeps
+        // the tap for itself: what lies behind may be carried out from there, but a tap does not also play it, nor
+        // take the tap from the one in front that it is hidden by.
         if (const auto* drag = answer->as<TouchResult::Drag>()) {
-            return {Result::InteractedWithObject{drag->draggable, drag->shouldBlockClickable, answer->init()}, tap};
+            return {Result::InteractedWithObject{drag->draggable, drag->shouldBlockClickable || tap.isSome(),
+                                                 answer->init()},
+                    tap};
         }
         const auto* wait = answer->as<TouchResult::WaitForTouchUp>();
-        if (wait) {
+        if (wait && !tap) {
             tap = WaitForTouchUp{wait->init, wait->action};
         }
         if (!wait || !wait->allowClickingThroughWhenDragging) {

@@ -444,7 +444,8 @@ TEST_F(HomeTest, ABlockLetGoOverTheRoofOfAStackComesDownBesideTheStack) {
     for (const float aside : {0.f, -0.2f, 0.1f}) {
         carry("block_sky", middleOf("block_roof") + Vector2(aside, 0.45f));
         EXPECT_TRUE(onTheFloor("block_sky")) << aside << " " << placeOf("block_sky");
-        EXPECT_NEAR(thing("block_sky").position2D().y, stands, 0.3f) << aside;
+        // Beside it, a little in front, where the blocks on the stack, which hide what is behind it, do not.
+        EXPECT_NEAR(thing("block_sky").position2D().y, stands, 0.35f) << aside;
         EXPECT_LT(std::abs(middleOf("block_sky").x - middleOf("block_coral").x), 1.f) << aside;
         EXPECT_TRUE(player.reach(thing("block_sky").sceneObject().name())) << aside;
         EXPECT_EQ(placeOf("block_roof"), "block_sun");

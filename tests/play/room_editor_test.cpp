@@ -8440,12 +8440,13 @@ TEST_P(RoomEditorLandingInSightPlayTest, WhatTheBedOfTheFurnishedUpperFloorTakes
     expectSeenAndTaken(BOOTS);
 }
 
-// Home's empty layout takes away the furniture of its ground floor and of its attic: what lay on the coffee table, and
-// on the toy shelf's three shelves and the play table, falls onto the bare floor with the rest, each thing after the
-// one before it, and each of those is found in play at least half in sight and taken by a finger.
+// Home's empty layout takes away the furniture of its ground floor and of its attic: what lay on the coffee table and
+// on the bookcase, its radio among its books, and on the toy shelf's three shelves and the play table, falls onto the
+// bare floor with the rest, each thing after the one before it, and each of those is found in play at least half in
+// sight and taken by a finger.
 TEST_P(RoomEditorLandingInSightPlayTest, WhatTheEmptyLayoutOfHomeLetsFallIsFoundInSight) {
     const std::vector<std::pair<const char*, std::vector<const char*>>> floors{
-        {"HomeGroundFloor", {"living_room/coffee_table"}},
+        {"HomeGroundFloor", {"living_room/coffee_table", "living_room/bookcase"}},
         {"HomeAttic", {"playroom/toy_shelf", "playroom/play_table"}}};
     showMap();
     for (const auto& [floor, pieces] : floors) {

@@ -22,6 +22,7 @@
 #include "game/hud/ui_manager.h"
 #include "game/objects/game_settings.h"
 #include "game/objects/init_parameters.h"
+#include "game/room_editor/room_editor_state.h"
 #include "game/snapping/character_snap_types.h"
 #include "game/snapping/custom_snapper.h"
 #include "game/snapping/custom_snapper_holder.h"
@@ -412,6 +413,30 @@ struct CutoutCollector {
 /// A thing no larger than this either way is carried about as a child carries things, and leaves what it comes to
 /// stand in front of in sight; a larger one, such as a lift, hides what stands behind it as furniture does.
 constexpr float CARRIED_SIZE = 1.5f;
+
+/// A small appliance that a child carries about in play, as the radio, is seen among things as a thing is: what is let
+/// go in front of it leaves it in sight, and it lands where it leaves in sight what it comes to stand in front of and
+/// is seen itself. One that only the room editor moves stands among them as furniture does. From the bookcase that the
+/// empty layout took away, the radio fell onto the floor behind the seven books that fell with it, and only its handle
+/// showed over them.
+bool isCarriedAppliance(const InteractableObjectBaseInit& object) {
+    if (object.backing().surfaceCutoutsBehavior() != Behavior::ItemsLikeSmallAppliences) {
+        return false;
+    }
+    const Handle<IDraggable> draggable = object.GetProperty<IDraggable>();
+    if (!draggable) {
+        return false;
+    }
+    const Option<ObjectEnableDragFlags> where = draggable->roomEditorEnableDragOverride();
+    return (!where || hasFlag(*where, ObjectEnableDragFlags::NonRoomEditor)) &&
+           glm::all(glm::lessThanEqual(object.currentSortingData().collisionSize2D(), Vector2(CARRIED_SIZE)));
+}
+
+/// Seen among the things that lie about as one of them: a thing, or an appliance that is carried as one.
+bool isSeenAsAThing(const InteractableObjectBaseInit& object) {
+    return !isPerson(object) &&
+           (object.backing().surfaceCutoutsBehavior() == Behavior::RegularItem || isCarriedAppliance(object));
+}
 /// Of what is drawn in front of a thing together, at least this share of it must show.
 constexpr float SHOWN_SHARE = 0.5f;
 /// A patch of about a fingertip that must show of a thing, where its middle does not, for a finger to take it.
@@ -636,7 +661,7 @@ public:
             _lying.push_back({box,
                               ground,
                               lying->transform().position().z,
-                              lying->backing().surfaceCutoutsBehavior() == Behavior::RegularItem && !isPerson(*lying),
+                              isSeenAsAThing(*lying),
                               depth > 0,
                               depth == 0 && isPerson(*lying),
                               heap,
@@ -731,8 +756,10 @@ public:
         Pooled<std::vector<MinMaxVector2>> onFurnitureInFront;
         Pooled<std::vector<MinMaxVector2>> hidingHer;
         for (const Lying& other : near) {
-            if (overlap(other.box, box) && other.ground <= ground) {
-                inFront->push_back(other.box);
+            // What is piled on a thing is drawn in front with it: the radio that the empty layout let down behind the
+            // bookcase's lowest books, with a third book lying on them, was taken for seen over the two below.
+            if (overlap(other.heap, box) && other.ground <= ground) {
+                inFront->push_back(other.heap);
                 // Level with her, as on a bed whose foot she stands at, it is drawn behind her.
                 if (other.isOnFurniture && other.ground < ground - OVERLAP_TOLERANCE) {
                     onFurnitureInFront->push_back(other.box);
@@ -831,8 +858,8 @@ private:
     bool isSeenNow(const Lying& thing) const {
         if (!thing.isSeen) {
             for (const Lying& other : nearTo(thing.box)) {
-                if (&other != &thing && other.z < thing.z && overlap(other.box, thing.box)) {
-                    thing.covers.push_back(other.box);
+                if (&other != &thing && other.z < thing.z && overlap(other.heap, thing.box)) {
+                    thing.covers.push_back(other.heap);
                 }
             }
             thing.isSeen = showsBehind(thing.box, thing.covers);
@@ -1931,10 +1958,9 @@ public:
         // cut-outs alone do not know of. A car that puts her out looks only at itself, by its own rule.
         const bool looksForTheHead =
             isPerson(objInit) && (fall == Fall::Landing || fall == Fall::SteppingOut) && !mindingOnly;
-        const bool looksForTheThing =
-            (behavior == Behavior::RegularItem || isFurnitureInTheEditor) && !isPerson(objInit);
+        const bool looksForTheThing = (isSeenAsAThing(objInit) || isFurnitureInTheEditor) && !isPerson(objInit);
         if ((looksForTheThing || looksForTheHead) && area.size().y >= ROW_DEPTH) {
-            const bool isCarried = behavior == Behavior::RegularItem &&
+            const bool isCarried = isSeenAsAThing(objInit) &&
                                    glm::all(glm::lessThanEqual(footprint.collisionSize2D(), Vector2(CARRIED_SIZE)));
             _sight.emplace(surface.surfacesToConsiderForCutouts(), surface.cachedCollider().sceneObject(), objInit,
                            _shrinking,

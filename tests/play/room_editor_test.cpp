@@ -7185,6 +7185,109 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenIt
 // to the room's end, low and high on its wall, hangs wholly left of the border, wholly on the screen and where a finger
 // reaches it, and so again after a restart. The widened wall ran on past the border, which stayed where it was, over
 // the brick wall and out of sight for good in play.
+// What stands at the foot of the attic's wall, its furniture, keeps its top out from under the roof's slopes, which
+// are drawn in front of the wall: as the attic is first found, and let go in the room editor at the back of the floor
+// at either end, the tent at the left and the standing mirror at the right. The mirror reached up over the right
+// slope's beam as the attic was first found, and either let go there stood with its top over the roof.
+TEST_P(RoomEditorWallEndsPlayTest, WhatStandsAtTheFootOfTheAtticsWallKeepsItsTopOutFromUnderTheRoofsSlopes) {
+    const auto boxOf = [](const Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
+    const auto slopes = [] {
+        std::vector<Rect> found;
+        for (const engine::SpriteRenderer* slope : app().scenes().components<engine::SpriteRenderer>()) {
+            const std::string& name = slope->sceneObject().name();
+            if ((name == "LeftSlope" || name == "RightSlope") && slope->sceneObject().isActiveInHierarchy()) {
+                found.push_back(slope->bounds().rect());
+            }
+        }
+        return found;
+    };
+    // How far above a slope's diagonal a point lies, where the slope is drawn over it; 0 where it is not.
+    const auto hiddenBy = [](const Rect& slope, float middle, Vector2 point) {
+        if (point.x <= slope.xMin() || point.x >= slope.xMax() || point.y >= slope.yMax()) {
+            return 0.f;
+        }
+        const float inner = slope.center().x < middle ? slope.xMax() : slope.xMin();
+        const float diagonal = slope.yMax() - std::abs(point.x - inner) / slope.width * slope.height;
+        return std::max(0.f, point.y - diagonal);
+    };
+    const auto middleOfTheFloor = [] {
+        const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+        return (borders.leftBorder->position().x + borders.rightBorder->position().x) / 2;
+    };
+    // What it draws, with the view on it, at points a little apart over its box: none is drawn over a slope, beyond a
+    // graze of its edge.
+    const auto expectClearOfTheSlopes = [&](const Init& thing) {
+        const Rect box = boxOf(thing);
+        if (std::ranges::none_of(slopes(), [&](const Rect& slope) { return box.overlaps(slope); })) {
+            return;
+        }
+        lookAt(box.center().x);
+        std::vector<const engine::SpriteRenderer*> own;
+        for (const engine::SpriteRenderer* renderer : app().scenes().components<engine::SpriteRenderer>()) {
+            if (renderer->isActiveAndEnabled() && renderer->sprite() &&
+                kit::IsParentOf(&renderer->transform(), &thing.transform())) {
+                own.push_back(renderer);
+            }
+        }
+        ASSERT_FALSE(own.empty()) << thing.name();
+        int over = 0;
+        Vector2 highest;
+        for (float x = box.xMin(); x <= box.xMax(); x += 0.05f) {
+            for (float y = box.yMin(); y <= box.yMax(); y += 0.05f) {
+                const bool drawn = std::ranges::any_of(
+                    own, [&](const engine::SpriteRenderer* picture) { return picture->hidesAt(Vector2(x, y)); });
+                for (const Rect& slope : slopes()) {
+                    if (drawn && hiddenBy(slope, middleOfTheFloor(), Vector2(x, y)) > 0.06f) {
+                        ++over;
+                        highest = Vector2(x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(over, 0) << thing.name() << " at " << format("{}", thing.position2D())
+                           << " is drawn over a slope, at " << format("{}", highest) << " among others";
+    };
+    showMap();
+    visit("HomeAttic");
+    step(60);
+    ASSERT_EQ(slopes().size(), 2u);
+    std::vector<Handle<Init>> furniture;
+    for (const Handle<Init>& thing : commonArgs().resolver->initToHolder() | std::views::keys) {
+        const SurfaceCutoutsBehavior behavior =
+            thing ? thing->backing().surfaceCutoutsBehavior() : SurfaceCutoutsBehavior::RegularItem;
+        if (thing && !thing->wasDestroyed() && thing->IsSnappedToSurface() &&
+            (behavior == SurfaceCutoutsBehavior::ItemsLikeBigFurniture ||
+             behavior == SurfaceCutoutsBehavior::ItemsLikeSmallAppliences)) {
+            furniture.push_back(thing);
+        }
+    }
+    EXPECT_GT(furniture.size(), 5u);
+    for (const Handle<Init>& thing : furniture) {
+        if (thing) {
+            expectClearOfTheSlopes(*thing);
+        }
+    }
+    for (const auto& [right, id] : {std::pair{false, "Tent"}, std::pair{true, "StandingMirror"}}) {
+        SCOPED_TRACE(id);
+        player.slide(right ? 1 : -1, true);
+        tapNamed("RoomEditor", 60);
+        ASSERT_TRUE(isEditorOpen());
+        if (commonArgs().initParameters->roomEditorStateForThisLocation->catalogueIsExpanded()) {
+            tapNamed("Fold", 60);
+        }
+        Init& piece = thing(id);
+        const Handle<ISurface> floor = piece.IsSnappedToSurface();
+        ASSERT_TRUE(floor);
+        const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
+        const float end = right ? borders.rightBorder->position().x - 0.4f : borders.leftBorder->position().x + 0.4f;
+        ASSERT_NO_FATAL_FAILURE(carry(piece, Vector2(end, floor->cachedCollider().bounds().max().y - 0.05f)));
+        ASSERT_TRUE(piece.IsSnappedToSurface());
+        tapNamed("Exit", 60);
+        ASSERT_FALSE(isEditorOpen());
+        expectClearOfTheSlopes(piece);
+    }
+}
+
 TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItAndStaysInSight) {
     const Vector2 size = screenSize();
     const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };

@@ -6,6 +6,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/polygon_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ray_caster.h"
@@ -37,6 +38,7 @@
 #include "game/snapping/snapper_holder.h"
 #include "game/snapping/snapping.h"
 #include "game/snapping/visit.h"
+#include "game/sorting/drawn_cover.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/sorting_position.h"
 #include "game/surfaces/surface.h"
@@ -1418,6 +1420,46 @@ constexpr float BEYOND_THE_BORDER = 200;
 /// The widest step of those that a roof's slope is kept clear by, along its diagonal.
 constexpr float SLOPE_STEP = 0.2f;
 
+/// One of the narrow upright steps under a roof's slope by which it is kept clear of: from `from` to `until` along the
+/// floor, reaching down to `bottom`, where the slope's diagonal lies lowest over it, and up to `top`.
+struct SlopeStep {
+    Transform* slope;
+    /// The slope falls towards the floor's left end, as the left one does.
+    bool fallsToTheLeft;
+    float from;
+    float until;
+    float bottom;
+    float top;
+};
+
+/// The steps under each of the roof's `slopes` that is drawn, inner corner to the floor's end; `middle` is the middle
+/// of the storey, where the slopes rise from either end towards.
+std::vector<SlopeStep> stepsUnder(const std::vector<Handle<SpriteRenderer>>& slopes, float middle,
+                                  float widest = SLOPE_STEP) {
+    std::vector<SlopeStep> steps;
+    for (const Handle<SpriteRenderer>& slope : slopes) {
+        if (!slope || !slope->isActiveAndEnabled()) {
+            continue;
+        }
+        const Rect drawn = slope->bounds().rect();
+        if (drawn.width <= 0 || drawn.height <= 0) {
+            continue;
+        }
+        // Its top corner nearer the floor's middle, from which the diagonal falls to the floor's end.
+        const float inner = drawn.center().x < middle ? drawn.xMax() : drawn.xMin();
+        const int count = std::clamp(static_cast<int>(std::ceil(drawn.width / widest)), 1, 64 * 4);
+        const float width = drawn.width / static_cast<float>(count);
+        for (int step = 0; step < count; ++step) {
+            const float from = drawn.xMin() + width * static_cast<float>(step);
+            const float until = from + width;
+            const float farthest = std::max(std::abs(from - inner), std::abs(until - inner)) / drawn.width;
+            steps.push_back({&slope->transform(), inner == drawn.xMax(), from, until,
+                             drawn.yMax() - std::min(farthest, 1.f) * drawn.height, drawn.yMax()});
+        }
+    }
+    return steps;
+}
+
 /// What hangs on a wall keeps between the storey's borders, between which the view rests in play, and out from
 /// behind the roof's `slopes`: a picture hung near the attic's left end stood partly behind the slope there, where a
 /// child found only the rest of it. The borders are read anew each time, as they follow the chain's ends. A slope is
@@ -1439,29 +1481,119 @@ void keepWithinTheStorey(const Handle<Floor>& storey, const std::vector<Handle<S
         CutoutEntry{*borders.leftBorder, left - Vector2(BEYOND_THE_BORDER / 2, 0), beyond, Vector2(0, 0)}));
     results.push_back(Cutout::Right(
         CutoutEntry{*borders.rightBorder, right + Vector2(BEYOND_THE_BORDER / 2, 0), beyond, Vector2(0, 0)}));
-    const float middle = (left.x + right.x) / 2;
-    for (const Handle<SpriteRenderer>& slope : slopes) {
-        if (!slope || !slope->isActiveAndEnabled()) {
-            continue;
-        }
-        const Rect drawn = slope->bounds().rect();
-        if (drawn.width <= 0 || drawn.height <= 0) {
-            continue;
-        }
-        // Its top corner nearer the floor's middle, from which the diagonal falls to the floor's end.
-        const float inner = drawn.center().x < middle ? drawn.xMax() : drawn.xMin();
-        const int steps = std::clamp(static_cast<int>(std::ceil(drawn.width / SLOPE_STEP)), 1, 64);
-        const float width = drawn.width / static_cast<float>(steps);
-        for (int step = 0; step < steps; ++step) {
-            const float from = drawn.xMin() + width * static_cast<float>(step);
-            const float until = from + width;
-            const float farthest = std::max(std::abs(from - inner), std::abs(until - inner)) / drawn.width;
-            const float bottom = drawn.yMax() - std::min(farthest, 1.f) * drawn.height;
-            const Vector2 size(width, drawn.yMax() - bottom);
-            results.push_back(Cutout::Right(CutoutEntry{
-                slope->transform(), Vector2((from + until) / 2, bottom + size.y / 2), size, Vector2(0, 0)}));
-        }
+    for (const SlopeStep& step : stepsUnder(slopes, (left.x + right.x) / 2)) {
+        const Vector2 size(step.until - step.from, step.top - step.bottom);
+        results.push_back(Cutout::Right(CutoutEntry{
+            *step.slope, Vector2((step.from + step.until) / 2, step.bottom + size.y / 2), size, Vector2(0, 0)}));
     }
+}
+
+/// Whether a thing of this kind stands on the floor against the wall, as furniture and appliances do, and is drawn
+/// in front of the wall up to its top.
+bool standsAtTheWallsFoot(SurfaceCutoutsBehavior behavior) {
+    return behavior == SurfaceCutoutsBehavior::ItemsLikeBigFurniture ||
+           behavior == SurfaceCutoutsBehavior::ItemsLikeSmallAppliences;
+}
+
+/// The widest step under a slope that what stands at the wall's foot keeps clear of: narrower than the steps that
+/// what hangs keeps clear of, since the tent at the left end of Home's attic stands with its poles up to the slope's
+/// edge, which wider steps took for reaching over it.
+constexpr float FINE_SLOPE_STEP = 0.05f;
+/// What reaches less than this far over a slope's edge, which is drawn as a light strip along its beam, touches it.
+constexpr float SLOPE_GRAZE = 0.05f;
+/// How wide the columns are, and how high the rows, in which a thing is looked at for how high it is drawn.
+constexpr float DRAWN_COLUMN = 0.1f;
+constexpr float DRAWN_ROW = 0.05f;
+
+/// How high a thing is drawn above the bottom of its box, column by column across it, from the middle of its box.
+struct DrawnColumn {
+    float fromMiddle;
+    float height;
+};
+
+/// The columns of `droppable` by its pictures, where it is known: the tent rises to its poles in the middle, while its
+/// box is as high at its sides. None where it is known and draws nothing now, as far along the floor from the view,
+/// where it is switched off until the view comes near, and a place found for it by its box would move the tent out of
+/// its corner as the attic opens. Else the box's own, as high as the box across it.
+std::vector<DrawnColumn> drawnColumnsOf(const Droppable& droppable) {
+    std::vector<DrawnColumn> columns;
+    if (droppable.object) {
+        const InteractableObjectBaseInit& thing = *droppable.object;
+        const Rect box = thing.currentSortingData().ToBounds(thing.transform()).rect();
+        // Its sprites, which are drawn by their outlines; a painted mesh, as the tent's canvas, is filled across its
+        // whole quad as far as the pictures know, though the sprite over it draws its edge.
+        std::vector<const engine::Renderer*> pictures;
+        for (const engine::Renderer* picture : PicturesOf(thing.sceneObject())) {
+            if (dynamic_cast<const SpriteRenderer*>(picture)) {
+                pictures.push_back(picture);
+            }
+        }
+        for (float x = box.xMin() + DRAWN_COLUMN / 2; x < box.xMax(); x += DRAWN_COLUMN) {
+            for (float y = box.yMax(); y > box.yMin(); y -= DRAWN_ROW) {
+                if (std::ranges::any_of(pictures, [&](const engine::Renderer* picture) {
+                        return picture && picture->hidesAt(Vector2(x, y));
+                    })) {
+                    columns.push_back({x - box.center().x, y - box.yMin()});
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+    for (const float side : {-1.f, 1.f}) {
+        columns.push_back({side * std::max(0.f, droppable.size.x - DRAWN_COLUMN) / 2, droppable.size.y});
+    }
+    return columns;
+}
+
+/// What stands on the floor at the foot of the wall keeps what it draws out from under the roof's `slopes`, where it
+/// was drawn over the roof: the standing mirror at the right end of Home's attic reached up over the slope's beam, and
+/// a wardrobe let go at either end stood with its top over the tiles. Its footprint keeps out of the place where any
+/// column of it would reach over a step under a slope, and the steps beyond it towards the floor's end, where the
+/// slope comes lower still; of those places only the ones that no other takes in are kept.
+CollectSurfaceCutouts keepUnderTheSlopes(const Handle<Floor>& storey,
+                                         const std::vector<Handle<SpriteRenderer>>& slopes) {
+    return [storey, slopes](const Droppable& droppable, std::vector<Cutout>& results) {
+        if (!storey || slopes.empty() || !standsAtTheWallsFoot(droppable.behavior)) {
+            return;
+        }
+        const FloorBorders& borders = storey->floorBorders();
+        if (!borders.leftBorder || !borders.rightBorder) {
+            return;
+        }
+        const float middle = (borders.leftBorder->position().x + borders.rightBorder->position().x) / 2;
+        const float footprint = droppable.footprintWidth.GetOrElse(droppable.size.x);
+        const std::vector<DrawnColumn> columns = drawnColumnsOf(droppable);
+        for (const bool toTheLeft : {true, false}) {
+            // Each place as where its inner edge lies along the floor, and how low its footprint's top may come.
+            std::vector<std::tuple<float, float, Transform*>> places;
+            for (const SlopeStep& step : stepsUnder(slopes, middle, FINE_SLOPE_STEP)) {
+                if (step.fallsToTheLeft != toTheLeft) {
+                    continue;
+                }
+                for (const DrawnColumn& column : columns) {
+                    const float edge = toTheLeft ? step.until - footprint / 2 - column.fromMiddle + DRAWN_COLUMN / 2
+                                                 : step.from + footprint / 2 - column.fromMiddle - DRAWN_COLUMN / 2;
+                    places.emplace_back(edge, step.bottom - column.height + droppable.depth + SLOPE_GRAZE, step.slope);
+                }
+            }
+            // Nearest the floor's middle first.
+            std::ranges::sort(places, [toTheLeft](const auto& a, const auto& b) {
+                return toTheLeft ? std::get<0>(a) > std::get<0>(b) : std::get<0>(a) < std::get<0>(b);
+            });
+            float lowest = std::numeric_limits<float>::max();
+            for (const auto& [edge, low, slope] : places) {
+                if (low >= lowest) {
+                    continue;
+                }
+                lowest = low;
+                const Vector2 size(BEYOND_THE_BORDER, BEYOND_THE_BORDER);
+                const float x = toTheLeft ? edge - size.x / 2 : edge + size.x / 2;
+                results.push_back(
+                    Cutout::Right(CutoutEntry{*slope, Vector2(x, low + size.y / 2), size, Vector2(0, 0)}));
+            }
+        }
+    };
 }
 
 } // namespace
@@ -1642,6 +1774,7 @@ void RoomEditorWholeFloorRebuild::PrepareFloorSurfaces() {
             MinMaxFloat(floorYMin + _floor._offsetForPlacingObjectFromScreenBottomEdge, floorYMax));
         surface->setSurfacesToConsiderForCutouts(std::move(neighbours));
         surface->setAdditionalCutoutColliders(std::move(extra));
+        surface->setCutoutsBySize(keepUnderTheSlopes(_floor._floor, _floor._roofSlopes));
     }
 }
 

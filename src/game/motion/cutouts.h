@@ -35,6 +35,8 @@ struct Droppable {
     /// It may not leave the location, as a piece of the location's own, and so does not ride in a vehicle that takes
     /// what it carries to other locations.
     bool staysInTheLocation = false;
+    /// What falls, where it is known: its pictures tell how high it is drawn over each part of its box.
+    const InteractableObjectBaseInit* object = nullptr;
 };
 
 /// Appends the cut-outs that an item must avoid.

@@ -152,6 +152,9 @@ public:
         _cutoutSurfaces = std::move(surfaces);
     }
     void setAdditionalCutoutColliders(std::vector<Cutout> cutouts) { _additionalCutoutColliders = std::move(cutouts); }
+    /// What else a thing keeps clear of here, by its size and kind: on the attic's floor, what stands at the foot of
+    /// the wall keeps its top out from under the roof's slopes.
+    void setCutoutsBySize(CollectSurfaceCutouts collector) { _cutoutsBySize = std::move(collector); }
     void InitializeCutouts();
 
     // Draw order
@@ -228,6 +231,7 @@ private:
     CollectSurfaceCutouts _getCutoutsList;
     Option<std::vector<Handle<Surface>>> _cutoutSurfaces;
     std::vector<Cutout> _additionalCutoutColliders;
+    CollectSurfaceCutouts _cutoutsBySize;
 };
 
 /// What lies on a surface, in the order of landing.

@@ -1926,6 +1926,7 @@ public:
                             objInit.backing().surfaceCutoutsBehavior(), isPerson(objInit),
                             footprint.bottomArea2DSize().x};
         droppable.staysInTheLocation = !CanLeaveTheLocation(objInit);
+        droppable.object = &objInit;
         if (!mindingOnly) {
             surface.getCutoutsList()(droppable, *_cutouts);
         } else if (const auto* own = dynamic_cast<const Surface*>(&surface);
@@ -2376,6 +2377,9 @@ void Surface::collectCutouts(const Droppable& droppable, std::vector<Cutout>& re
     }
     for (const Cutout& cutout : _additionalCutoutColliders) {
         collector.addIfInWindow(cutout);
+    }
+    if (_cutoutsBySize) {
+        _cutoutsBySize(droppable, results);
     }
 }
 

@@ -269,10 +269,13 @@ void RoomEditorDoorProperty::Initialize(InteractableObjectBaseInit& init) {
     if (!draggable) {
         return;
     }
-    // Dragging moves the door to the layers of held things; a frame later it is put back on its own.
-    draggable->draggedCondition().SubscribeWithoutEmit(
-        init.sceneObjectTracker(), [this, init = Handle(&init)](const DraggedCondition&) {
-            owner().sceneObjectTracker().Track(kit::ASync::NextFrame([this, init] {
+    // Dragging moves the door to the layers of held things; a frame later it is put back on its own. Only the latest
+    // change's wait is kept: in the door's own tracker, every pick-up and drop would leave one there for as long as the
+    // door stands.
+    draggable->draggedCondition().SubscribeWithSubTrackerWithoutEmit(
+        init.sceneObjectTracker(),
+        [this, init = Handle(&init)](const DraggedCondition&, const ITracker& untilNextChange) {
+            untilNextChange.Track(kit::ASync::NextFrame([this, init] {
                 if (init && init->getTransform()) {
                     movingObjectOf(*init).setLayer(_layer);
                 }

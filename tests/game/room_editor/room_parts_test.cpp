@@ -89,6 +89,15 @@ TEST_F(RoomPartsTest, ADoorIsBackOnItsOwnLayerAFrameAfterEachChangeOfItsDrag) {
     moving.setLayer(own + 3);
     drag("door", {3, 0});
     EXPECT_EQ(moving.layer(), own);
+
+    // Each drag's wait for the next frame goes once a later change comes, rather than staying in the door's tracker.
+    const int tracked = object("door").sceneObjectTracker().trackedCount();
+    for (int i = 0; i < 20; ++i) {
+        moving.setLayer(own + 3);
+        drag("door", {i % 2 == 0 ? -3.f : 3.f, 0});
+        EXPECT_EQ(moving.layer(), own);
+    }
+    EXPECT_EQ(object("door").sceneObjectTracker().trackedCount(), tracked);
 }
 
 TEST_F(RoomPartsTest, ASecondLiftIsRemovedAfterFiveFramesAndTheFirstStaysShownAndRegistered) {

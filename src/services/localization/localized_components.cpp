@@ -55,13 +55,20 @@ std::string LocalizedText::GetKey() {
 }
 
 void LocalizedText::Translate() {
-    if (!tryTranslate()) {
-        AsDisposableTracker(*this).Track(ASync::NextFrame([self = Handle(this)] {
-            if (self) {
-                self->tryTranslate();
-            }
-        }));
+    if (tryTranslate()) {
+        return;
     }
+    // One retry waits at a time, and it leaves the component's tracker as the next takes its place: each call kept
+    // there would stay for as long as the text does.
+    const ITracker tracker = AsDisposableTracker(*this);
+    tracker.Untrack(_retry);
+    _retry.Dispose();
+    _retry = ASync::NextFrame([self = Handle(this)] {
+        if (self) {
+            self->tryTranslate();
+        }
+    });
+    tracker.Track(_retry);
 }
 
 bool LocalizedText::tryTranslate() {

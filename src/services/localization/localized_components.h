@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reactive/subscription.h"
 #include "core/validation/validation.h"
 #include "engine/scene/component.h"
 #include "services/localization/language.h"
@@ -61,6 +62,8 @@ private:
     Language m_CurLanguage = Language::Unknown;
     Handle<Label> m_Text;
     Handle<TextMesh> m_TextMesh;
+    /// The latest call's try in the next frame, while there is no manager.
+    Disposable _retry;
 };
 
 struct SpriteAndLanguage {

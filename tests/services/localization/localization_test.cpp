@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
+#include "kit/scheduling/scene_object_tracker.h"
 #include "services/localization/csv_reader.h"
 #include "services/localization/language_manager.h"
 #include "services/localization/localized_components.h"
@@ -109,6 +110,29 @@ TEST_F(LocalizationTest, LabelsKeepTheirFirstKeyAndRewriteOnlyForAnotherLanguage
     object.requireComponent<LocalizedText>().ReTranslateWithKey("other");
     EXPECT_EQ(label.text(), "???other");
     EXPECT_EQ(object.requireComponent<LocalizedText>().Validate().at(0).error, "Translation for key `other` not found");
+}
+
+TEST_F(LocalizationTest, ALabelWithoutAManagerKeepsOnlyItsLatestRetry) {
+    addFile("a.json", R"({"Languages": [{"Key": "play", "English": "Play"}, {"Key": "stop", "English": "Stop"}]})");
+    SceneObject& object = test::makeObject(R"({"Label": {"text": "play"}, "LocalizedText": {}})");
+    LocalizedText& text = object.requireComponent<LocalizedText>();
+    const ITracker tracker = AsDisposableTracker(text);
+    const int tracked = tracker.trackedCount();
+    for (int i = 0; i < 20; ++i) {
+        text.ReTranslateWithKey(i % 2 == 0 ? "stop" : "play");
+        if (i % 4 == 0) {
+            step();
+        }
+    }
+    EXPECT_EQ(tracker.trackedCount(), tracked);
+    EXPECT_EQ(object.requireComponent<Label>().text(), "play");
+
+    // The latest waiting try still writes once a manager has come.
+    text.ReTranslateWithKey("stop");
+    spawn<LanguageManager>();
+    step();
+    EXPECT_EQ(object.requireComponent<Label>().text(), "Stop");
+    EXPECT_EQ(tracker.trackedCount(), tracked);
 }
 
 TEST_F(LocalizationTest, PicturesFallBackToTheirFirstPair) {

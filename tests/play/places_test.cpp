@@ -1,6 +1,8 @@
 // The garden and the workshop: reached by sliding the map, played in, and found as they were left.
 
 #include "engine/assets/asset_catalogue.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/collision/collider.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/render/camera.h"
@@ -350,6 +352,43 @@ TEST_F(PlacesTest, TheWagonCoversWhatStandsBehindItsRoadAndWhatStandsBeforeItCov
         for (Init* one : standing) {
             Spawning::Destroy(*one, *commonArgs().resolver, Spawning::DeletePurpose::ForceDestroy);
         }
+        stepSeconds(1);
+        leave();
+    }
+}
+
+// In every location the wagon answers a finger that takes it at once, as whatever else a finger picks up does, with the
+// sound of being taken: it stays on its road and grows no bigger, so without a sound it showed nothing at all, and a
+// tap on it went unanswered.
+TEST_F(PlacesTest, TheWagonAnswersAFingerThatTakesItWithASound) {
+    const auto isSounding = [](std::string_view clip) {
+        return std::ranges::any_of(app().scenes().components<engine::AudioSource>(),
+                                   [clip](const engine::AudioSource* source) {
+                                       return source->isPlaying() && source->clip() && source->clip()->name() == clip;
+                                   });
+    };
+    showMap();
+    for (const char* floor :
+         {"HomeGroundFloor", "ClinicGroundFloor", "NewHouseGroundFloor", "GardenLawn", "WorkshopGroundFloor"}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        const engine::SceneObject& transporter =
+            *commonArgs().floorManager->currentFloor().backing().sceneObject().find("Transporter");
+        lookAt(transporter.transform().position().x);
+        // It has driven in, and the squeak of its arrival is over.
+        stepSeconds(3);
+        Option<Vector2> wagon;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.object && touchable.object->name() == "wagon" && touchable.point && !touchable.isCovered) {
+                wagon = touchable.point;
+            }
+        }
+        ASSERT_TRUE(wagon);
+        ASSERT_FALSE(isSounding("pick_up"));
+        player.down(0, *wagon);
+        step(2);
+        EXPECT_TRUE(isSounding("pick_up"));
+        player.up(0);
         stepSeconds(1);
         leave();
     }

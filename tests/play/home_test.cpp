@@ -1197,6 +1197,29 @@ TEST_F(HomeTest, TheTelevisionAndTheRadioAreFoundAsTheyWereLeft) {
     EXPECT_EQ(programme(), "off");
 }
 
+// The clothes rail under the roof clinks to a finger anywhere on it, also on the tops of its hooks, which stand above
+// its bar over what hangs from them: there the hook took the finger and nothing answered it.
+TEST_F(HomeTest, TheClothesRailClinksToAFingerOnTheTopsOfItsHooks) {
+    showMap();
+    visit("HomeAttic");
+    lookAt(middleOf("ClothesRail").x);
+    stepSeconds(1);
+    for (const char* hook : {"Left", "Middle", "Right"}) {
+        SCOPED_TRACE(hook);
+        Option<Vector2> at;
+        for (const drive::Touchable& touchable : player.touchables()) {
+            if (touchable.object && touchable.object->name() == hook && touchable.point && !touchable.isCovered &&
+                touchable.object->parent() == &thing("ClothesRail").sceneObject()) {
+                at = touchable.point;
+            }
+        }
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(stepUntil([] { return !isSounding("clink"); }, 120));
+        player.tap(*at);
+        EXPECT_TRUE(stepUntil([] { return isSounding("clink"); }, 10));
+    }
+}
+
 TEST_F(HomeTest, ThePlayroomsToysDoWhatTheyLookLike) {
     open("HomeAttic", 7.6f);
     tap(middleOf("party_balloon") + Vector2(0, 0.4f));

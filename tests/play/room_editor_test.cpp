@@ -7052,6 +7052,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorStripBeyondTheEndPlayTest,
 
 class RoomEditorWallEndsPlayTest : public HomesWallThingsPlayTest {
 protected:
+    // The roof's slopes that are shown, each drawn over the half of its picture above the diagonal from its top
+    // corner nearer the floor's middle down to its bottom corner at the floor's end.
+    static std::vector<Rect> slopes() {
+        std::vector<Rect> found;
+        for (const engine::SpriteRenderer* slope : app().scenes().components<engine::SpriteRenderer>()) {
+            const std::string& name = slope->sceneObject().name();
+            if ((name == "LeftSlope" || name == "RightSlope") && slope->sceneObject().isActiveInHierarchy()) {
+                found.push_back(slope->bounds().rect());
+            }
+        }
+        return found;
+    }
+    // How far above a slope's diagonal a point lies, where the slope is drawn over it; 0 where it is not.
+    static float hiddenBy(const Rect& slope, float middle, Vector2 point) {
+        if (point.x <= slope.xMin() || point.x >= slope.xMax() || point.y >= slope.yMax()) {
+            return 0.f;
+        }
+        const float inner = slope.center().x < middle ? slope.xMax() : slope.xMin();
+        const float diagonal = slope.yMax() - std::abs(point.x - inner) / slope.width * slope.height;
+        return std::max(0.f, point.y - diagonal);
+    }
     // Where the current floor's chain of walls ends at the right, and where its right border stands.
     static float rightEndOfTheWalls() {
         float end = std::numeric_limits<float>::lowest();
@@ -7076,27 +7097,6 @@ protected:
 TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenItsBordersAndInReachInPlay) {
     const Vector2 size = screenSize();
     const auto boxOf = [](Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
-    // The roof's slopes that are shown, each drawn over the half of its picture above the diagonal from its top
-    // corner nearer the floor's middle down to its bottom corner at the floor's end.
-    const auto slopes = [] {
-        std::vector<Rect> found;
-        for (const engine::SpriteRenderer* slope : app().scenes().components<engine::SpriteRenderer>()) {
-            const std::string& name = slope->sceneObject().name();
-            if ((name == "LeftSlope" || name == "RightSlope") && slope->sceneObject().isActiveInHierarchy()) {
-                found.push_back(slope->bounds().rect());
-            }
-        }
-        return found;
-    };
-    // How far above a slope's diagonal a point lies, where the slope hides it; 0 where it does not.
-    const auto hiddenBy = [](const Rect& slope, float middle, Vector2 point) {
-        if (point.x <= slope.xMin() || point.x >= slope.xMax() || point.y >= slope.yMax()) {
-            return 0.f;
-        }
-        const float inner = slope.center().x < middle ? slope.xMax() : slope.xMin();
-        const float diagonal = slope.yMax() - std::abs(point.x - inner) / slope.width * slope.height;
-        return std::max(0.f, point.y - diagonal);
-    };
     const auto openAtTheEnd = [&](bool right) {
         if (!isEditorOpen()) {
             tapNamed("RoomEditor", 60);
@@ -7179,37 +7179,12 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatHangsOnAWallAtAFloorsEndIsWhollyBetweenIt
     EXPECT_GT(underASlope, 0);
 }
 
-// The new house's upper floor is closed at its ends by brick walls, as Home's floors are: its right room's wall widened
-// takes the brick wall at the right end and the floor's right border, where the view rests in play, along with the
-// walls' end. With the editor closed and the view at that end, the walls' end is on the screen, and a clock carried
-// to the room's end, low and high on its wall, hangs wholly left of the border, wholly on the screen and where a finger
-// reaches it, and so again after a restart. The widened wall ran on past the border, which stayed where it was, over
-// the brick wall and out of sight for good in play.
 // What stands at the foot of the attic's wall, its furniture, keeps its top out from under the roof's slopes, which
 // are drawn in front of the wall: as the attic is first found, and let go in the room editor at the back of the floor
 // at either end, the tent at the left and the standing mirror at the right. The mirror reached up over the right
 // slope's beam as the attic was first found, and either let go there stood with its top over the roof.
 TEST_P(RoomEditorWallEndsPlayTest, WhatStandsAtTheFootOfTheAtticsWallKeepsItsTopOutFromUnderTheRoofsSlopes) {
     const auto boxOf = [](const Init& thing) { return thing.currentSortingData().ToBounds(thing.transform()).rect(); };
-    const auto slopes = [] {
-        std::vector<Rect> found;
-        for (const engine::SpriteRenderer* slope : app().scenes().components<engine::SpriteRenderer>()) {
-            const std::string& name = slope->sceneObject().name();
-            if ((name == "LeftSlope" || name == "RightSlope") && slope->sceneObject().isActiveInHierarchy()) {
-                found.push_back(slope->bounds().rect());
-            }
-        }
-        return found;
-    };
-    // How far above a slope's diagonal a point lies, where the slope is drawn over it; 0 where it is not.
-    const auto hiddenBy = [](const Rect& slope, float middle, Vector2 point) {
-        if (point.x <= slope.xMin() || point.x >= slope.xMax() || point.y >= slope.yMax()) {
-            return 0.f;
-        }
-        const float inner = slope.center().x < middle ? slope.xMax() : slope.xMin();
-        const float diagonal = slope.yMax() - std::abs(point.x - inner) / slope.width * slope.height;
-        return std::max(0.f, point.y - diagonal);
-    };
     const auto middleOfTheFloor = [] {
         const FloorBorders& borders = commonArgs().floorManager->currentFloor().floorBorders();
         return (borders.leftBorder->position().x + borders.rightBorder->position().x) / 2;
@@ -7287,6 +7262,13 @@ TEST_P(RoomEditorWallEndsPlayTest, WhatStandsAtTheFootOfTheAtticsWallKeepsItsTop
         expectClearOfTheSlopes(piece);
     }
 }
+
+// The new house's upper floor is closed at its ends by brick walls, as Home's floors are: its right room's wall widened
+// takes the brick wall at the right end and the floor's right border, where the view rests in play, along with the
+// walls' end. With the editor closed and the view at that end, the walls' end is on the screen, and a clock carried
+// to the room's end, low and high on its wall, hangs wholly left of the border, wholly on the screen and where a finger
+// reaches it, and so again after a restart. The widened wall ran on past the border, which stayed where it was, over
+// the brick wall and out of sight for good in play.
 
 TEST_P(RoomEditorWallEndsPlayTest, AWallWidenedTakesTheFloorsEndAndBorderWithItAndStaysInSight) {
     const Vector2 size = screenSize();

@@ -4,8 +4,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
 #include "game/dirt/dirt.h"
@@ -253,6 +255,66 @@ TEST_F(AppliancesTest, TheSodaFountainsStreamIsSeenFallingFromItsSpoutIntoTheCup
                                              lemonade.b * 0.9f + behind.b * 0.1f, 1));
     EXPECT_LE(std::abs(pouring.r - seen.r) + std::abs(pouring.g - seen.g) + std::abs(pouring.b - seen.b), 30)
         << "Between the spout and the cup the lemonade is seen falling.";
+}
+
+// The bubbles button fills the cup with bubbles, and they must be seen in it: in front of the cup's inside and within
+// its sides, alone and under the lemonade poured over them. The cup drew only the top of a drink, and no bubbles at
+// all.
+TEST_F(AppliancesTest, TheSodaFountainsBubblesAreSeenInTheCup) {
+    open("WorkshopGroundFloor", 7);
+    stepSeconds(1);
+    Init& fountain = thing("SodaFountain");
+    const auto cups = dynamic_cast<LiquidMachineInit&>(fountain).snapperHolder().TryGetSnappedInits();
+    ASSERT_EQ(cups.size(), 1u);
+    Init& cup = *cups[0];
+    const auto& state = [&] { return cup.GetProperty<LiquidContainer>()->state(); };
+    const auto press = [&](const char* button) {
+        player.tap(screen(Vector2(fountain.sceneObject().find(button)->transform().position())));
+    };
+    press("BubblesButton");
+    ASSERT_TRUE(stepUntil([&] { return state().fillFloatersForShader() > 0.99f; }, 300)) << "It fills with bubbles.";
+    stepSeconds(1);
+
+    const auto renderer = [&](const char* path) -> const SpriteRenderer& {
+        const engine::SceneObject* found = cup.sceneObject().find(path);
+        if (!found || !found->component<SpriteRenderer>()) {
+            throw std::runtime_error(format("The cup has no picture at {}.", path));
+        }
+        return *found->component<SpriteRenderer>();
+    };
+    const auto order = [](const Renderer& each) {
+        return DrawOrder{each.sortingLayer(), each.sortingOrder(), each.bounds().center.z, each.serial()};
+    };
+    const auto within = [](const Bounds& inner, const Bounds& outer) {
+        return inner.min().x >= outer.min().x - 0.001f && inner.max().x <= outer.max().x + 0.001f &&
+               inner.min().y >= outer.min().y - 0.001f && inner.max().y <= outer.max().y + 0.001f;
+    };
+    const auto& floaters = *commonArgs().initParameters->floatersInLiquidTypeSettings->floatersInLiquidTypes()[0];
+    const auto shown = [&](float bubbles) {
+        const SpriteRenderer& drink = renderer("Tilt/Drink");
+        const SpriteRenderer& inside = renderer("Tilt/Back");
+        const SpriteRenderer& sides = renderer("Tilt/Picture");
+        EXPECT_TRUE(drink.sceneObject().isActiveInHierarchy());
+        EXPECT_TRUE(drink.isActiveAndEnabled());
+        EXPECT_EQ(drink.properties().get<float>("_FillFloaters"), Some(bubbles));
+        const Option<TextureSlot> overlay = drink.properties().get<TextureSlot>("_OverlayTex");
+        ASSERT_TRUE(overlay.isSome());
+        EXPECT_EQ(overlay->texture, TextureSlot::of(*floaters.sprite()).texture) << "It shows the bubbles' picture.";
+        EXPECT_TRUE(order(inside).isBehind(order(drink))) << "In front of the cup's inside";
+        EXPECT_TRUE(order(drink).isBehind(order(sides))) << "Behind the cup's sides";
+        EXPECT_TRUE(within(drink.bounds(), sides.bounds()))
+            << drink.bounds().ToString() << " " << sides.bounds().ToString();
+    };
+    EXPECT_EQ(floaters.name(), state().floater->floaterName);
+    shown(1);
+    picture("bubbles");
+
+    press("LemonadeButton");
+    ASSERT_TRUE(stepUntil([&] { return state().liquids.fillAmount() > 0.99f; }, 300));
+    stepSeconds(1);
+    EXPECT_TRUE(state().floater.isSome()) << "The bubbles stay under the lemonade.";
+    shown(state().fillFloatersForShader());
+    picture("lemonade_with_bubbles");
 }
 
 } // namespace

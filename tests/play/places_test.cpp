@@ -2003,6 +2003,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, CornerButtonsTest,
                              return format("{}x{}", info.param.x, info.param.y);
                          });
 
+// The attic's lamp hangs from the rafter under the roof's slope, where the room's beams are: its cord starts at the
+// rafter's lower edge, with the rafter beside the top of the cord and the wall a little below. Higher, its cord began
+// in the middle of the slope's rafter, and the lamp seemed to hang from the slope itself.
+TEST_F(PlacesTest, TheAtticsLampHangsFromTheRafterUnderTheSlope) {
+    showMap();
+    visit("HomeAttic");
+    const engine::SceneObject* lamp = engine::app().scenes().findObject("AtticLamp");
+    ASSERT_TRUE(lamp);
+    const Vector2 top(lamp->transform().position());
+    lookAt(top.x);
+    stepSeconds(1);
+    const auto colourAt = [](Vector2 world) {
+        const Vector2 pixel = screen(world);
+        return engine::renderSystem().capture().at(RoundToInt(pixel.x), RoundToInt(pixel.y));
+    };
+    const auto distance = [](Color32 a, Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const Color32 rafter = Color32::from(Color::fromHex(0xb9794a));
+    const Color32 rafterEdge = Color32::from(Color::fromHex(0xcf9563));
+    const Color32 tiles = Color32::from(Color::fromHex(0xf47c6a));
+    const auto onTheRafter = [&](Color32 seen) {
+        return std::min(distance(seen, rafter), distance(seen, rafterEdge)) <= 24;
+    };
+    // Just left of the cord, clear of its outline, as high as its top, and a little lower.
+    const Color32 besideTheTop = colourAt(top + Vector2(-0.06f, 0));
+    const Color32 below = colourAt(top + Vector2(-0.06f, -0.15f));
+    EXPECT_TRUE(onTheRafter(besideTheTop)) << besideTheTop.ToString();
+    EXPECT_FALSE(onTheRafter(below)) << below.ToString();
+    EXPECT_GT(distance(below, tiles), 60) << below.ToString();
+    EXPECT_GT(distance(besideTheTop, tiles), 60) << besideTheTop.ToString();
+}
+
 // Every location, at 5:4, 4:3 at two sizes, 16:9 and 21:9.
 INSTANTIATE_TEST_SUITE_P(
     Screens, OpeningViewsTest,

@@ -8364,6 +8364,71 @@ TEST_P(CatalogueOverTheTablePlayTest, ABookLetGoOnTheTableUnderTheCatalogueShows
     EXPECT_TRUE(reachOf(book->sceneObject())) << "a finger does not reach it";
 }
 
+// A wall paint pulled out of the catalogue and let go on the new house's wall where the catalogue, folded away for the
+// drag, stands again once it has opened by itself: the view glides aside until the point where the paint touched the
+// wall, from which it spreads, shows beside the catalogue with a share of the room to its right, and the painted wall
+// with it. On a squarer screen the catalogue covers nearly half the room, and the wall took its paint behind it.
+class CataloguePaintBesideItPlayTest : public CatalogueFoldPlayTest {};
+
+TEST_P(CataloguePaintBesideItPlayTest, AWallPaintedWhereTheCatalogueOpensShowsBesideIt) {
+    showMap();
+    openTheEditorOn("NewHouseGroundFloor");
+    const Handle<Init> someWall = spawned("new_house/wall", "ground-left-room");
+    ASSERT_TRUE(someWall);
+    const float high = someWall->position2D().y - 3.1f;
+    tapCategory(3);
+    tapNamed("WallPaint", 60);
+    const Rect catalogue = panel();
+    const Vector3 under = commonArgs().cameraController().MainCamera().screenToWorld(
+        Vector2(catalogue.xMin() + 0.25f * (catalogue.xMax() - catalogue.xMin()), catalogue.center().y));
+    const Vector2 touched(under.x, high);
+    ASSERT_GT(screen(touched).x, catalogue.xMin()) << "the paint is let go where the catalogue opens";
+    std::map<std::string, std::string> paintsBefore;
+    for (const auto& [id, wall] : spawnedOf("new_house/wall")) {
+        paintsBefore[id] = paintOf(*wall);
+    }
+    // Out of the list into the room, where the catalogue folds away, and back to the wall where it stood.
+    const Vector2 from = scrollTo("banded_wall");
+    const Vector2 inTheRoom(0.3f * screenSize().x, from.y);
+    player.down(0, from);
+    step(5);
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(from, inTheRoom, frame / 20.f));
+    }
+    for (int frame = 1; frame <= 20; ++frame) {
+        player.move(0, glm::mix(inTheRoom, screen(touched), frame / 20.f));
+    }
+    step(20);
+    player.up(0);
+    stepSeconds(1);
+    stepUntilTheViewRests(240);
+    auto& editor = dynamic_cast<RoomEditorSceneData&>(*commonArgs().initParameters->roomEditorStateForThisLocation);
+    ASSERT_TRUE(editor.catalogueIsExpanded());
+    Handle<Init> painted;
+    for (const auto& [id, wall] : spawnedOf("new_house/wall")) {
+        const Rect box = onScreen(*wall);
+        if (paintOf(*wall) == "banded_wall" && paintsBefore[id] != "banded_wall" && box.xMin() <= screen(touched).x &&
+            box.xMax() >= screen(touched).x) {
+            painted = wall;
+        }
+    }
+    ASSERT_TRUE(painted) << "no wall took the paint where it was let go";
+    const float at = screen(touched).x;
+    EXPECT_GE(at, 0);
+    EXPECT_LE(at, catalogue.xMin() - 0.15f * catalogue.xMin())
+        << "the paint touched the wall at " << at << ", beside the catalogue from " << catalogue.xMin();
+    EXPECT_LT(onScreen(*painted).xMin(), catalogue.xMin() - 0.15f * catalogue.xMin())
+        << onScreen(*painted).ToString() << " " << catalogue.ToString();
+    tapNamed("Exit", 60);
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CataloguePaintBesideItPlayTest,
+                         ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 1024), Vector2Int(1280, 720)),
+                         [](const testing::TestParamInfo<Vector2Int>& info) {
+                             return format("{}x{}", info.param.x, info.param.y);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, CatalogueOverTheTablePlayTest,
                          ::testing::Values(Vector2Int(1024, 768), Vector2Int(1280, 720)),
                          [](const testing::TestParamInfo<Vector2Int>& info) {

@@ -1,6 +1,9 @@
 // Painting walls and floors by dropping a paint item on them.
 
 #include "core/types/type_builder.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/move_camera.h"
 #include "game/house/room_items.h"
 #include "game/house/side_wall.h"
 #include "game/house/wall.h"
@@ -20,6 +23,31 @@ namespace dv::game {
 namespace {
 
 constexpr auto NO_SELECTION_STATE = "RoomEditorPaintReceiver: no room editor selection state found";
+/// The share of the room beside the open catalogue that the point where a paint was let go keeps clear of its edge,
+/// so that the paint is seen spreading there on either side of it.
+constexpr float ROOM_BESIDE_THE_CATALOGUE = 0.2f;
+
+/// Glides the view aside when the paint let go at `item` touched the surface where the catalogue stands once it opens
+/// again, as it does by itself a moment after a drag: on a squarer screen it covers nearly half the room, and a wall
+/// painted near its edge took the new paint behind it, out of sight.
+void bringBesideTheCatalogue(const InteractableObjectBaseInit& item, const RoomEditorDataForCurrentScene& editor) {
+    const Option<Rect> catalogue = editor.unfoldedCatalogueOnScreen();
+    const Handle<CameraControllerInit>& view = item.initParameters().gameCamera;
+    const CommonArgs commonArgs = item.maybeCommonArgs();
+    if (!catalogue || !view || !commonArgs) {
+        return;
+    }
+    const Camera& camera = view->MainCamera();
+    const float x = XY(camera.worldToScreen(item.position3D())).x;
+    const float clearOf = catalogue->xMin() * (1 - ROOM_BESIDE_THE_CATALOGUE);
+    if (x <= clearOf || x > catalogue->xMax()) {
+        return;
+    }
+    const float unitsPerPixel =
+        std::abs(XY(camera.screenToWorld(Vector2(1, 0))).x - XY(camera.screenToWorld(Vector2(0, 0))).x);
+    MoveCameraToPosition(view->transform().position().x + (x - clearOf) * unitsPerPixel, None, commonArgs, false)
+        .forget();
+}
 
 /// The open editor of the object's location; none while it is closed, or where there is none.
 Option<OpenedRoomEditorStatePtr> openedEditorOf(const InteractableObjectBaseInit& init) {
@@ -211,6 +239,9 @@ void RoomEditorPaintReceiver::onSnappedChanged(const SnappedList& snapped) {
             sceneData->ClickedAssetInScene(owner(), part ? Some(part) : None);
         } else if (data) {
             data->ClickedAssetInScene(owner());
+        }
+        if (data) {
+            bringBesideTheCatalogue(*item, *data);
         }
         return;
     }

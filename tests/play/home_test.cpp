@@ -510,6 +510,42 @@ TEST_F(HomeTest, TheRemoteCarPutInTheToyBoxShowsItsArrowsOnlyOnceItIsOutAgain) {
     player.up(0);
 }
 
+// The remote car's arrows stand at either side of it, level with its body, wherever it has driven: driven along its
+// shelf to the end under the swing, they rose from over its roof to the swing's seat, in front of the ropes.
+TEST_F(HomeTest, TheRemoteCarsArrowsStandBesideItAfterItHasDrivenUnderTheSwing) {
+    open("HomeAttic", -4.5f);
+    auto& car = dynamic_cast<RemoteCarInit&>(thing("remote_car"));
+    ASSERT_TRUE(car.isRemoteShown());
+    player.down(0, touchPointOf(car, "Left"));
+    stepSeconds(4);
+    player.up(0);
+    step(10);
+    const Rect swing =
+        thing("Swing").sceneObject().find("Picture")->requireComponent<engine::Renderer>().bounds().rect();
+    const Rect body = car.currentSortingData().ToBounds(car.transform()).rect();
+    ASSERT_TRUE(swing.xMin() < body.xMax() && body.xMin() < swing.xMax()) << "The car stopped clear of the swing.";
+    for (const auto& [arrow, onTheLeft] : {std::pair("Remote/Left", true), std::pair("Remote/Right", false)}) {
+        const auto corners = car.sceneObject().find(arrow)->requireComponent<engine::UiRect>().worldCorners();
+        const float bottom = corners[0].y;
+        const float top = corners[1].y;
+        EXPECT_GE(bottom, body.yMin() - 0.05f) << arrow;
+        EXPECT_LE(top, body.yMax() + 0.1f) << arrow << " rises over the car, to " << top - body.yMin();
+        if (onTheLeft) {
+            EXPECT_LE(corners[2].x, body.xMin() + 0.05f) << arrow;
+            EXPECT_GT(corners[2].x, body.xMin() - 0.4f) << arrow << " stands away from the car";
+        } else {
+            EXPECT_GE(corners[0].x, body.xMax() - 0.05f) << arrow;
+            EXPECT_LT(corners[0].x, body.xMax() + 0.4f) << arrow << " stands away from the car";
+        }
+    }
+    // And they still drive it.
+    const float x = car.position2D().x;
+    player.down(0, touchPointOf(car, "Right"));
+    stepSeconds(0.3f);
+    EXPECT_GT(car.position2D().x, x);
+    player.up(0);
+}
+
 // The toys in the toy box stand side by side on one line, each drawn in front of or behind the others as it was in
 // play also after a restart, when the box is filled from the save: the robot put in beside the teddy was drawn behind
 // the teddy, and in front of it after the restart.

@@ -150,6 +150,36 @@ TEST_P(LandingsBeforePeopleTest, AJuicePopLetGoOverMiaBeforeTheDiningTableLandsB
     EXPECT_TRUE(player.reach(thing("juice_pop").sceneObject().name()));
 }
 
+// Mia, seated on the kitchen's chair behind the dining table, shows above its top: the knife let go over her middle
+// at the top's height, where the table's cloth stands in front of her, lands on the top where it was let go, rather
+// than passing it for the floor in front of the table.
+TEST_P(LandingsBeforePeopleTest, AKnifeLetGoOverMiaSeatedBehindTheDiningTableLandsOnTheTop) {
+    showMap();
+    visit("HomeGroundFloor");
+    stepSeconds(1);
+    lookAt(thing("dining_table").position2D().x);
+    stepSeconds(1);
+    carryByHead("mia", partOf("KitchenChair", "Seat") + Vector2(0, 0.3f));
+    ASSERT_EQ(placeOf("mia"), "KitchenChair/Seat") << "Mia sits on the chair";
+    const float top = partOf("dining_table", "Top").y;
+    // The knife is brought from the counter by the sink first, with the view between the two.
+    lookAt((middleOf(thing("knife")).x + middleOf(thing("mia")).x) / 2);
+    stepSeconds(1);
+    // Between the two her hands reach over the top, and take what is let go there.
+    for (const float above : {0.f, 0.4f}) {
+        SCOPED_TRACE(above);
+        const Vector2 at(middleOf(thing("mia")).x, top + above);
+        carry("knife", at);
+        lookAt(thing("dining_table").position2D().x);
+        stepSeconds(1);
+        picture(format("over_her_middle_{}", above));
+        EXPECT_EQ(placeOf("knife"), "dining_table")
+            << "at " << thing("knife").position2D().x << ", " << thing("knife").position2D().y << ", let go at " << at.x
+            << ", " << at.y;
+        EXPECT_LT(std::abs(middleOf(thing("knife")).x - at.x), 0.5f) << "away from where it was let go";
+    }
+}
+
 // Kenji stands on the lawn before the garden's stage, whose boards reach up to his knees: the mitten let go over his
 // chest passes the boards and comes down on the lawn in front of his feet. Let go over the boards well beside him, it
 // lands on the stage, where it is seen.

@@ -5948,9 +5948,9 @@ TEST_F(HomeTest, TheGiftBarMakesWayForTheRoomEditorAndComesBackAfterIt) {
     EXPECT_TRUE(player.reach("GiftBar").isSome());
 }
 
-// The wagon's side hides the lower part of what is let go over its bed, so that a bag let go with its bottom down there
-// is seen in the wagon, and goes into it and along to the Clinic, as does what is let go lower, over its wheels; let go
-// below the road under the wheels, it falls to the floor in front.
+// The wagon's side hides the lower part of what is let go over its bed, so that a bag or the telephone let go with its
+// bottom down there is seen in the wagon, and goes into it and along to the Clinic, as does what is let go lower, over
+// its wheels; let go below the road under the wheels, it falls to the floor in front.
 TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRidesInTheWagon) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
@@ -5990,10 +5990,10 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
     carryWithItsBottomAt("bag", line + Vector2(0.6f, -0.35f));
     EXPECT_TRUE(isInTheWagon("bag")) << "The bag lies at " << thing("bag").position2D().y << " on " << placeOf("bag");
     EXPECT_TRUE(isItsBottomHidden("bag"));
-    carryWithItsBottomAt("sun_hat", line + Vector2(-0.5f, -0.3f));
-    EXPECT_TRUE(isInTheWagon("sun_hat")) << "The hat lies at " << thing("sun_hat").position2D().y << " on "
-                                         << placeOf("sun_hat");
-    EXPECT_TRUE(isItsBottomHidden("sun_hat"));
+    carryWithItsBottomAt("telephone", line + Vector2(-0.5f, -0.3f));
+    EXPECT_TRUE(isInTheWagon("telephone"))
+        << "The telephone lies at " << thing("telephone").position2D().y << " on " << placeOf("telephone");
+    EXPECT_TRUE(isItsBottomHidden("telephone"));
     if (const char* folder = std::getenv("DV_PICTURES")) {
         player.shot(std::filesystem::path(folder) / "Home_wagon_bed.png");
     }
@@ -6013,7 +6013,7 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
     showMap();
     visit("ClinicGroundFloor");
     stepSeconds(3);
-    EXPECT_TRUE(isInTheWagon("bag") && isInTheWagon("sun_hat")) << placeOf("bag") << ", " << placeOf("sun_hat");
+    EXPECT_TRUE(isInTheWagon("bag") && isInTheWagon("telephone")) << placeOf("bag") << ", " << placeOf("telephone");
 }
 
 // What is let go over the wagon's bed, a little below its line, goes into the wagon and is drawn in front of its body:

@@ -119,25 +119,27 @@ public:
 
     /// The top of the lowest surface over the start of the fall that takes the object and that the object is seen
     /// let go on, if any: one that reaches down below its top as far as the object's middle, or a thin top, as a
-    /// table's, whose underside lies no higher than the object's middle while the whole of it lies within the object.
-    /// A knife let go with its middle at the dining table's top starts its fall a little below that top, so that the
-    /// fall passed it, and the knife came down on the floor in front of the table.
+    /// table's, that the object's middle is no lower than the underside of, and that is nowhere thicker than the
+    /// object's upper half. A knife let go with its middle at the dining table's top starts its fall a little below
+    /// that top, so that the fall passed it, and the knife came down on the floor in front of the table. A wagon's bed,
+    /// which reaches down to the road, and a floor are no thin tops.
     Option<float> topReachingDown() const {
         const Vector2 flip = XY(_init.getTransform().GetScaleForXFlipping());
         const auto& sorting = _init.currentSortingData();
         const float middle =
             _options.pos.y + (sorting.localCollisionCenterOffset2D().y - _init.startOffsetForFalling().y) * flip.y;
-        const float highest = middle + sorting.collisionSize2D().y / 2;
+        const float half = sorting.collisionSize2D().y / 2;
         for (const RayHit& hit :
              collisionWorld().rayCast(_options.pos, UP, MAX_REACH_BELOW_TOP, maskOf(Layers::SURFACE))) {
             const bool passes = isOwn(*hit.collider) || isOnAnotherFloor(*hit.collider);
             const Handle<Surface> surface = passes ? nullptr : takingSurface(hit);
-            const float top = hit.collider->bounds().max().y;
+            const Bounds box = hit.collider->bounds();
+            const float top = box.max().y;
             if (!surface || top < _options.pos.y) {
                 continue;
             }
             const bool reaches = surface->reachBelowTop() > 0 && top - middle <= surface->reachBelowTop();
-            const bool crosses = hit.point.y > _options.pos.y && hit.point.y <= middle && top <= highest;
+            const bool crosses = hit.point.y > _options.pos.y && hit.point.y <= middle && top - box.min().y <= half;
             if (reaches || crosses) {
                 return top;
             }

@@ -122,7 +122,7 @@ public:
     /// table's, that the object's middle is no lower than the underside of, and that is nowhere thicker than the
     /// object's upper half. A knife let go with its middle at the dining table's top starts its fall a little below
     /// that top, so that the fall passed it, and the knife came down on the floor in front of the table. A wagon's bed,
-    /// which reaches down to the road, and a floor are no thin tops.
+    /// which reaches down to the road, is no thin top, and the ground along a storey's front is of no furniture.
     Option<float> topReachingDown() const {
         const Vector2 flip = XY(_init.getTransform().GetScaleForXFlipping());
         const auto& sorting = _init.currentSortingData();
@@ -139,12 +139,24 @@ public:
                 continue;
             }
             const bool reaches = surface->reachBelowTop() > 0 && top - middle <= surface->reachBelowTop();
-            const bool crosses = hit.point.y > _options.pos.y && hit.point.y <= middle && top - box.min().y <= half;
+            const bool crosses = hit.point.y > _options.pos.y && hit.point.y <= middle && top - box.min().y <= half &&
+                                 isOfFurniture(*surface);
             if (reaches || crosses) {
                 return top;
             }
         }
         return None;
+    }
+
+    /// Whether the surface is of a piece of furniture or an appliance, or of a part of one, and not of the house.
+    static bool isOfFurniture(const Surface& surface) {
+        const InteractableObjectBaseInit* whole = &surface.GetInit();
+        if (const Handle<IObjectGroup>& group = whole->objectGroupData()) {
+            whole = &group->GetInit();
+        }
+        const SurfaceCutoutsBehavior behavior = whole->backing().surfaceCutoutsBehavior();
+        return behavior == SurfaceCutoutsBehavior::ItemsLikeBigFurniture ||
+               behavior == SurfaceCutoutsBehavior::ItemsLikeSmallAppliences;
     }
 
     Option<ColliderPositionPair> TryRaycast(const Attempt& attempt) const {

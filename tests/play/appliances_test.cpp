@@ -199,6 +199,45 @@ TEST_F(AppliancesTest, AGarmentGoesIntoTheOpenWashingMachine) {
     EXPECT_EQ(holderObjectOf(thing("w_trainers")), Handle<Init>(&machine)) << "Not on the rack in front";
 }
 
+// A teddy, which the machine does not take, let go over its open door lands where it leaves the door to a finger, open
+// and shut: on the shoe rack in front, it sat over the porthole, where the shut door took no tap to open it again.
+TEST_F(AppliancesTest, ATeddyLetGoOverTheOpenWashingMachineLeavesItsDoorToATap) {
+    open("HomeFirstFloor", -1.5f);
+    WashingMachineInit& machine = AppliancesTest::machine();
+    const Vector2 porthole = machine.position2D() + Vector2(0, 0.5f);
+    tap(porthole);
+    ASSERT_TRUE(machine.door().IsOpened().value());
+    // The open door swings out to the machine's left.
+    const Vector2 openDoor = porthole + Vector2(-0.56f, 0);
+    carry("teddy", openDoor + Vector2(0, 0.3f));
+    stepSeconds(1);
+    picture("teddy_over_the_machine");
+    EXPECT_NE(placeOf("teddy"), "nothing");
+    // A point of the door, as near its middle as there is one, that the teddy leaves in sight.
+    const Bounds teddy = thing("teddy").currentSortingData().ToBounds(thing("teddy").transform());
+    const auto openPointNear = [&](Vector2 middle, Vector2 half) {
+        Option<Vector2> open;
+        for (int column = -3; column <= 3; ++column) {
+            for (int row = -3; row <= 3; ++row) {
+                const Vector2 point = middle + half * Vector2(column, row) / 4.f;
+                if (!teddy.contains(Vector3(point, teddy.center.z)) &&
+                    (!open || glm::distance(point, middle) < glm::distance(*open, middle))) {
+                    open = point;
+                }
+            }
+        }
+        return open;
+    };
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "open" : "shut");
+        const Option<Vector2> point =
+            opened ? openPointNear(openDoor, Vector2(0.22f, 0.4f)) : openPointNear(porthole, Vector2(0.4f, 0.4f));
+        ASSERT_TRUE(point) << "The teddy hides all of the door.";
+        tap(*point);
+        EXPECT_NE(machine.door().IsOpened().value(), opened) << "The tap went to the teddy on " << placeOf("teddy");
+    }
+}
+
 TEST_F(AppliancesTest, BothDrinksMachinesFillACupAndTheCupsAreStillFullAfterARestart) {
     open("WorkshopGroundFloor", 7);
     const auto cupIn = [](std::string_view machine) -> Init& {

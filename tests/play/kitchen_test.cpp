@@ -1198,6 +1198,9 @@ TEST_F(KitchenTest, AToyLetGoHighOverTheSinksBasinDoesNotStandOnTheBasin) {
         Spawning::UnsnapEverythingAndDestroy(*toy, commonArgs(), Spawning::DeletePurpose::ForceDestroy);
         stepSeconds(0.5f);
     }
+    // The apple that lies on the strip left of the basin is taken down first: the toy would stand over it there, at
+    // the strip's middle, the one place that the strip has for it, and hide it wholly.
+    carry(object("apple"), sink + Vector2(0, -0.6f));
     const Handle<InteractableObjectBaseInit> toy = letGo(sink + Vector2(-0.95f, 2.4f));
     ASSERT_TRUE(toy && toy->IsSnappedToSurface());
     EXPECT_EQ(toy->IsSnappedToSurface()->GetInit().name(), "SinkTopLeft");

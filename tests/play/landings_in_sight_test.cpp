@@ -195,6 +195,22 @@ public:
         stepSeconds(1);
         return {"travel_car", "glass", "blender"};
     }
+    // The strip of counter beside the sink is narrower than an apple, and holds the sponge at its middle; the apple is
+    // let go just above it.
+    std::vector<std::string> theAppleOverTheSpongeBesideTheSink() {
+        open(-8.5f);
+        carry("apple", middleOf(thing("sponge")) + Vector2(-0.2f, 1.6f));
+        return {"apple", "sponge"};
+    }
+    // The apple is let go before the blender's foot, below its jar, which would take it, and comes to the counter's
+    // front; then the knife over the blender.
+    std::vector<std::string> theKnifeOverTheBlenderAndTheApple() {
+        // Between the two, so that on a narrow screen the view shows the apple by the sink and the blender both.
+        open(-7);
+        carry("apple", middleOf(thing("blender")) + Vector2(0, -0.4f));
+        carry("knife", middleOf(thing("blender")) + Vector2(0, 0.6f));
+        return {"knife", "apple"};
+    }
     // The television stand's niche, a low shelf, holds a book; the cactus is let go on the floor just before it.
     std::vector<std::string> theCactusBeforeTheTelevisionStandsNiche() {
         open(11.5f);
@@ -290,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
             LetGo{"BallOnTheTopShelfAtTheRightEnd", &LandingsInSightTest::theBallOnTheTopShelfAtTheLivingRoomsRightEnd},
             LetGo{"SnowGlobeOnTheBall", &LandingsInSightTest::theSnowGlobeOnTheBallLetGoOnTheTopShelf},
             LetGo{"ToyOnTheFullCounter", &LandingsInSightTest::aToyFromTheDrawerOnTheFullCounter},
+            LetGo{"AppleOverTheSpongeBesideTheSink", &LandingsInSightTest::theAppleOverTheSpongeBesideTheSink},
+            LetGo{"KnifeOverTheBlenderAndTheApple", &LandingsInSightTest::theKnifeOverTheBlenderAndTheApple},
             LetGo{"CactusBeforeTheLowShelf", &LandingsInSightTest::theCactusBeforeTheTelevisionStandsNiche},
             LetGo{"HeartStarterOverTheGerm", &LandingsInSightTest::theHeartStarterOverTheGermOnTheMintBed},
             LetGo{"TeddyOverTheHeartStarterAndTheGerm", &LandingsInSightTest::theTeddyOverTheHeartStarterAndTheGerm}),

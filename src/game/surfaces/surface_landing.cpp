@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/panel_in_sight.h"
+#include "game/clickables/clickable_part.h"
 #include "game/culling/object_culling_manager.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/drawer/character_selection.h"
@@ -34,6 +35,7 @@
 #include "game/sorting/drawn_cover.h"
 #include "game/sorting/sorting_manager.h"
 #include "game/sorting/sorting_position.h"
+#include "game/sorting/surface_outline.h"
 #include "game/surfaces/brought_cutouts.h"
 #include "game/surfaces/surface.h"
 #include "game/transporter/transport_vehicle.h"
@@ -1256,6 +1258,41 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
     return boxes;
 }
 
+/// The boxes of the parts that answer taps by themselves, as a washing machine's door, open and shut, of the furniture
+/// and appliances that stand behind the piece of furniture that holds `surface`, on what the piece stands on: each is
+/// drawn behind the piece and all that lies on it, so that what lies there over such a part takes the taps meant for
+/// it.
+std::vector<MinMaxVector2> partsBehind(const ISurface& surface, const InteractableObjectBaseInit& falling) {
+    std::vector<MinMaxVector2> boxes;
+    const InteractableObjectBaseInit* piece = &surface.GetInit();
+    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
+        piece = &group->GetInit();
+    }
+    const Handle<ISurface> under = piece->IsSnappedToSurface();
+    if (!under) {
+        return boxes;
+    }
+    const float ground = groundOf(*piece);
+    for (const Handle<InteractableObjectBaseInit>& standing : under->snappedObjects()) {
+        if (!standing || standing.get() == piece || standing.get() == &falling || standing->wasDestroyed() ||
+            !isFurniture(standing->backing().surfaceCutoutsBehavior()) ||
+            !standing->sceneObject().isActiveInHierarchy() || groundOf(*standing) <= ground + OVERLAP_TOLERANCE) {
+            continue;
+        }
+        for (const ClickablePart* part : standing->sceneObject().componentsInChildren<ClickablePart>()) {
+            if (!part->isActiveAndEnabled()) {
+                continue;
+            }
+            // Each of its states, open or shut, has its own colliders, and a finger must find the part in either.
+            for (const Collider* collider : part->sceneObject().components<Collider>()) {
+                const Bounds bounds = collider->bounds();
+                boxes.push_back({XY(bounds.min()), XY(bounds.max())});
+            }
+        }
+    }
+    return boxes;
+}
+
 /// How much of a line the stretches cover together.
 float coveredLength(std::vector<MinMaxFloat> stretches) {
     std::ranges::sort(stretches, {}, &MinMaxFloat::min);
@@ -1497,9 +1534,6 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     const float margin = commonArgs ? commonArgs->gameSettings().globalSurfaceOffsetFromEdges() : 0;
     const float lowest = area.min().x + margin + half;
     const float highest = area.max().x - margin - half;
-    if (lowest > highest) {
-        return true;
-    }
     const float wanted = (own.min + own.max) / 2;
     const SortingData& footprint = falling.currentSortingData();
     const Vector2 flip = XY(falling.getTransform().GetWorldScaleForXFlipping());
@@ -1510,9 +1544,29 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         const Vector2 centre = Vector2(x + middle - wanted, y) + offset;
         return MinMaxVector2{centre - size / 2.f, centre + size / 2.f};
     };
+    // A row narrower than the thing has but one place for it, its middle, where the outline puts it whatever the
+    // finger did, and where anything narrow that lies there stands too: an apple let go on the strip of counter beside
+    // the sink stood exactly over the sponge there and hid it wholly. What a finger lets go there falls past where it
+    // or what lies there would be all but wholly hidden, or out of a finger's reach.
+    if (lowest > highest) {
+        const std::array middle{boxAt(area.center.x, pivot.y)};
+        const auto isSeenPast = [](const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
+            return UncoveredShare(box, covers) >= WHOLLY_HIDDEN_SHARE && isTakeableBehind(box, covers);
+        };
+        return !isLetGo || std::ranges::all_of(boxes, [&](const MinMaxVector2& box) {
+            return isSeenPast(box, middle) && isSeenPast(middle[0], std::span(&box, 1));
+        });
+    }
+    // What a finger lets go leaves a part behind the piece that answers taps to a finger, as the open washing machine's
+    // door behind the shoe rack, where a teddy let go over the machine sat on the rack over the door and took its taps.
+    const std::vector<MinMaxVector2> parts = isLetGo ? partsBehind(surface, falling) : std::vector<MinMaxVector2>();
+    const auto leavesThePartsBehind = [&](const MinMaxVector2& box) {
+        const std::array own{box};
+        return std::ranges::all_of(parts, [&](const MinMaxVector2& part) { return showsAlongTheRow(part, own); });
+    };
     // With nothing there for it to hide or to be hidden by, it stays where it was let go, unless a button hides it
     // there for good.
-    if (hiding.empty() && before.empty() && IsUncovered(boxAt(wanted, pivot.y), fixed)) {
+    if (hiding.empty() && before.empty() && parts.empty() && IsUncovered(boxAt(wanted, pivot.y), fixed)) {
         return true;
     }
     // Whoever stands in front of the piece leaves it in sight there, with a fingertip's patch of it where a finger
@@ -1520,7 +1574,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     // the table's top wholly behind her head.
     const auto isSeenPast = [&](float middle, float y) {
         const MinMaxVector2 box = boxAt(middle, y);
-        return showsBehind(box, before) && IsUncovered(box, fixed);
+        return showsBehind(box, before) && IsUncovered(box, fixed) && leavesThePartsBehind(box);
     };
     // What a finger lets go also leaves half of each thing there in sight, where a finger takes it, by the boxes that
     // they are drawn in, and shows as much of itself past them, as footprints narrower than the pictures above them may
@@ -1614,6 +1668,20 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         covers.push_back(boxAt(middle, front));
         return covers;
     };
+    // What came to the front before it stands as far forward, once the outline has lifted each onto the row's front
+    // edge, and the sort may draw it either way: a knife let go over the blender, beside which an apple let go there
+    // stood at the front already, was drawn behind the apple and showed only its blade. So a finger's thing shows past
+    // those half of itself and its middle, where a finger aims.
+    std::vector<MinMaxVector2> asFarForward;
+    for (const MinMaxVector2& box : boxes) {
+        if (box.min.y <= area.min().y + OutlineCut::TOLERANCE) {
+            asFarForward.push_back(box);
+        }
+    }
+    const auto showsAtTheFront = [&](float middle) {
+        const MinMaxVector2 box = boxAt(middle, front);
+        return !isLetGo || (showsAlongTheRow(box, asFarForward) && showsItsMiddle(box, asFarForward));
+    };
     const auto leavesThemInSight = [&](float middle) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const std::vector<MinMaxVector2> covers = coversWith(i, middle);
@@ -1675,9 +1743,37 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
         }
         inFront = at;
     }
+    // Where what stands at the front already would be drawn over it there, it takes the nearest place along the front
+    // where it shows past them, and leaves each thing there as much in sight as that place did, or half.
+    if (isLetGo && !showsAtTheFront(inFront.GetOrElse(wanted))) {
+        const float chosen = inFront.GetOrElse(wanted);
+        const auto leavesAsMuch = [&](float middle) {
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const std::vector<MinMaxVector2> covers = coversWith(i, middle);
+                if (!showsBehind(boxes[i], covers) &&
+                    UncoveredShare(boxes[i], covers) <
+                        UncoveredShare(boxes[i], coversWith(i, chosen)) - OVERLAP_TOLERANCE) {
+                    return false;
+                }
+            }
+            return isSeenPast(middle, front);
+        };
+        Option<float> seen;
+        for (int step = 0; step <= steps; ++step) {
+            const float middle = std::min(lowest + static_cast<float>(step) * ROW_STEP, highest);
+            if ((!seen || std::abs(middle - chosen) < std::abs(*seen - chosen)) && showsAtTheFront(middle) &&
+                leavesAsMuch(middle)) {
+                seen = middle;
+            }
+        }
+        if (seen) {
+            inFront = seen;
+        }
+    }
     // Nor does the row take what a finger lets go where, at its front, it would lie under a button: it falls past, to
     // where it is seen.
-    if (isLetGo && !IsUncovered(boxAt(inFront.GetOrElse(wanted), front), fixed)) {
+    if (isLetGo && (!IsUncovered(boxAt(inFront.GetOrElse(wanted), front), fixed) ||
+                    !leavesThePartsBehind(boxAt(inFront.GetOrElse(wanted), front)))) {
         return false;
     }
     pivot = {x + inFront.GetOrElse(wanted) - wanted, front};

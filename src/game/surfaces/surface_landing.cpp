@@ -1730,16 +1730,28 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
             }
             return false;
         };
-        float at = Clamp(wanted, lowest, highest);
-        std::vector<float> most = sharesShown(at);
-        for (int step = 0; step <= steps; ++step) {
-            const float middle = std::min(lowest + static_cast<float>(step) * ROW_STEP, highest);
+        // Of those places, the ones that leave the parts behind the piece to a finger come first.
+        const auto leavesThePartsAt = [&](float middle) { return leavesThePartsBehind(boxAt(middle, front)); };
+        bool partsLeft = leavesThePartsAt(Clamp(wanted, lowest, highest));
+        for (int step = 0; step <= steps && !partsLeft; ++step) {
+            partsLeft = leavesThePartsAt(std::min(lowest + static_cast<float>(step) * ROW_STEP, highest));
+        }
+        Option<float> at;
+        std::vector<float> most;
+        const auto tryAt = [&](float middle) {
+            if (partsLeft && !leavesThePartsAt(middle)) {
+                return;
+            }
             std::vector<float> shown = sharesShown(middle);
-            if (showsMore(shown, most) ||
-                (!showsMore(most, shown) && std::abs(middle - wanted) < std::abs(at - wanted))) {
+            if (!at || showsMore(shown, most) ||
+                (!showsMore(most, shown) && std::abs(middle - wanted) < std::abs(*at - wanted))) {
                 most = std::move(shown);
                 at = middle;
             }
+        };
+        tryAt(Clamp(wanted, lowest, highest));
+        for (int step = 0; step <= steps; ++step) {
+            tryAt(std::min(lowest + static_cast<float>(step) * ROW_STEP, highest));
         }
         inFront = at;
     }
@@ -1772,8 +1784,7 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     }
     // Nor does the row take what a finger lets go where, at its front, it would lie under a button: it falls past, to
     // where it is seen.
-    if (isLetGo && (!IsUncovered(boxAt(inFront.GetOrElse(wanted), front), fixed) ||
-                    !leavesThePartsBehind(boxAt(inFront.GetOrElse(wanted), front)))) {
+    if (isLetGo && !IsUncovered(boxAt(inFront.GetOrElse(wanted), front), fixed)) {
         return false;
     }
     pivot = {x + inFront.GetOrElse(wanted) - wanted, front};

@@ -662,8 +662,9 @@ TEST_F(HomeTest, ABallLetGoLowInFrontOfTheLaundryBasketStaysOnTheFloorAndOneLetG
     EXPECT_EQ(placeOf(ball), "laundry_basket");
 }
 
-// A ball let go over the shins of somebody standing on Home's floor lands where her legs do not hide it: in front of
-// her feet or beside her, where a finger takes it again.
+// A ball let go over the shins of somebody standing on Home's floor lands where her legs do not hide it: beside her, or
+// drawn in front of her, on the floor before her feet or on the top of the dining table before her, where it was held
+// over the top's edge, and where a finger takes it again.
 TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
     open("HomeGroundFloor", -3);
     // Whoever stands nearby is taken aside first, as the child there: as she moves, her hand comes by turns over where
@@ -688,12 +689,13 @@ TEST_F(HomeTest, ABallLetGoOverSomebodysShinsLandsInSight) {
         carry(ball, feet + Vector2(side, 0.35f));
         stepSeconds(3);
         const Init& lies = thing(ball);
-        EXPECT_TRUE(lies.IsSnappedToSurface()) << side;
+        ASSERT_TRUE(lies.IsSnappedToSurface()) << side;
         const Bounds own = lies.currentSortingData().ToBounds(lies.transform());
         const bool beside = own.max().x <= body.min().x + 0.05f || own.min().x >= body.max().x - 0.05f;
-        EXPECT_TRUE(beside || lies.position2D().y < feet.y)
-            << side << ": at (" << lies.position2D().x << ", " << lies.position2D().y << "), her feet at (" << feet.x
-            << ", " << feet.y << ")";
+        const bool before = lies.position3D().z < her.position3D().z;
+        EXPECT_TRUE(beside || before) << side << ": on " << lies.IsSnappedToSurface()->GetInit().sceneObject().name()
+                                      << " at (" << lies.position2D().x << ", " << lies.position2D().y
+                                      << "), her feet at (" << feet.x << ", " << feet.y << ")";
         EXPECT_TRUE(player.reach(lies.sceneObject().name())) << side;
     }
 }

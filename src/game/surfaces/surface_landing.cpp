@@ -1258,6 +1258,19 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
     return boxes;
 }
 
+/// Where the piece of furniture that holds `surface` touches what it stands on, the furthest back that what falls past
+/// the piece can come to stand, if the piece stands on anything.
+Option<float> groundBeforeThePiece(const ISurface& surface) {
+    const InteractableObjectBaseInit* piece = &surface.GetInit();
+    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
+        piece = &group->GetInit();
+    }
+    if (!piece->IsSnappedToSurface()) {
+        return None;
+    }
+    return groundOf(*piece);
+}
+
 /// The boxes of the parts that answer taps by themselves, as a washing machine's door, open and shut, of the furniture
 /// and appliances that stand behind the piece of furniture that holds `surface`, on what the piece stands on: each is
 /// drawn behind the piece and all that lies on it, so that what lies there over such a part takes the taps meant for
@@ -1548,14 +1561,23 @@ bool placeLeavingLyingInSight(const ISurface& surface, const InteractableObjectB
     // finger did, and where anything narrow that lies there stands too: an apple let go on the strip of counter beside
     // the sink stood exactly over the sponge there and hid it wholly. What a finger lets go there falls past where it
     // or what lies there would be all but wholly hidden, or out of a finger's reach.
+    // Falling past is no remedy where it would hide them as wholly there: the lift's opening, as tall as a room, let go
+    // on a shelf of toys would stand on the floor before the shelf, over the shelf and its toys alike. The row takes it
+    // then, as it takes anything narrower than itself, on what it was let go over.
     if (lowest > highest) {
-        const std::array middle{boxAt(area.center.x, pivot.y)};
         const auto isSeenPast = [](const MinMaxVector2& box, std::span<const MinMaxVector2> covers) {
             return UncoveredShare(box, covers) >= WHOLLY_HIDDEN_SHARE && isTakeableBehind(box, covers);
         };
-        return !isLetGo || std::ranges::all_of(boxes, [&](const MinMaxVector2& box) {
-            return isSeenPast(box, middle) && isSeenPast(middle[0], std::span(&box, 1));
-        });
+        const auto leavesThemInSight = [&](const MinMaxVector2& own) {
+            return std::ranges::all_of(boxes, [&](const MinMaxVector2& box) {
+                return isSeenPast(box, std::span(&own, 1)) && isSeenPast(own, std::span(&box, 1));
+            });
+        };
+        if (!isLetGo || leavesThemInSight(boxAt(area.center.x, pivot.y))) {
+            return true;
+        }
+        const Option<float> ground = groundBeforeThePiece(surface);
+        return ground && !leavesThemInSight(boxAt(wanted, *ground - fallOffsetOf(falling).y));
     }
     // What a finger lets go leaves a part behind the piece that answers taps to a finger, as the open washing machine's
     // door behind the shoe rack, where a teddy let go over the machine sat on the rack over the door and took its taps.

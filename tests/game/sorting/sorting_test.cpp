@@ -310,12 +310,13 @@ TEST_F(LandingTest, OnlyALandingThatMeetsWhatCameDownEarlierInTheFrameSortsTheSc
 }
 
 TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsThereAndNotInTheCart) {
-    // The cart stands at the ground's front edge and reaches back past where the toy is let go, below the cart's bed;
-    // the ground keeps the stretch under the cart and around it clear, so that the toy is fitted beside it, in sight.
+    // The cart stands at the ground's front edge and reaches back past where the toy is let go, with the toy's middle
+    // below the cart's bed; the ground keeps the stretch under the cart and around it clear, so that the toy is fitted
+    // beside it, in sight.
     addTemplate("test/cart", R"({"extends": "test/thing", "InteractableObjectHolder": {"interactableObject": {
         "surfaceCutoutsBehavior": "ItemsLikeBigFurniture"}}})");
     openWith({toy, R"("Cart": )" + objectWith("test/cart", R"("Surface": {})", R"("position": [2, -3.45],
-        "scale": [2, 2.05], "children": {"Bed": {"layer": 8, "SurfaceForwarder": {"holder": ".."},
+        "scale": [2, 2.6], "children": {"Bed": {"layer": 8, "SurfaceForwarder": {"holder": ".."},
             "PolygonCollider": {"points": [[-0.7, 1], [0.7, 1], [0.7, 1.03], [-0.7, 1.03]]}}}, "active": true)")});
     ASSERT_LT(object("Cart").position3D().z, object("Ground").position3D().z);
     takeGround({2, GROUND_Y}, {2.2f, 2});
@@ -323,8 +324,10 @@ TEST_F(LandingTest, WhatTheGroundFitsBesideACartThatHidesWhereItWasLetGoStandsTh
     const Vector2 landed = object("Toy").position2D();
     EXPECT_TRUE(landed.x < 0.5f || landed.x > 3.5f) << "beside the cart, at x = " << landed.x;
     EXPECT_TRUE(isOnTheGround(landed));
-    // Let go over the bed, it goes into the cart.
-    EXPECT_EQ(drop({2, -1.2f}), "Cart");
+    // Held with its middle over the bed's thin edge, at the cart's top, as over a table's top, it goes in, and so it
+    // does when let go over the bed.
+    EXPECT_EQ(drop({2, -1.25f}), "Cart");
+    EXPECT_EQ(drop({2, -0.6f}), "Cart");
 }
 
 TEST_F(LandingTest, PastTheGroundsEndOverASurfaceThatRefusesItItTakesTheGroundsEndAndOnlyNoSurfaceAtAllIsWarnedOf) {

@@ -1424,6 +1424,38 @@ TEST_P(HomesWallThingsPlayTest, TheSwingOfAWallMadeLowerThanItGoesBackWhereItHun
     EXPECT_LT(glm::distance(again.position2D(), hungAt), 0.01f) << again.position2D().x << ", " << again.position2D().y;
 }
 
+// Every stretch of Home's floors, the narrow ones at its ends, in front of its lift and under the thin walls between
+// two rooms upstairs, belongs to the floor paint group of a room beside it, so that its picture runs on from the
+// room's own and the room's paint covers it too: the stretch in front of the lift and those under the thin walls had
+// no group, and their pictures started afresh beside the room's.
+TEST_P(HomesWallThingsPlayTest, EveryStretchOfHomesFloorsBelongsToTheFloorGroupOfARoomBesideIt) {
+    showMap();
+    for (const auto& [floorButton, groups] :
+         std::vector<std::pair<std::string, std::vector<int>>>{{"HomeGroundFloor", {1, 1, 2, 2, 2}},
+                                                               {"HomeFirstFloor", {1, 1, 1, 2, 3, 3, 4, 4, 4}},
+                                                               {"HomeAttic", {1, 1, 2, 2, 2}}}) {
+        SCOPED_TRACE(floorButton);
+        visit(floorButton);
+        step(60);
+        const Handle<RoomEditorWholeFloor> floor = commonArgs().currentWholeFloorRx().value();
+        ASSERT_TRUE(floor);
+        std::vector<std::pair<float, Option<int>>> stretches;
+        for (const Handle<RoomEditorFloorVisual>& visual : floor->currentFloorVisuals) {
+            if (visual && visual->init()) {
+                stretches.emplace_back(visual->init()->position2D().x, visual->floorPaintId);
+            }
+        }
+        std::ranges::sort(stretches, {}, &std::pair<float, Option<int>>::first);
+        // From left to right; -1 for none.
+        std::vector<int> seen;
+        for (const auto& stretch : stretches) {
+            seen.push_back(stretch.second.GetOrElse(-1));
+        }
+        EXPECT_EQ(seen, groups);
+        leave();
+    }
+}
+
 // The attic's playroom wall is taken away after the attic's other walls have been made too narrow for the swing. The
 // swing, which may not lie on the floor and for which no wall has room, goes with the wall, shrinking away as it would
 // in the trash can, rather than being asked to fall, which it cannot; the picture beside it falls to the floor, and the

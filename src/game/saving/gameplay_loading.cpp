@@ -16,6 +16,8 @@
 #include "services/ads/interstitial_trigger.h"
 #include "services/bundles/game_scene_settings.h"
 
+#include <array>
+
 namespace dv::game::GamePlaySaving {
 namespace {
 
@@ -821,6 +823,48 @@ std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& sh
         floors.push_back(shippedFloor->GetLocation().GetObjectId().ToString());
     }
     return floors;
+}
+
+namespace {
+
+// The walls of Home that once had no floor paint group of their own: the narrow ends of its storeys, the lift's wall
+// and the thin walls between two rooms upstairs.
+constexpr std::array<std::string_view, 3> WALLS_ONCE_WITHOUT_FLOOR_GROUP{END_WALL, "home/walls/lift",
+                                                                         "home/walls/divider"};
+constexpr std::string_view FLOOR_GROUP = "fi";
+
+} // namespace
+
+std::vector<std::string> GiveWallsTheirFloorGroups(SaveFile& saved, const SaveFile& shipped) {
+    const RecordsById shippedById = recordsById(shipped);
+    std::vector<std::string> walls;
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        if (std::ranges::none_of(WALLS_ONCE_WITHOUT_FLOOR_GROUP,
+                                 [&](std::string_view address) { return isPieceOf(id, address); })) {
+            continue;
+        }
+        const auto found = shippedById.find(id);
+        if (found == shippedById.end()) {
+            continue;
+        }
+        Json shippedJson = SaveDataConverter::WriteJson(*found->second);
+        const Json* shippedWall = wallRecordOf(shippedJson);
+        const Json* group = shippedWall ? shippedWall->find(FLOOR_GROUP) : nullptr;
+        if (!group || !group->isInteger()) {
+            continue;
+        }
+        Json json = SaveDataConverter::WriteJson(*record);
+        Json* wall = wallRecordOf(json);
+        if (!wall || wall->find(FLOOR_GROUP)) {
+            continue;
+        }
+        (*wall)[FLOOR_GROUP] = *group;
+        // The id belongs to the record that is replaced.
+        walls.push_back(id.ToString());
+        record = SaveDataConverter::ReadFromJObject(json);
+    }
+    return walls;
 }
 
 namespace {
@@ -1810,6 +1854,10 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         }
         if (const auto floors = GiveFloorsTheirEnds(files.mainSave, shipped); !floors.empty()) {
             Log::Info(format("GamePlaySaving: the floors {} end in edge walls, and make rooms.", MkStr(floors, ", ")));
+        }
+        if (const auto walls = GiveWallsTheirFloorGroups(files.mainSave, shipped); !walls.empty()) {
+            Log::Info(format("GamePlaySaving: the walls {} take the floor paint group of the room beside them.",
+                             MkStr(walls, ", ")));
         }
         if (const auto renamed = MoveFixedFurnitureToSpawnedIn(files.mainSave, shipped, !added.empty());
             !renamed.empty()) {

@@ -74,6 +74,12 @@ std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFil
 /// Gives the floors changed.
 std::vector<std::string> GiveFloorsTheirEnds(SaveFile& saved, const SaveFile& shipped);
 
+/// The ends of Home's storeys, its lift's wall and the thin walls between two rooms upstairs once had no floor paint
+/// group, so that the picture of the floor in front of each started afresh beside the room's own, and a line showed
+/// along the seam. Each now carries the group of a room beside it in the shipped file. Such a wall that the save has
+/// with no group takes the shipped wall's group; one with a group keeps it. Gives the walls changed.
+std::vector<std::string> GiveWallsTheirFloorGroups(SaveFile& saved, const SaveFile& shipped);
+
 /// The Clinic's ambulance once parked in the nursery, and parks now at the ward's outer end, where an older save may
 /// have somebody or something standing on the ground, to be hidden behind the ambulance once it is back. Whatever a
 /// save of such a location has standing there on the ground opens where the shipped file has it when that is clear of

@@ -222,5 +222,53 @@ TEST_F(FloorBoardsTest, AFloorSavedWithoutEndsGetsTheShippedOnesAndKeepsItsSpan)
     EXPECT_EQ(saved.saveDatas.size(), 13u);
 }
 
+/// A straight wall of Home at `x`, with the floor paint group `group` when it has one.
+std::string groupedWall(const std::string& id, float x, Option<int> group) {
+    return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":{},"y":3.6}},"prs":[{{"t":30,"w":0.1,"h":5.4,)"
+                  R"("b":-1,"e":true,"ed":false{}}}]}})",
+                  id, x, group ? format(R"(,"fi":{})", *group) : std::string());
+}
+
+Option<int> groupOf(const SaveFile& saved, const std::string& id) {
+    const Json record = recordOf(saved, id);
+    const Json* group = record.at("prs").at(0).find("fi");
+    return group ? Some(group->asInt()) : None;
+}
+
+// The ends of a storey, its lift's wall and its thin walls saved before they had a floor paint group take the shipped
+// group, so that the floor's picture runs on from the room's beside them; a group that the save has stays, and so does
+// a wall of any other kind, or one that the shipped file does not have.
+TEST_F(FloorBoardsTest, HomesWallsSavedWithoutAFloorGroupTakeTheShippedOne) {
+    const SaveFile shippedFile = file({
+        groupedWall("home/walls/end%left-end", -13.95f, 1),
+        groupedWall("home/walls/lift%lift", 0, 2),
+        groupedWall("home/walls/divider%divider", -7.6f, 1),
+        groupedWall("home/walls/end%right-end", 13.95f, 2),
+        groupedWall("home/walls/kitchen%kitchen", -8.05f, 1),
+    });
+    SaveFile saved = file({
+        groupedWall("home/walls/end%left-end", -13.95f, None),
+        groupedWall("home/walls/lift%lift", 0, None),
+        groupedWall("home/walls/divider%divider", -7.6f, None),
+        groupedWall("home/walls/end%right-end", 13.95f, 3),
+        groupedWall("home/walls/kitchen%kitchen", -8.05f, None),
+        groupedWall("home/walls/end%spawned", 2, None),
+    });
+
+    EXPECT_THAT(GiveWallsTheirFloorGroups(saved, shippedFile),
+                ElementsAre(spawned("home/walls/end%left-end"), spawned("home/walls/lift%lift"),
+                            spawned("home/walls/divider%divider")));
+    EXPECT_EQ(groupOf(saved, "home/walls/end%left-end"), Some(1));
+    EXPECT_EQ(groupOf(saved, "home/walls/lift%lift"), Some(2));
+    EXPECT_EQ(groupOf(saved, "home/walls/divider%divider"), Some(1));
+    EXPECT_EQ(groupOf(saved, "home/walls/end%right-end"), Some(3));
+    EXPECT_EQ(groupOf(saved, "home/walls/kitchen%kitchen"), None);
+    EXPECT_EQ(groupOf(saved, "home/walls/end%spawned"), None);
+    EXPECT_NEAR(recordOf(saved, "home/walls/lift%lift").at("prs").at(0).at("w").asFloat(), 0.1f, 1e-4f);
+
+    // Once they have them, nothing changes again.
+    EXPECT_TRUE(GiveWallsTheirFloorGroups(saved, shippedFile).empty());
+}
+
 } // namespace
 } // namespace dv::game

@@ -1,0 +1,178 @@
+// Whatever a child can touch answers a bare tap at once, with a sound or a motion of its own.
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene_object.h"
+#include "game/camera/camera_controller.h"
+#include "game/location/game_controller.h"
+#include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
+#include "game/touch/interactions_manager.h"
+#include "support/game/parts.h"
+#include "support/game/play_test.h"
+
+#include <map>
+
+namespace dv::game {
+namespace {
+
+using Init = InteractableObjectBaseInit;
+
+class AnswersTest : public test::PlayTest {
+protected:
+    using Sounds = std::multiset<std::string>;
+
+    static std::set<const engine::AudioSource*> playing() {
+        std::set<const engine::AudioSource*> sources;
+        for (const engine::AudioSource* source : app().scenes().components<engine::AudioSource>()) {
+            if (source->isPlaying() && source->clip()) {
+                sources.insert(source);
+            }
+        }
+        return sources;
+    }
+
+    /// The sounds that start within `frames` of the deed, by their clips' addresses, as often as each starts.
+    Sounds soundsStartedBy(const std::function<void()>& deed, int frames = 40) {
+        std::set<const engine::AudioSource*> before = playing();
+        Sounds started;
+        deed();
+        for (int frame = 0; frame < frames; ++frame) {
+            step();
+            for (const engine::AudioSource* source : playing()) {
+                if (before.insert(source).second) {
+                    started.insert(source->clip()->address());
+                }
+            }
+        }
+        return started;
+    }
+
+    static bool isSounding(std::string_view clipEnd) {
+        return std::ranges::any_of(playing(), [clipEnd](const engine::AudioSource* source) {
+            return source->clip()->address().ends_with(clipEnd);
+        });
+    }
+
+    Sounds tapAt(Vector2 world) {
+        return soundsStartedBy([&] { player.tap(screen(world)); });
+    }
+
+    static std::string list(const Sounds& sounds) {
+        std::string text;
+        for (const std::string& sound : sounds) {
+            text += (text.empty() ? "" : ", ") + sound;
+        }
+        return text.empty() ? "nothing" : text;
+    }
+
+    /// What takes a finger at that point of the world, for the failure's message.
+    static std::string takers(Vector2 world) {
+        std::string text;
+        for (const auto& taker : location().interactionManager()->takenAt(0, screen(world))) {
+            text += (text.empty() ? "" : ", ") + (taker ? taker->sceneObject().name() : std::string("?"));
+        }
+        return text.empty() ? "nothing" : text;
+    }
+};
+
+// The stick below the gravity chamber clicks under a finger, also in its middle, where a tap does not move the knob.
+TEST_F(AnswersTest, TheGravityChambersStickClicksUnderAFinger) {
+    showMap();
+    visit("WorkshopGroundFloor");
+    Init& chamber = thing("GravityChamber");
+    lookAt(chamber.position2D().x);
+    stepSeconds(1);
+    const Vector2 stick = test::worldPointOf(chamber, "Panel/Stick");
+    for (const Vector2& off : {Vector2(0), Vector2(0.3f, 0.2f)}) {
+        EXPECT_EQ(tapAt(stick + off), Sounds{"sounds/click"}) << off.x;
+        stepSeconds(1);
+    }
+}
+
+// A bare tap on the treadmill's empty belt creaks; the speed button still only clicks.
+TEST_F(AnswersTest, TheTreadmillsEmptyBeltCreaks) {
+    showMap();
+    visit("WorkshopUpstairs");
+    Init& treadmill = thing("Treadmill");
+    lookAt(treadmill.position2D().x);
+    stepSeconds(1);
+    for (const Vector2& off : {Vector2(-0.2f, 0.45f), Vector2(-0.5f, 0.7f)}) {
+        const Vector2 at = treadmill.position2D() + off;
+        EXPECT_EQ(tapAt(at), Sounds{"sounds/creak"}) << off.x << "," << off.y << ": " << takers(at);
+        stepSeconds(1);
+    }
+    EXPECT_EQ(soundsStartedBy([&] { player.tap(screen(test::worldPointOf(treadmill, "SpeedButton"))); }),
+              Sounds{"sounds/click"});
+}
+
+// The bedroom's table lamp hums while it is lit, as the other lamps do, and falls silent as it is put out.
+TEST_F(AnswersTest, TheTableLampHumsWhileItIsLit) {
+    showMap();
+    visit("HomeFirstFloor");
+    Init& lamp = thing("table_lamp");
+    lookAt(lamp.position2D().x);
+    stepSeconds(1);
+    ASSERT_FALSE(isSounding("lamp_hum"));
+    EXPECT_TRUE(tapAt(middleOf(lamp)).contains("sounds/switch"));
+    stepSeconds(1);
+    EXPECT_TRUE(isSounding("lamp_hum"));
+    EXPECT_TRUE(tapAt(middleOf(lamp)).contains("sounds/switch"));
+    stepSeconds(1);
+    EXPECT_FALSE(isSounding("lamp_hum"));
+}
+
+// Only a hob's knob lights its ring; a tap on the bare ring rings it and bobs the knob, and leaves it unlit.
+TEST_F(AnswersTest, ABareHobRingAnswersATapAndOnlyItsKnobLightsIt) {
+    showMap();
+    visit("HomeGroundFloor");
+    Init& hob = thing("RightHob");
+    lookAt(hob.position2D().x);
+    stepSeconds(1);
+    const auto isLit = [&] { return hob.sceneObject().find("Flame")->isActiveSelf(); };
+    const engine::Transform& knob = hob.sceneObject().find("Knob")->transform();
+    for (const float y : {0.05f, 0.2f}) {
+        const Vector2 at = hob.position2D() + Vector2(0, y);
+        float largest = 1;
+        const Sounds sounds = soundsStartedBy([&] {
+            player.tap(screen(at));
+            for (int frame = 0; frame < 20; ++frame) {
+                step();
+                largest = std::max(largest, knob.localScale().x);
+            }
+        });
+        EXPECT_EQ(sounds, Sounds{"sounds/clink"}) << y << ": " << takers(at);
+        EXPECT_GT(largest, 1.05f) << y;
+        EXPECT_FALSE(isLit()) << y;
+        stepSeconds(1);
+    }
+    EXPECT_EQ(soundsStartedBy([&] { player.tap(screen(test::worldPointOf(hob, "Knob") + Vector2(0, 0.08f))); }),
+              Sounds{"sounds/switch"});
+    EXPECT_TRUE(isLit());
+}
+
+// The switch by the kitchen's door shuts the open fridge, cupboard and oven one after another, each with its own
+// sound: all three once shut in one frame, and their three sounds were one clap.
+TEST_F(AnswersTest, TheKitchensSwitchShutsItsDoorsOneAfterAnother) {
+    showMap();
+    visit("HomeGroundFloor");
+    play("pan FridgeDoor \n tap FridgeDoor \n tap CupboardDoors \n pan OvenDoor \n tap OvenDoor \n wait 30 \n "
+         "pan MasterSwitch \n wait 30");
+    std::set<const engine::AudioSource*> before = playing();
+    std::vector<int> shut;
+    player.tap("MasterSwitch");
+    for (int frame = 0; frame < 90; ++frame) {
+        step();
+        for (const engine::AudioSource* source : playing()) {
+            if (before.insert(source).second && source->clip()->address() == "sounds/door_close") {
+                shut.push_back(frame);
+            }
+        }
+    }
+    ASSERT_EQ(shut.size(), 3u);
+    EXPECT_GE(shut[1] - shut[0], 6);
+    EXPECT_GE(shut[2] - shut[1], 6);
+}
+
+} // namespace
+} // namespace dv::game

@@ -174,5 +174,29 @@ TEST_F(AnswersTest, TheKitchensSwitchShutsItsDoorsOneAfterAnother) {
     EXPECT_GE(shut[2] - shut[1], 6);
 }
 
+// Where neither the washing machine's door nor what is in its drum takes the finger, as at the open porthole and
+// beside the door, the machine knocks; the door alone opens and shuts it.
+TEST_F(AnswersTest, TheWashingMachineKnocksAtItsOpenPortholeAndBesideItsDoor) {
+    showMap();
+    visit("HomeFirstFloor");
+    Init& washer = thing("WashingMachine");
+    lookAt(washer.position2D().x);
+    stepSeconds(1);
+    const Vector2 door = test::worldPointOf(washer, "Machine/Door");
+    const auto isOpen = [&] { return washer.sceneObject().find("Machine/Door/Open")->isActiveSelf(); };
+    EXPECT_EQ(tapAt(door + Vector2(-0.5f, -0.35f)), Sounds{"sounds/knock"}) << "beside the shut door";
+    stepSeconds(1);
+    EXPECT_EQ(tapAt(door), Sounds{"sounds/door_open"});
+    ASSERT_TRUE(isOpen());
+    stepSeconds(1);
+    for (const Vector2& off : {Vector2(0), Vector2(0.25f, -0.25f)}) {
+        EXPECT_EQ(tapAt(door + off), Sounds{"sounds/knock"}) << "in the open porthole " << off.x;
+        EXPECT_TRUE(isOpen());
+        stepSeconds(1);
+    }
+    EXPECT_EQ(tapAt(door + Vector2(-0.48f, 0)), Sounds{"sounds/door_close"});
+    EXPECT_FALSE(isOpen());
+}
+
 } // namespace
 } // namespace dv::game

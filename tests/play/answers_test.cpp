@@ -11,7 +11,7 @@
 #include "support/game/parts.h"
 #include "support/game/play_test.h"
 
-#include <map>
+#include <set>
 
 namespace dv::game {
 namespace {
@@ -33,12 +33,17 @@ protected:
     }
 
     /// The sounds that start within `frames` of the deed, by their clips' addresses, as often as each starts.
-    Sounds soundsStartedBy(const std::function<void()>& deed, int frames = 40) {
+    /// `eachFrame` looks at the world after each of those frames.
+    Sounds soundsStartedBy(const std::function<void()>& deed, int frames = 40,
+                           const std::function<void()>& eachFrame = {}) {
         std::set<const engine::AudioSource*> before = playing();
         Sounds started;
         deed();
         for (int frame = 0; frame < frames; ++frame) {
             step();
+            if (eachFrame) {
+                eachFrame();
+            }
             for (const engine::AudioSource* source : playing()) {
                 if (before.insert(source).second) {
                     started.insert(source->clip()->address());
@@ -134,13 +139,8 @@ TEST_F(AnswersTest, ABareHobRingAnswersATapAndOnlyItsKnobLightsIt) {
     for (const float y : {0.05f, 0.2f}) {
         const Vector2 at = hob.position2D() + Vector2(0, y);
         float largest = 1;
-        const Sounds sounds = soundsStartedBy([&] {
-            player.tap(screen(at));
-            for (int frame = 0; frame < 20; ++frame) {
-                step();
-                largest = std::max(largest, knob.localScale().x);
-            }
-        });
+        const Sounds sounds = soundsStartedBy([&] { player.tap(screen(at)); }, 40,
+                                              [&] { largest = std::max(largest, knob.localScale().x); });
         EXPECT_EQ(sounds, Sounds{"sounds/clink"}) << y << ": " << takers(at);
         EXPECT_GT(largest, 1.05f) << y;
         EXPECT_FALSE(isLit()) << y;
@@ -196,6 +196,25 @@ TEST_F(AnswersTest, TheWashingMachineKnocksAtItsOpenPortholeAndBesideItsDoor) {
     }
     EXPECT_EQ(tapAt(door + Vector2(-0.48f, 0)), Sounds{"sounds/door_close"});
     EXPECT_FALSE(isOpen());
+}
+
+// The café's till beeps and jumps at a tap on its empty scanner, as at one on its keys.
+TEST_F(AnswersTest, TheTillsEmptyScannerBeeps) {
+    showMap();
+    visit("ClinicGroundFloor");
+    Init& till = thing("Till");
+    lookAt(till.position2D().x);
+    stepSeconds(1);
+    const engine::Transform& picture = till.sceneObject().find("Picture")->transform();
+    const Vector2 scanner = test::worldPointOf(till, "Scanner") + Vector2(0, 0.3f);
+    for (int round = 0; round < 2; ++round) {
+        float largest = 1;
+        const Sounds sounds = soundsStartedBy([&] { player.tap(screen(scanner)); }, 40,
+                                              [&] { largest = std::max(largest, picture.localScale().x); });
+        EXPECT_EQ(sounds, Sounds{"cafe/beep"}) << round;
+        EXPECT_GT(largest, 1.01f) << round;
+        stepSeconds(1);
+    }
 }
 
 } // namespace

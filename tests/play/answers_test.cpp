@@ -217,5 +217,31 @@ TEST_F(AnswersTest, TheTillsEmptyScannerBeeps) {
     }
 }
 
+// Upstairs in the workshop, the choosing machine and the DNA editor knock at a tap on their cases, away from their
+// buttons, as the machines downstairs do; their buttons still click, and the editor's flower is still its own.
+TEST_F(AnswersTest, TheWorkshopsMachinesUpstairsKnockOnTheirCases) {
+    showMap();
+    visit("WorkshopUpstairs");
+    struct Case {
+        const char* machine;
+        std::vector<Vector2> where; // from the machine's foot, away from its buttons
+    };
+    for (const Case& each : {Case{"ChoosingMachine", {{-0.5f, 0.3f}, {0.5f, 1.8f}}},
+                             Case{"DnaEditor", {{0.5f, 0.12f}, {-0.9f, 0.3f}, {0.86f, 1.6f}}}}) {
+        Init& machine = thing(each.machine);
+        lookAt(machine.position2D().x);
+        stepSeconds(1);
+        for (const Vector2& off : each.where) {
+            const Vector2 at = machine.position2D() + off;
+            EXPECT_EQ(tapAt(at), Sounds{"sounds/knock"}) << each.machine << " " << off.x << "," << off.y;
+            stepSeconds(1);
+        }
+    }
+    Init& chooser = thing("ChoosingMachine");
+    lookAt(chooser.position2D().x);
+    stepSeconds(1);
+    EXPECT_EQ(tapAt(test::worldPointOf(chooser, "Next")), Sounds{"sounds/click"});
+}
+
 } // namespace
 } // namespace dv::game

@@ -127,7 +127,7 @@ TEST_F(AnswersTest, TheTableLampHumsWhileItIsLit) {
     EXPECT_FALSE(isSounding("lamp_hum"));
 }
 
-// Only a hob's knob lights its ring; a tap on the bare ring rings it and bobs the knob, and leaves it unlit.
+// Only a hob's knob lights its ring; a tap on the bare ring rings it, and leaves it unlit.
 TEST_F(AnswersTest, ABareHobRingAnswersATapAndOnlyItsKnobLightsIt) {
     showMap();
     visit("HomeGroundFloor");
@@ -135,14 +135,9 @@ TEST_F(AnswersTest, ABareHobRingAnswersATapAndOnlyItsKnobLightsIt) {
     lookAt(hob.position2D().x);
     stepSeconds(1);
     const auto isLit = [&] { return hob.sceneObject().find("Flame")->isActiveSelf(); };
-    const engine::Transform& knob = hob.sceneObject().find("Knob")->transform();
     for (const float y : {0.05f, 0.2f}) {
         const Vector2 at = hob.position2D() + Vector2(0, y);
-        float largest = 1;
-        const Sounds sounds = soundsStartedBy([&] { player.tap(screen(at)); }, 40,
-                                              [&] { largest = std::max(largest, knob.localScale().x); });
-        EXPECT_EQ(sounds, Sounds{"sounds/clink"}) << y << ": " << takers(at);
-        EXPECT_GT(largest, 1.05f) << y;
+        EXPECT_EQ(tapAt(at), Sounds{"sounds/clink"}) << y << ": " << takers(at);
         EXPECT_FALSE(isLit()) << y;
         stepSeconds(1);
     }

@@ -170,7 +170,8 @@ TEST_F(AnswersTest, TheKitchensSwitchShutsItsDoorsOneAfterAnother) {
 }
 
 // Where neither the washing machine's door nor what is in its drum takes the finger, as at the open porthole and
-// beside the door, the machine knocks; the door alone opens and shuts it.
+// beside the door, the machine knocks; the door alone opens and shuts it, and a finger that slides from its front
+// pans the view, as it did.
 TEST_F(AnswersTest, TheWashingMachineKnocksAtItsOpenPortholeAndBesideItsDoor) {
     showMap();
     visit("HomeFirstFloor");
@@ -191,6 +192,19 @@ TEST_F(AnswersTest, TheWashingMachineKnocksAtItsOpenPortholeAndBesideItsDoor) {
     }
     EXPECT_EQ(tapAt(door + Vector2(-0.48f, 0)), Sounds{"sounds/door_close"});
     EXPECT_FALSE(isOpen());
+    stepSeconds(1);
+    // A finger that slides from its front still pans the view.
+    const float before = cameraX();
+    const Vector2 from = screen(door + Vector2(-0.5f, -0.35f));
+    player.down(0, from);
+    step(10);
+    for (int move = 1; move <= 20; ++move) {
+        player.move(0, from + Vector2(12.f * static_cast<float>(move), 0));
+        step();
+    }
+    player.up(0);
+    stepSeconds(1);
+    EXPECT_LT(cameraX(), before - 1);
 }
 
 // The café's till beeps and jumps at a tap on its empty scanner, as at one on its keys.

@@ -156,7 +156,12 @@ TEST_F(OldHomeBinAndBookSaveTest, TheBinStillHoldsTheTomatoAndTheBookOpensAtItsP
     }
     const std::vector<std::string> ids = test::spawnedIdsIn(OLD_SAVE / "Save_home.dat");
     EXPECT_GT(ids.size(), 100u);
-    for (const std::string& id : ids) {
+    for (std::string id : ids) {
+        // The sun hat on the coat hooks is one to wear now.
+        if (id == "living_room/sun_hat%sun_hat") {
+            EXPECT_EQ(test::countSpawned(commonArgs(), id), 0u);
+            id = "clothes/garment%sun_hat";
+        }
         EXPECT_EQ(test::countSpawned(commonArgs(), id), 1u) << id;
     }
     EXPECT_EQ(inBin(), std::vector<std::string>{"tomato"});

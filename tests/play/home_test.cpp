@@ -2477,6 +2477,46 @@ TEST_F(PeopleTest, AChildIsCrownedAndSeatedAndStaysSo) {
     EXPECT_EQ(hatOf("theo"), "crown");
 }
 
+// The sun hat on the living room's coat hooks is a hat to wear: let go over Theo's head, it is on it, and pulled off
+// it and let go at the hook, it hangs there again, also after a restart. A save from when it was a thing to look at
+// opens with it on the hook as a hat to wear, as the old saves' tests show.
+TEST_F(PeopleTest, TheSunHatOnTheCoatHooksIsWornAndHangsBackOnThem) {
+    open("HomeGroundFloor", 5);
+    lookAt((thing("CoatHooks").position2D().x + thing("theo").position2D().x) / 2);
+    stepSeconds(1);
+    ASSERT_EQ(placeOf("sun_hat"), "CoatHooks/Right");
+    give("sun_hat", [] { return partOf("theo", "Figure/Head/Hat"); });
+    EXPECT_EQ(hatOf("theo"), "sun_hat");
+    EXPECT_FALSE(find("sun_hat"));
+
+    foldEmotionsMenu();
+    const Vector2 hat = partOf("theo", "Figure/Head/Hat");
+    player.down(0, screen(hat));
+    step(5);
+    Vector2 finger = hat;
+    for (int frame = 0; frame < 30; ++frame) {
+        finger += Vector2(0, 0.04f);
+        player.move(0, screen(finger));
+    }
+    EXPECT_EQ(hatOf("theo"), "");
+    std::string loose;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        const auto item = object->GetProperty<SpineCharacterClothingItem>();
+        if (item && !object->wasDestroyed() && item->skinAsset() && item->skinAsset()->name() == "sun_hat" &&
+            idOf(*object) != "clothes/garment%w_sun_hat") {
+            loose = idOf(*object);
+        }
+    }
+    ASSERT_FALSE(loose.empty()) << "Nothing came off his head";
+    steer(loose, finger, [] { return partOf("CoatHooks", "Right"); }, 90);
+    player.up(0);
+    stepSeconds(1.5f);
+    picture("hung_back");
+    EXPECT_EQ(placeOf(loose), "CoatHooks/Right");
+    expectInPlaceAfterRestart("HomeGroundFloor", {loose});
+    EXPECT_EQ(placeOf(loose), "CoatHooks/Right");
+}
+
 // The slippers by Yuki's bed are hers to put on: let go at her feet, they are on them in place of her wellies.
 TEST_F(PeopleTest, TheSlippersByTheBigBedGoOnTheFeet) {
     open("HomeFirstFloor", -10);

@@ -631,6 +631,65 @@ bool wearsUntouchedBoards(const SaveDataPtr& record) {
 
 } // namespace
 
+namespace {
+
+/// A thing that became a garment: the template it was of, and the garment it is now, in the colour it is shipped in.
+struct ThingNowClothes {
+    std::string_view thing;
+    std::string_view clothing;
+    std::string_view palette;
+    std::string_view colour;
+};
+
+constexpr std::string_view GARMENT = "clothes/garment";
+constexpr std::array<ThingNowClothes, 1> THINGS_NOW_CLOTHES{
+    {{"living_room/sun_hat", "clothes/hats/sun_hat", "dolls/palettes/cloth", "sun"}}};
+
+} // namespace
+
+std::vector<std::string> DressThingsThatBecameClothes(SaveFile& saved) {
+    std::map<IObjectId, IObjectId> renamed;
+    std::map<IObjectId, SaveDataPtr> replaced;
+    for (const SaveDataPtr& record : saved.saveDatas) {
+        const IObjectId& id = record->GetLocation().GetObjectId();
+        const auto* spawned = id.as<SpawnableObjectId>();
+        if (!spawned) {
+            continue;
+        }
+        const auto found = std::ranges::find_if(
+            THINGS_NOW_CLOTHES, [&](const ThingNowClothes& each) { return spawned->templateAddress.v == each.thing; });
+        if (found == THINGS_NOW_CLOTHES.end()) {
+            continue;
+        }
+        const IObjectId now(SpawnableObjectId(TemplateAddress{std::string(GARMENT)}, spawned->instanceId));
+        Json json = SaveDataConverter::WriteJson(*record);
+        json["loc"]["id"] = Json(now.as<SpawnableObjectId>()->v);
+        Json clothing = Json::object();
+        clothing["t"] = Json(static_cast<int>(SerializedPropertyType::SpineClothingItem));
+        clothing["p"][found->palette] = Json(found->colour);
+        clothing["a"] = Json(found->clothing);
+        json["prs"].push(std::move(clothing));
+        replaced.emplace(id, SaveDataConverter::ReadFromJObject(json));
+        renamed.emplace(id, now);
+    }
+    if (renamed.empty()) {
+        return {};
+    }
+    const ObjectIdMapper mapper = [&](const IObjectId& id) {
+        const auto found = renamed.find(id);
+        return found == renamed.end() ? id : found->second;
+    };
+    for (SaveDataPtr& record : saved.saveDatas) {
+        const auto found = replaced.find(record->GetLocation().GetObjectId());
+        record = (found != replaced.end() ? found->second : record)->MapReferencedObjectIds(mapper);
+    }
+    std::vector<std::string> ids;
+    for (const auto& [old, now] : renamed) {
+        ids.push_back(old.as<SpawnableObjectId>()->v);
+    }
+    return ids;
+}
+
 std::vector<std::string> GiveFloorsTheirOwnBoards(SaveFile& saved, const SaveFile& shipped) {
     const RecordsById shippedById = recordsById(shipped);
     const RecordsById savedById = recordsById(saved);
@@ -1848,6 +1907,9 @@ Task<SaveFiles> Load(Handle<GameSceneSettings> gameSceneSettings, Handle<TimerCo
         }
         if (const auto replaced = RenameReplacedSceneObjects(files.mainSave); !replaced.empty()) {
             Log::Info(format("GamePlaySaving: the save's {} open as what replaced them.", MkStr(replaced, ", ")));
+        }
+        if (const auto dressed = DressThingsThatBecameClothes(files.mainSave); !dressed.empty()) {
+            Log::Info(format("GamePlaySaving: the save's {} open as clothes to wear.", MkStr(dressed, ", ")));
         }
         if (const auto floors = GiveFloorsTheirOwnBoards(files.mainSave, shipped); !floors.empty()) {
             Log::Info(format("GamePlaySaving: the floors {} wear their rooms' own boards.", MkStr(floors, ", ")));

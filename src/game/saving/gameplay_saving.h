@@ -60,6 +60,11 @@ std::vector<std::string> MoveFixedFurnitureToSpawnedIn(SaveFile& saved, const Sa
 /// have none; answers the old names it met.
 std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved);
 
+/// What hung on Home's coat hooks was once a thing to look at, and is now a garment that people wear, of the loose
+/// garments' template under its own instance id, wearing the colours that Home ships it in. Every record of such a
+/// thing becomes the garment's, and so does every mention of it in what holds or lists it. Gives the old ids renamed.
+std::vector<std::string> DressThingsThatBecameClothes(SaveFile& saved);
+
 /// The pieces of floor in front of Home's rooms once all wore the oak boards that every new floor starts with. Each
 /// room's own boards are now a floor paint, and Home's pieces of floor are of a template of their own, chosen by the
 /// shipped file. A piece of the former template, on a floor whose shipped record holds pieces of Home's, becomes one

@@ -6059,9 +6059,9 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
 }
 
 // What is let go over the wagon's bed, a little below its line, goes into the wagon and is drawn in front of its body:
-// over the bed's middle the floor behind the wagon fitted a sun hat in a hair further back than the fall met it, and so
-// took it from the bed, where it lay behind the wagon with the wagon's body over all but its crown, and stayed behind
-// when the wagon went.
+// over the bed's middle the floor behind the wagon fitted the living room's sun hat, then a thing to look at, in a hair
+// further back than the fall met it, and so took it from the bed, where it lay behind the wagon with the wagon's body
+// over all but its crown, and stayed behind when the wagon went. The bag is let go there now.
 TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNotBehindIt) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
@@ -6074,8 +6074,8 @@ TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNot
         Spawning::Spawn(Vector3(aside + Vector2(1, 0), 0), {"laundry/sock"}, commonArgs(), {.fall = true});
     ASSERT_TRUE(sock);
     stepSeconds(1.5f);
-    for (const auto& [name, away] : {std::pair(std::string("sun_hat"), aside),
-                                     std::pair(nameOf(sock->interactableInit()), aside + Vector2(1, 0))}) {
+    for (const auto& [name, away] :
+         {std::pair(std::string("bag"), aside), std::pair(nameOf(sock->interactableInit()), aside + Vector2(1, 0))}) {
         for (const float dx : {0.f, 0.15f}) {
             for (const float dy : {0.15f, 0.05f}) {
                 SCOPED_TRACE(format("{} at {}, {} from the bed's middle", name, dx, dy));

@@ -215,6 +215,10 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
                                            "BathMat",        "RainbowRug",    "PhotoFrame",      "CoatHooks",
                                            "BathroomMirror", "TowelRail",     "Swing",           "TreasureCabinet"};
     const ObjectIdMapper renamed = [&](const IObjectId& id) -> IObjectId {
+        // The sun hat on the coat hooks is one to wear now.
+        if (id == IObjectId(SpawnableObjectId("living_room/sun_hat%sun_hat"))) {
+            return SpawnableObjectId("clothes/garment%sun_hat");
+        }
         const auto* scene = id.as<SceneObjectId>();
         const std::size_t slash = scene ? scene->v.find('/') : std::string::npos;
         // The easel's top became the drawing board's tray.
@@ -268,13 +272,14 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
         // The lift's cabin comes to whichever floor is opened; the board's tray is not where the easel's top was. What
         // hung from the wardrobe's hooks hangs from its hangers now, by its top. The kitchen's drinks shelf, its wall
         // cupboard, its master switch and the wardrobe's and the attic's lamps, which no finger moves, stand where the
-        // house has them now.
+        // house has them now. The sun hat, a garment now, hangs from its hook by its brim.
         const bool placedAnew =
             id == IObjectId(SceneObjectId("Cabin")) || id == IObjectId(SceneObjectId("DrawingBoard/Tray")) ||
             hungInTheWardrobe.contains(id) || id == IObjectId(SceneObjectId("DrinksShelf")) ||
             id == IObjectId(SceneObjectId("Cupboard")) || id == IObjectId(SceneObjectId("MasterSwitch")) ||
             id == IObjectId(SceneObjectId("WardrobeLamp")) || id == IObjectId(SceneObjectId("AtticLamp")) ||
-            (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v));
+            (id.as<SpawnableObjectId>() && hungOrLaid.contains(id.as<SpawnableObjectId>()->instanceId.v)) ||
+            id == IObjectId(SpawnableObjectId("clothes/garment%sun_hat"));
         const Json* place = placedAnew ? nullptr : was.find("pos");
         if (place) {
             const Json& now = is.at("pos");
@@ -320,8 +325,8 @@ TEST_F(OldHomeSaveTest, OpensWithTheShippedWallsAndEverythingWhereItWasLeft) {
             }
         }
     }
-    // The save is older than the kitchen's clock, which comes as shipped.
-    EXPECT_EQ(moved, 93u);
+    // The save is older than the kitchen's clock, which comes as shipped. The sun hat is renamed as well.
+    EXPECT_EQ(moved, 94u);
 }
 
 TEST_F(BrokenFloorSaveTest, AFloorRecordThatNamesNoWallsIsRefusedAndTheFloorOpensAsShipped) {

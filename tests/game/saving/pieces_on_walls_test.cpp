@@ -73,7 +73,8 @@ protected:
         for (const std::string& id : test::spawnedIdsIn(OLD_SAVE / "Save_home.dat")) {
             if (!id.starts_with("home/floor_visual") && !id.starts_with("new_house/floor_area") &&
                 !id.starts_with("new_house/darkness") && !id.starts_with("home/walls/threshold")) {
-                ids.push_back(id);
+                // The sun hat on the coat hooks is one to wear now.
+                ids.push_back(id == "living_room/sun_hat%sun_hat" ? "clothes/garment%sun_hat" : id);
             }
         }
         return ids;

@@ -6061,13 +6061,15 @@ TEST_F(HomeTest, WhatIsLetGoOverTheWagonsBedWithItsBottomBehindTheWagonsSideRide
 // What is let go over the wagon's bed, a little below its line, goes into the wagon and is drawn in front of its body:
 // over the bed's middle the floor behind the wagon fitted the living room's sun hat, then a thing to look at, in a hair
 // further back than the fall met it, and so took it from the bed, where it lay behind the wagon with the wagon's body
-// over all but its crown, and stayed behind when the wagon went. The bag is let go there now.
+// over all but its crown, and stayed behind when the wagon went. The bag is let go there now, and the sun hat, a
+// garment since, too.
 TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNotBehindIt) {
     open("HomeGroundFloor", 2.7f);
     stepSeconds(3); // The wagon drives in.
     const engine::SceneObject* bed = &wagonBed();
     const Vector2 line(bed->transform().position());
-    const float body = bed->parent()->transform().position().z;
+    // As it is drawn now: the wagon goes deeper or less deep as things are moved elsewhere on the floor.
+    const auto body = [&] { return bed->parent()->transform().position().z; };
     // Each goes back to its own place on the floor before the lift between the tries.
     const Vector2 aside = line + Vector2(-1.2f, -2);
     const auto sock =
@@ -6075,13 +6077,14 @@ TEST_F(HomeTest, WhatIsLetGoJustBelowTheLineOfTheWagonsBedGoesIntoTheWagonAndNot
     ASSERT_TRUE(sock);
     stepSeconds(1.5f);
     for (const auto& [name, away] :
-         {std::pair(std::string("bag"), aside), std::pair(nameOf(sock->interactableInit()), aside + Vector2(1, 0))}) {
+         {std::pair(std::string("bag"), aside), std::pair(nameOf(sock->interactableInit()), aside + Vector2(1, 0)),
+          std::pair(std::string("sun_hat"), aside + Vector2(2, 0))}) {
         for (const float dx : {0.f, 0.15f}) {
             for (const float dy : {0.15f, 0.05f}) {
                 SCOPED_TRACE(format("{} at {}, {} from the bed's middle", name, dx, dy));
                 carry(name, line + Vector2(dx, dy));
                 EXPECT_TRUE(placeOf(name).ends_with("/Bed")) << "It lies on " << placeOf(name);
-                EXPECT_LT(thing(name).position3D().z, body) << "It is drawn behind the wagon's body.";
+                EXPECT_LT(thing(name).position3D().z, body()) << "It is drawn behind the wagon's body.";
                 carry(name, away);
             }
         }

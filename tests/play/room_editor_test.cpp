@@ -30,6 +30,10 @@
 #include "game/characters/character.h"
 #include "game/clickables/clickable_part.h"
 #include "game/clickables/toggle_clickable.h"
+#include "game/clothing/body_part.h"
+#include "game/clothing/clothing_assets.h"
+#include "game/clothing/clothing_item.h"
+#include "game/clothing/clothing_support.h"
 #include "game/consumers/destruction_buffer.h"
 #include "game/consumers/object_consumer.h"
 #include "game/dirt/dirt.h"
@@ -1302,6 +1306,47 @@ TEST_P(HomesWallThingsPlayTest, AWheelchairFromTheClinicsPageIsColouredAndFoundI
     const Handle<Init> clinics = spawned("clinic/wheelchair", "wheelchair");
     ASSERT_TRUE(clinics);
     EXPECT_EQ(colourOf(*clinics), "coral");
+}
+
+// The sun hat of the living room's page is the one that people wear: pulled out of the catalogue, it is the yellow sun
+// hat, found so after a restart, and let go over Theo's head it is on it. The page offered a thing to look at in its
+// place, which fell off every head to the floor.
+TEST_P(HomesWallThingsPlayTest, TheSunHatOfTheLivingRoomsPageIsWornOnAHead) {
+    showMap();
+    visit("HomeGroundFloor");
+    step(60);
+    lookAt(thing("theo").position2D().x);
+    tapNamed("RoomEditor", 60);
+    ASSERT_TRUE(isEditorOpen());
+    tapCategory(0);
+    tapNamed("LivingRoom", 120);
+    const std::string hat = pullOutAnother("living_room/sun_hat", Vector2(worldAt(0.3f, 0.5f).x, -2.8f));
+    ASSERT_FALSE(hat.empty());
+    const auto garmentOf = [&] {
+        const Handle<Init> found = spawned("living_room/sun_hat", hat);
+        const auto item = found ? found->GetProperty<SpineCharacterClothingItem>() : nullptr;
+        std::string shown = item && item->skinAsset() ? item->skinAsset()->name() : "";
+        for (const auto& [palette, entry] : item ? item->palettes() : PaletteChoices()) {
+            shown += format(" in {} {}", palette->name(), entry.paletteId());
+        }
+        return shown;
+    };
+    EXPECT_EQ(garmentOf(), "sun_hat in cloth sun");
+    shutRestartAndComeBackHome();
+    EXPECT_EQ(garmentOf(), "sun_hat in cloth sun");
+
+    lookAt(thing("theo").position2D().x);
+    foldEmotionsMenu();
+    pickUpAndCarry(*spawned("living_room/sun_hat", hat), partOf("theo", "Figure/Head/Hat"));
+    player.up(0);
+    stepSeconds(1.5f);
+    const auto worn = TovoSpineBodyPartTag("hat")
+                          .GetBodyPart(*thing("theo").GetProperty<SpineCharacter>())
+                          ->clothing()
+                          ->equippedClothing();
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(worn->clothingAsset->name(), "sun_hat");
+    EXPECT_FALSE(spawned("living_room/sun_hat", hat)) << "It is still lying about.";
 }
 
 // The swing and the snail race in the attic and the washing machine upstairs move like the rest, and still play as they

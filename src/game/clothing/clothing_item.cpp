@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/characters/figure_sorting.h"
 #include "game/clothing/clothes_settings.h"
+#include "game/clothing/clothing_item_save_data.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
@@ -41,11 +42,26 @@ void replaceSnapType(Owner& owner, Descriptor& descriptor, bool isAllowed) {
     }
 }
 
+/// The record that a garment of its template would have, by which it is then restored.
+ClothingItemSaveData startingRecord(const SpineCharacterClothingItem::StartingGarment& starting) {
+    ClothingItemSaveData record;
+    record.asset = starting.garment;
+    for (const auto& [palette, entry] : starting.palettes) {
+        record.palettes.set(palette, entry);
+    }
+    return record;
+}
+
 } // namespace
 
 void SpineCharacterClothingItem::StackableData::describe(TypeBuilder<StackableData>& type) {
     type.field("_snapType", &StackableData::snapType).notNull();
     type.field("_holderType", &StackableData::holderType).notNull();
+}
+
+void SpineCharacterClothingItem::StartingGarment::describe(TypeBuilder<StartingGarment>& type) {
+    type.field("_garment", &StartingGarment::garment);
+    type.field("_palettes", &StartingGarment::palettes);
 }
 
 void SpineCharacterClothingItem::describe(TypeBuilder<SpineCharacterClothingItem>& type) {
@@ -69,10 +85,13 @@ void SpineCharacterClothingItem::describe(TypeBuilder<SpineCharacterClothingItem
     type.field("_additionalSkinsToApplyBefore", &Self::_additionalSkinsToApplyBefore).notNull();
     type.field("_visualStateToggle", &Self::_visualStateToggle);
     type.field("_objectInFront", &Self::_objectInFront);
+    type.field("_startsAs", &Self::_startsAs);
 }
 
 SpineCharacterClothingItem::SpineCharacterClothingItem() = default;
-SpineCharacterClothingItem::~SpineCharacterClothingItem() = default;
+SpineCharacterClothingItem::~SpineCharacterClothingItem() {
+    _initialLookTracker.Dispose();
+}
 
 void SpineCharacterClothingItem::Initialize(InteractableObjectBaseInit& init) {
     init.sceneObjectTracker().Track(_currentStateTracker);
@@ -80,6 +99,11 @@ void SpineCharacterClothingItem::Initialize(InteractableObjectBaseInit& init) {
 
 void SpineCharacterClothingItem::PostLoadInit(const PostLoadInitCommonArgs& commonArgs) {
     _commonArgs = commonArgs;
+    // A new one of a template that names its garment, or one that a save kept from before its template did, is that
+    // garment; a restored record has given it its own already.
+    if (_startsAs && !_skinAsset && !_destroyInPostLoad) {
+        SetStateFromSave(startingRecord(*_startsAs), commonArgs);
+    }
     if (_destroyInPostLoad) {
         owner().DisableInteractions(Spawning::DISABLE_TAG);
         dropWhatIsStacked();

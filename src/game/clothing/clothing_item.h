@@ -4,6 +4,7 @@
 #include "game/clothing/clothing_assets.h"
 #include "game/objects/references.h"
 #include "game/snapping/default_snap_types.h"
+#include "game/snapping/initial_look.h"
 #include "game/snapping/object_group_interface.h"
 #include "game/snapping/snap_hooks.h"
 #include "game/snapping/trigger_role_rules.h"
@@ -21,13 +22,15 @@ class ClothingItemSaveData;
 using SpineCharacterClothingItemAddressableRef = PropertyBundleAssetRef<SpineCharacterClothingItem>;
 
 /// Makes its object a garment that nobody wears. One template serves for all: `SetState` gives it a garment and its
-/// colours, and from those follow its picture, its size, its colliders and what it snaps to.
+/// colours, and from those follow its picture, its size, its colliders and what it snaps to. A template of its own,
+/// which the room editor's catalogue can offer, may name the garment that it starts as.
 ///
 /// It has one look for lying about and one for being carried.
 class SpineCharacterClothingItem final : public ISerializedInteractable,
                                          public IObjectGroup,
                                          public ISnapsAfterRestoring,
-                                         public ITriggerRoleSource {
+                                         public ITriggerRoleSource,
+                                         public IInitialLook {
 public:
     using SaveData = ClothingItemSaveData;
 
@@ -40,6 +43,15 @@ public:
 
         Owned<DefaultSnapperType> snapType;
         Owned<DefaultHolderType> holderType;
+    };
+
+    /// The garment that a new one of its template is, and its colours, by their addresses as a record has them.
+    struct StartingGarment {
+        static void describe(TypeBuilder<StartingGarment>& type);
+
+        std::string garment;
+        /// The id of the chosen entry, by the address of each palette.
+        SerializableDictionary<std::string, std::string> palettes;
     };
 
     static void describe(TypeBuilder<SpineCharacterClothingItem>& type);
@@ -76,6 +88,10 @@ public:
     Option<SortingData> GetCustomSortingDataForSnapping(const ISnapperSnapType* snapType,
                                                         const InteractableObjectBaseInit*) const override;
 
+    /// The catalogue's picture of a template that starts as a garment shows it lying about, as a new one lies.
+    InitialLookStep initialLookStep() const override { return InitialLookStep::Garment; }
+    void showInitialLook(Transform& tr, const InitialLookArgs& args) override;
+
     InteractableObjectBaseInit& GetInit() const override { return owner(); }
     Option<ObjectInFront> objectInFront() const override { return _objectInFront; }
     float SortItself(int recursionDepth, float zSoFar) override;
@@ -108,6 +124,8 @@ private:
     /// The look's pictures, in the garment's own space and units.
     Option<Bounds> measure(const ItemVisual& visual);
     Look lookOf(ItemVisual& visual);
+    /// The footprint, the grip and the place of the middle of a look whose pictures take up `bounds`.
+    static Look lookMeasured(const ItemVisual& visual, const Option<Bounds>& bounds);
     void applyLook(ItemVisual& visual, const ITracker& tracker);
     void fitStackHolder(ICustomSnapperHolder& holder, const Look& look) const;
 
@@ -131,6 +149,9 @@ private:
     std::vector<Handle<TovoSpineAnimationSkinAssetBase>> _additionalSkinsToApplyBefore;
     StateToggleEnum<ItemVisual::Case> _visualStateToggle;
     Option<ObjectInFront> _objectInFront;
+    Option<StartingGarment> _startsAs;
+    /// Owns the pictures that a copy of its template shows for the catalogue, until the copy goes.
+    DisposableTracker _initialLookTracker;
 
     CommonArgs _commonArgs;
     Handle<ClothingLibraryAssetSpineBase> _skinAsset;

@@ -6,15 +6,18 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/clothing/clothing_item.h"
+#include "game/clothing/clothing_item_save_data.h"
 #include "game/clothing/clothing_runtime.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/dragging/hand_held_interface.h"
 #include "game/figures/figure_runtime.h"
 #include "game/figures/textures_provider.h"
 #include "game/objects/init_parameters.h"
+#include "game/objects/interactable_object_holder.h"
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/effects/renderers.h"
+#include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
 namespace {
@@ -252,6 +255,17 @@ Option<Bounds> SpineCharacterClothingItem::measure(const ItemVisual& visual) {
     return bounds;
 }
 
+SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookMeasured(const ItemVisual& visual,
+                                                                          const Option<Bounds>& bounds) {
+    const Vector3 center = bounds ? bounds->center : Vector3(0);
+    const Vector3 size = bounds ? bounds->size() : Vector3(0);
+    const Vector3 box(capped(Vector2(size) * visual.sortingDataScale()), size.z + LEAST_DEPTH);
+    const VisualBoundsData picture{capped(Vector2(size) * visual.visualBoundsScale()), {0, 0, 0}};
+    return {.centerOffset = {center.x, center.y, 0},
+            .colliderSize = capped(Vector2(size) * visual.colliderScale()),
+            .footprint = {box, {0, 0, -box.z / 2}, box.y * BOTTOM_AREA_HEIGHT, None, {0, 0}, picture}};
+}
+
 SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookOf(ItemVisual& visual) {
     if (const auto known = _looks.find(visual); known != _looks.end()) {
         return known->second;
@@ -264,13 +278,47 @@ SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookOf(ItemVisual& 
     // turned while it is measured: a garment in the drawer is shown smaller, and one restored afloat in a chamber is
     // turned, and each keeps what it measured there once it is taken out and stands upright again.
     const Option<Bounds> bounds = measure(visual);
-    const Vector3 center = bounds ? bounds->center : Vector3(0);
-    const Vector3 size = bounds ? bounds->size() : Vector3(0);
-    const Vector3 box(capped(Vector2(size) * visual.sortingDataScale()), size.z + LEAST_DEPTH);
-    const VisualBoundsData picture{capped(Vector2(size) * visual.visualBoundsScale()), {0, 0, 0}};
-    return _looks[visual] = {.centerOffset = {center.x, center.y, 0},
-                             .colliderSize = capped(Vector2(size) * visual.colliderScale()),
-                             .footprint = {box, {0, 0, -box.z / 2}, box.y * BOTTOM_AREA_HEIGHT, None, {0, 0}, picture}};
+    return _looks[visual] = lookMeasured(visual, bounds);
+}
+
+void SpineCharacterClothingItem::showInitialLook(Transform& tr, const InitialLookArgs& args) {
+    if (!_startsAs) {
+        return;
+    }
+    const BundleAssetRef<ClothingLibraryAssetSpineBase> garmentRef(_startsAs->garment);
+    const auto garment = args.bundleCache.Load(garmentRef, false, false);
+    if (!garment) {
+        Log::Error(format("Skin asset `{}` not found!", garmentRef));
+        return;
+    }
+    OrderedMap<std::string, std::string> palettes;
+    for (const auto& [palette, entry] : _startsAs->palettes) {
+        palettes.set(palette, entry);
+    }
+    _skinAsset = garment;
+    _palettes = LoadPaletteChoices(palettes, args.bundleCache);
+    ItemVisual& visual = garment->onGroundVisual();
+    // A little figure wearing it is made only for a garment in play.
+    if (visual.kind() == ItemVisual::Case::UseSpine) {
+        return;
+    }
+    // The copy is thrown away once it is pictured, and the materials of its pictures with it.
+    showPictures(visual, _initialLookTracker);
+    Transform& parent = visualParentFor(visual);
+    parent.setLocalPosition({0, 0, 0});
+    // Measured as in play.
+    std::vector<Renderer*> renderers;
+    if (visual.textures()[0]) {
+        renderers.push_back(_textureRenderer.get());
+    } else {
+        appendShownRenderers(parent.sceneObject(), renderers);
+    }
+    const Look look = lookMeasured(visual, boundsInSpaceOf(tr, renderers));
+    parent.setPosition(tr.transformPoint(-look.centerOffset));
+    if (auto* holder = tr.sceneObject().component<InteractableObjectHolder>();
+        holder && holder->hasInteractableObject()) {
+        holder->interactableObject().sortingDataDefault() = look.footprint;
+    }
 }
 
 void SpineCharacterClothingItem::applyLook(ItemVisual& visual, const ITracker& tracker) {

@@ -37,6 +37,19 @@ void ClothingItemSaveData::restore(const PropertyRestore& restore) const {
     }
 }
 
+PaletteChoices LoadPaletteChoices(const OrderedMap<std::string, std::string>& palettes, const IBundleCache& cache) {
+    PaletteChoices choices;
+    for (const auto& [address, entry] : palettes) {
+        const BundleAssetRef<TovoAnimationColorsPalette> paletteRef(address);
+        if (const auto palette = cache.Load(paletteRef, false, false)) {
+            choices.set(palette, TovoAnimationColorsPaletteIndex(entry));
+        } else {
+            Log::Error(format("Palette `{}` not found!", paletteRef));
+        }
+    }
+    return choices;
+}
+
 PropertySaveDataPtr SpineCharacterClothingItem::CreateSaveData() const {
     auto record = makeShared<ClothingItemSaveData>();
     for (const auto& [palette, index] : _palettes) {
@@ -55,16 +68,7 @@ void SpineCharacterClothingItem::SetStateFromSave(const SaveData& saveData, cons
         Log::Error(format("Skin asset `{}` not found!", garmentRef));
         return;
     }
-    PaletteChoices choices;
-    for (const auto& [address, entry] : saveData.palettes) {
-        const BundleAssetRef<TovoAnimationColorsPalette> paletteRef(address);
-        if (const auto palette = cache.Load(paletteRef, false, false)) {
-            choices.set(palette, TovoAnimationColorsPaletteIndex(entry));
-        } else {
-            Log::Error(format("Palette `{}` not found!", paletteRef));
-        }
-    }
-    SetState(*garment, std::move(choices), commonArgs.clothesSettings());
+    SetState(*garment, LoadPaletteChoices(saveData.palettes, cache), commonArgs.clothesSettings());
 
     if (const auto snapper = owner().GetProperty<ICustomSnapper>(); snapper && snapper->IsSnapped()) {
         Log::Error("Setting state of clothing item `" + owner().AsString() +

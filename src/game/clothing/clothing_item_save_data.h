@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/collections/ordered_map.h"
+#include "game/clothing/palette_choices.h"
 #include "game/saving/property_save_data.h"
 
 namespace dv::game {
@@ -19,5 +20,9 @@ public:
     void WriteToJObject(Json& obj) const override;
     void restore(const PropertyRestore& restore) const override;
 };
+
+/// The palettes of a record, by their addresses, with their chosen entries. One that does not exist is logged and left
+/// out.
+PaletteChoices LoadPaletteChoices(const OrderedMap<std::string, std::string>& palettes, const IBundleCache& cache);
 
 } // namespace dv::game

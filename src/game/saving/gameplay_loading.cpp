@@ -642,6 +642,14 @@ struct ThingNowClothes {
 };
 
 constexpr std::string_view GARMENT = "clothes/garment";
+
+/// A garment's record, as one of the template that became a garment is once it was made as one.
+bool wearsClothing(const SaveDataPtr& record) {
+    const auto* custom = dynamic_cast<const CustomInteractableSaveData*>(record.get());
+    return custom && std::ranges::any_of(custom->propertyStates, [](const PropertySaveDataPtr& state) {
+               return state && state->GetDataType() == SerializedPropertyType::SpineClothingItem;
+           });
+}
 constexpr std::array<ThingNowClothes, 1> THINGS_NOW_CLOTHES{
     {{"living_room/sun_hat", "clothes/hats/sun_hat", "dolls/palettes/cloth", "sun"}}};
 
@@ -658,7 +666,7 @@ std::vector<std::string> DressThingsThatBecameClothes(SaveFile& saved) {
         }
         const auto found = std::ranges::find_if(
             THINGS_NOW_CLOTHES, [&](const ThingNowClothes& each) { return spawned->templateAddress.v == each.thing; });
-        if (found == THINGS_NOW_CLOTHES.end()) {
+        if (found == THINGS_NOW_CLOTHES.end() || wearsClothing(record)) {
             continue;
         }
         const IObjectId now(SpawnableObjectId(TemplateAddress{std::string(GARMENT)}, spawned->instanceId));

@@ -62,7 +62,8 @@ std::vector<std::string> RenameReplacedSceneObjects(SaveFile& saved);
 
 /// What hung on Home's coat hooks was once a thing to look at, and is now a garment that people wear, of the loose
 /// garments' template under its own instance id, wearing the colours that Home ships it in. Every record of such a
-/// thing becomes the garment's, and so does every mention of it in what holds or lists it. Gives the old ids renamed.
+/// thing becomes the garment's, and so does every mention of it in what holds or lists it; one that the thing's
+/// template, a garment itself since, made as a garment stays as it is. Gives the old ids renamed.
 std::vector<std::string> DressThingsThatBecameClothes(SaveFile& saved);
 
 /// The pieces of floor in front of Home's rooms once all wore the oak boards that every new floor starts with. Each

@@ -23,6 +23,8 @@ enum class InitialLookStep {
     ToggleClickable,
     Door,
     Wire,
+    /// A garment that its template names.
+    Garment,
     /// What is snapped on it has its turn just before this one. It is skipped without a location.
     Liquid,
     /// Only with `applyRandomColoring`.

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/skeleton/world_skeleton.h"
 #include "kit/effects/renderers.h"
 #include "kit/transforms/hierarchy.h"
 
@@ -17,8 +18,10 @@ const std::string NO_RENDERERS = "NO RENDERERS";
 
 Option<Bounds> boundsOf(SceneObject& item, bool includeInactive) {
     auto renderers = item.componentsInChildren<Renderer>(includeInactive ? Inactive::Include : Inactive::Skip);
+    // A skeleton is a mesh of its slots' pictures, as a garment carried out of the room editor's catalogue shows.
     std::erase_if(renderers, [](Renderer* renderer) {
-        return !dynamic_cast<MeshRenderer*>(renderer) && !dynamic_cast<SpriteRenderer*>(renderer);
+        return !dynamic_cast<MeshRenderer*>(renderer) && !dynamic_cast<SpriteRenderer*>(renderer) &&
+               !dynamic_cast<WorldSkeleton*>(renderer);
     });
     const Option<Bounds> bounds = CombinedBounds(renderers);
     if (!bounds) {

@@ -1,5 +1,6 @@
 // The ambulance's mask and defibrillator lay on its shelf in older saves, and hang on hooks of their own now: only a
-// save from before the hooks, which has no record of them, is changed.
+// save from before the hooks, which has no record of them, is changed. The sun hat on Home's coat hooks was a thing to
+// look at in older saves, and is a garment now.
 
 #include "core/json/json.h"
 #include "core/text/strings.h"
@@ -90,6 +91,39 @@ TEST_F(HooksAddedSinceTest, ASaveWithTheHooksIsNotChangedWhereverItsToolsLie) {
     const std::string before = text(saved);
     EXPECT_THAT(HangOnHoldersAddedSince(saved, shipped, "clinic"), ElementsAre());
     EXPECT_EQ(text(saved), before);
+}
+
+/// A spawned thing's record at `x`, with these property records.
+std::string thing(const std::string& id, float x, const std::string& properties = "") {
+    return format(R"({{"t":1,"loc":{{"t":1,"id":"{}"}},"pos":{{"x":{},"y":0}},"prs":[{}]}})", id, x, properties);
+}
+
+constexpr auto SUN_HAT = R"({"t":23,"p":{"dolls/palettes/cloth":"sun"},"a":"clothes/hats/sun_hat"})";
+
+class ThingsNowClothesTest : public HooksAddedSinceTest {};
+
+// The hooks' sun hat of an older save opens as the garment, where it was and under its own instance id, in whatever
+// holds it; one that the catalogue made as a garment since, and what else the save has, stay as they are.
+TEST_F(ThingsNowClothesTest, TheOldSunHatOpensAsTheGarmentOnItsHookAndOneMadeSinceStays) {
+    const std::string made = thing("living_room/sun_hat%made-since", 2, SUN_HAT);
+    SaveFile saved = file({
+        R"({"t":1,"loc":{"t":2,"nid":"Right","sp":"CoatHooks"},"pos":{"x":0,"y":0},"prs":[{"t":3,"snp":)"
+        R"("[{\"t\":0,\"v\":\"living_room/sun_hat%sun_hat\"}]"}]})",
+        thing("living_room/sun_hat%sun_hat", 0.5f, R"({"t":24,"f":true})"),
+        made,
+        thing("living_room/bag%bag", 1),
+    });
+
+    EXPECT_THAT(DressThingsThatBecameClothes(saved), ElementsAre("living_room/sun_hat%sun_hat"));
+    EXPECT_EQ(text(saved), text(file({
+                               R"({"t":1,"loc":{"t":2,"nid":"Right","sp":"CoatHooks"},"pos":{"x":0,"y":0},"prs":[)"
+                               R"({"t":3,"snp":"[{\"t\":0,\"v\":\"clothes/garment%sun_hat\"}]"}]})",
+                               thing("clothes/garment%sun_hat", 0.5f, format(R"({{"t":24,"f":true}},{})", SUN_HAT)),
+                               made,
+                               thing("living_room/bag%bag", 1),
+                           })));
+    // Opened again, it is a save of the garment.
+    EXPECT_THAT(DressThingsThatBecameClothes(saved), ElementsAre());
 }
 
 } // namespace

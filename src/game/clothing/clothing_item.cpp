@@ -8,7 +8,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/characters/figure_sorting.h"
 #include "game/clothing/clothes_settings.h"
-#include "game/clothing/clothing_item_save_data.h"
 #include "game/dragging/draggable_interface.h"
 #include "game/figures/figure_runtime.h"
 #include "game/objects/init_parameters.h"
@@ -40,16 +39,6 @@ void replaceSnapType(Owner& owner, Descriptor& descriptor, bool isAllowed) {
     if (isAllowed) {
         owner.AddSnapType(descriptor);
     }
-}
-
-/// The record that a garment of its template would have, by which it is then restored.
-ClothingItemSaveData startingRecord(const SpineCharacterClothingItem::StartingGarment& starting) {
-    ClothingItemSaveData record;
-    record.asset = starting.garment;
-    for (const auto& [palette, entry] : starting.palettes) {
-        record.palettes.set(palette, entry);
-    }
-    return record;
 }
 
 } // namespace
@@ -102,7 +91,7 @@ void SpineCharacterClothingItem::PostLoadInit(const PostLoadInitCommonArgs& comm
     // A new one of a template that names its garment, or one that a save kept from before its template did, is that
     // garment; a restored record has given it its own already.
     if (_startsAs && !_skinAsset && !_destroyInPostLoad) {
-        SetStateFromSave(startingRecord(*_startsAs), commonArgs);
+        startAsItsGarment(commonArgs);
     }
     if (_destroyInPostLoad) {
         owner().DisableInteractions(Spawning::DISABLE_TAG);

@@ -111,6 +111,10 @@ private:
     Handle<InteractableObjectBaseInit> frontObject() const;
     void SetAdditionalSnapperTypes(const ClothesSettingsInit& clothesSettings);
     void followHandling();
+    /// The garment that `_startsAs` names, with its colours in `palettes`; logged and empty where it is gone.
+    Handle<ClothingLibraryAssetSpineBase> loadStartingGarment(const IBundleCache& cache,
+                                                              PaletteChoices& palettes) const;
+    void startAsItsGarment(const PostLoadInitCommonArgs& commonArgs);
     bool showsDraggedLook(bool isDragged, const Option<SnapperData>& snap) const;
 
     // clothing_item_looks.cpp

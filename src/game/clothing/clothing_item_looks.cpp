@@ -17,6 +17,7 @@
 #include "game/snapping/custom_snapper_holder.h"
 #include "game/triggers/trigger_forwarder.h"
 #include "kit/effects/renderers.h"
+#include "kit/scheduling/async.h"
 #include "services/bundles/bundle_cache.h"
 
 namespace dv::game {
@@ -281,22 +282,47 @@ SpineCharacterClothingItem::Look SpineCharacterClothingItem::lookOf(ItemVisual& 
     return _looks[visual] = lookMeasured(visual, bounds);
 }
 
+Handle<ClothingLibraryAssetSpineBase> SpineCharacterClothingItem::loadStartingGarment(const IBundleCache& cache,
+                                                                                      PaletteChoices& palettes) const {
+    const BundleAssetRef<ClothingLibraryAssetSpineBase> garmentRef(_startsAs->garment);
+    const auto garment = cache.Load(garmentRef, false, false);
+    if (!garment) {
+        Log::Error(format("Skin asset `{}` not found!", garmentRef));
+        return {};
+    }
+    OrderedMap<std::string, std::string> chosen;
+    for (const auto& [palette, entry] : _startsAs->palettes) {
+        chosen.set(palette, entry);
+    }
+    palettes = LoadPaletteChoices(chosen, cache);
+    return garment;
+}
+
+void SpineCharacterClothingItem::startAsItsGarment(const PostLoadInitCommonArgs& commonArgs) {
+    PaletteChoices palettes;
+    const Handle<ClothingLibraryAssetSpineBase> garment = loadStartingGarment(commonArgs.bundleCache(), palettes);
+    if (!garment) {
+        // As a record that names a garment that is gone: the object goes.
+        _destroyInPostLoad = true;
+        return;
+    }
+    SetState(*garment, std::move(palettes), commonArgs.clothesSettings());
+    if (_spineAnimation) {
+        owner().sceneObjectTracker().Track(ASync::NextFrame([this] { _updateFigure.Push(); }));
+    }
+}
+
 void SpineCharacterClothingItem::showInitialLook(Transform& tr, const InitialLookArgs& args) {
     if (!_startsAs) {
         return;
     }
-    const BundleAssetRef<ClothingLibraryAssetSpineBase> garmentRef(_startsAs->garment);
-    const auto garment = args.bundleCache.Load(garmentRef, false, false);
+    PaletteChoices palettes;
+    const Handle<ClothingLibraryAssetSpineBase> garment = loadStartingGarment(args.bundleCache, palettes);
     if (!garment) {
-        Log::Error(format("Skin asset `{}` not found!", garmentRef));
         return;
     }
-    OrderedMap<std::string, std::string> palettes;
-    for (const auto& [palette, entry] : _startsAs->palettes) {
-        palettes.set(palette, entry);
-    }
     _skinAsset = garment;
-    _palettes = LoadPaletteChoices(palettes, args.bundleCache);
+    _palettes = std::move(palettes);
     ItemVisual& visual = garment->onGroundVisual();
     // A little figure wearing it is made only for a garment in play.
     if (visual.kind() == ItemVisual::Case::UseSpine) {

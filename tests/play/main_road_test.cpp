@@ -17,6 +17,7 @@
 #include "game/location/loading_screen.h"
 #include "game/location/preloader.h"
 #include "game/objects/interactable_object.h"
+#include "game/saving/claims_on_load.h"
 #include "game/saving/object_resolver.h"
 #include "game/timers/timer_controller.h"
 #include "kit/buttons/ui_button.h"
@@ -128,7 +129,8 @@ protected:
                         {"loading screen", shared.loadingScreen().enabledRx().subscriberCount()},
                         {"save is loading", shared.isLoadingSave.subscriberCount()},
                         {"character editor", shared.characterEditorIsVisibleRx.subscriberCount()},
-                        {"timers", timers.timers().subscriberCount()}};
+                        {"timers", timers.timers().subscriberCount()},
+                        {"claims of loads", ClaimsOnLoadKept()}};
         if (inLocation) {
             std::size_t tracked = 0;
             for (const auto& [thing, holder] : commonArgs().resolver->initToHolder()) {
@@ -146,11 +148,11 @@ protected:
         return taken;
     }
 
-    /// Twenty rounds of something later, the game holds what it held before them: the same subscribers, tasks and
-    /// things tracked, and fewer new objects than rounds. Pictures, sounds and texts that come once and stay were taken
-    /// in by two rounds before, the lists that keep the latest analytics events and log lines for a crash report fill
-    /// up to their few hundred entries, and the claims on the things that each load restores are let go only past four
-    /// thousand, some five kilobytes a visit until then; the heap may grow by less than eight kilobytes a round, which
+    /// Twenty rounds of something later, the game holds what it held before them: the same subscribers, tasks, things
+    /// tracked and claims of the loads on what they restore, and fewer new objects than rounds. Pictures, sounds and
+    /// texts that come once and stay were taken in by two rounds before, the lists that keep the latest analytics
+    /// events and log lines for a crash report fill up to their few hundred entries, and the saves keep the blocks of
+    /// their records for the next, up to a few megabytes; the heap may grow by less than eight kilobytes a round, which
     /// a location's records, a floor's pictures or a list of every round's entries would pass.
     void expectNothingLeftBehindSince(const Census& before, bool inLocation = false) {
         const Census after = census(inLocation);

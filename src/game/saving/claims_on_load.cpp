@@ -9,7 +9,8 @@ namespace dv::game {
 namespace {
 
 /// Whose each thing is, by the records of the loads under way. Handles are never used again, so the claims of one
-/// load are never taken for another's; those of things that are no longer loading are let go as new ones come.
+/// load are never taken for another's; those of things that are no longer loading are let go as their load ends, or
+/// as new ones come once many have gathered, should a load have been left before its end.
 struct ClaimsOnLoad {
     struct Claim {
         Handle<const InteractableObjectBaseInit> claimant;
@@ -28,7 +29,7 @@ bool ClaimOnLoad(const InteractableObjectBaseInit& thing, const InteractableObje
     }
     auto& claims = app().local<ClaimsOnLoad>().claims;
     if (claims.size() > LET_GO_PAST) {
-        std::erase_if(claims, [](const auto& entry) { return !entry.first || !entry.first->isLoadingSave(); });
+        LetGoOfClaimsOfLoadsOver();
     }
     const auto [found, first] = claims.try_emplace(Handle(thing), ClaimsOnLoad::Claim{Handle(claimant)});
     const Handle<const InteractableObjectBaseInit>& firstClaimant = found->second.claimant;
@@ -43,6 +44,15 @@ bool ClaimOnLoad(const InteractableObjectBaseInit& thing, const InteractableObje
                             firstClaimant->objectId()));
     }
     return false;
+}
+
+void LetGoOfClaimsOfLoadsOver() {
+    std::erase_if(app().local<ClaimsOnLoad>().claims,
+                  [](const auto& entry) { return !entry.first || !entry.first->isLoadingSave(); });
+}
+
+std::size_t ClaimsOnLoadKept() {
+    return app().local<ClaimsOnLoad>().claims.size();
 }
 
 } // namespace dv::game

@@ -10,6 +10,7 @@
 #include "game/floors/floor_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/log_failure.h"
+#include "game/saving/claims_on_load.h"
 #include "game/saving/object_resolver_creation.h"
 #include "game/saving/profiler_counters.h"
 #include "game/snapping/custom_snapper.h"
@@ -76,6 +77,8 @@ Task<CommonArgs> InteractionsManagerInit::Create(ObjectResolver::CreateArgs regi
 
     listenToFingers();
     _args.isLoadingSave.setValue(false);
+    // Only a load's records claim things, and this one's are all read.
+    LetGoOfClaimsOfLoadsOver();
     _commonArgs->cullingManager().AfterLoad();
     RunUpdate(_args.backing->lifetime()).forget();
     RunFixedUpdate(_args.backing->lifetime()).forget();

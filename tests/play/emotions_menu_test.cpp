@@ -155,6 +155,33 @@ TEST_F(EmotionsMenuTest, EveryIconOnASleeperInTheDeliveryBedAnswersWithoutAFault
     EXPECT_TRUE(layAwake);
 }
 
+// A child who goes from group to group of the menu, and from feeling to feeling, for as long as she likes leaves the
+// menu holding what it held: each change of the buttons lets go of what the buttons before it kept.
+TEST_F(EmotionsMenuTest, GoingThroughItsGroupsAndIconsLeavesTheMenuHoldingWhatItHeld) {
+    putToBed();
+    const auto kept = [] {
+        for (const EmotionsMenuUI* menu : engine::app().scenes().components<EmotionsMenuUI>()) {
+            if (const Handle<EmotionsMenuUIInit>& init = menu->init()) {
+                return init->trackedCount();
+            }
+        }
+        return -1;
+    };
+    std::set<int> seen;
+    for (int round = 0; round < 80; ++round) {
+        const auto found = iconsAndGroups();
+        ASSERT_FALSE(found.empty()) << round;
+        player.tap(found[(round * 7) % found.size()]);
+        step(std::array{3, 20, 45, 8}[round % 4]);
+        // By then each group and icon that comes has been shown once.
+        if (round >= 19) {
+            seen.insert(kept());
+        }
+    }
+    ASSERT_GT(*seen.begin(), 0);
+    EXPECT_LE(*seen.rbegin() - *seen.begin(), 2) << "the menu kept from " << *seen.begin() << " to " << *seen.rbegin();
+}
+
 // A tap on her lifts her and lets her go where she lay: she sleeps on in the bed, and the menu still offers her the
 // bed's two ways of lying.
 TEST_F(EmotionsMenuTest, ATapOnTheSleeperLeavesHerAsleepInTheBedAndTheMenuOnHer) {

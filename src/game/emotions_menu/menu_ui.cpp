@@ -283,9 +283,9 @@ void EmotionsMenuUIInit::showIcons(const CategoryPtr& category) {
         return;
     }
     _shownIcons = std::move(icons);
+    // Empty again, and still the menu's own: a fresh tracker for each change would leave every one before it in the
+    // menu's tracker, disposed, until the menu ends.
     _iconButtonsTracker.Dispose();
-    _iconButtonsTracker = DisposableTracker();
-    _tracker.Track(_iconButtonsTracker);
 
     const EmotionsMenuButton& buttonTemplate = *_backing->_buttonTemplate;
     SceneObject* parent = buttonTemplate.sceneObject().parent();
@@ -338,8 +338,6 @@ void EmotionsMenuUIInit::showCategoryButtons(const EmotionsMenuState& state) {
     }
     _shownCategories = categories;
     _categoryButtonsTracker.Dispose();
-    _categoryButtonsTracker = DisposableTracker();
-    _tracker.Track(_categoryButtonsTracker);
 
     const kit::UIButtonWithTextAndImage& buttonTemplate = *_backing->_categoryButtonTemplate;
     SceneObject* parent = buttonTemplate.sceneObject().parent();

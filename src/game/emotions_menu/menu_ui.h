@@ -112,6 +112,8 @@ public:
     /// Where the menu stands over the game now, in screen pixels: its main button and its strip, each while it shows.
     /// Nothing while the menu is hidden.
     std::vector<Rect> partsOnScreen() const;
+    /// How many subscriptions and trackers the menu keeps until it ends.
+    int trackedCount() const { return _tracker.trackedCount(); }
 
 private:
     friend class EmotionsMenuUI;

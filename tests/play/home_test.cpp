@@ -601,6 +601,39 @@ TEST_F(HomeTest, ADuckHeldOverTheBathsWaterGoesInAndOneHeldOverTheShelfAboveItSt
     EXPECT_EQ(placeOf("rubber_duck"), "BathroomShelf/Top") << "It went from the shelf into the tub.";
 }
 
+// Carried by the head over the bath's water, granny goes into the bath wherever the finger lets her go between the
+// height at which her face just clears the rim and well above it; let go lower, with her face below the rim, she
+// stands on the floor in front of the tub. A finger about a metre over the rim let her fall to the floor inside the
+// tub's foot, drawn standing on its rim, between a finger a little lower and one a little higher that both put her in.
+TEST_F(HomeTest, GrannyCarriedByTheHeadOverTheBathsWaterGoesInAtAnyHeightAboveTheRim) {
+    open("HomeFirstFloor", 10);
+    const Vector2 bath = thing("Bath").position2D();
+    const Vector2 aside = bath + Vector2(-3.5f, 0.6f);
+    // Lets her go with the finger, which holds her by the head, at that height over the bath's foot.
+    const auto letGoAt = [&](float x, float height) {
+        Vector2 finger = partOf("granny", "Figure/Head/Grip") + Vector2(0, 0.25f);
+        player.down(0, screen(finger));
+        step(15);
+        const Vector2 to = bath + Vector2(x, height);
+        for (int frame = 0; frame < 50; ++frame) {
+            finger += (to - finger) * 0.15f;
+            player.move(0, screen(finger));
+        }
+        step(15);
+        player.up(0);
+        stepSeconds(2);
+        return placeOf("granny");
+    };
+    for (const float x : {-0.6f, 0.1f, 0.8f}) {
+        for (float height = 1.75f; height <= 3.01f; height += 0.125f) {
+            EXPECT_EQ(letGoAt(x, height), "Bath/Bather") << x << ", let go " << height << " over the bath's foot";
+            carryByHead("granny", aside);
+        }
+    }
+    EXPECT_NE(letGoAt(0.1f, 1.25f), "Bath/Bather") << "With her face below the rim she should stand in front of it.";
+    EXPECT_LT(partOf("granny", "Hips").y, bath.y) << "She should stand in front of the tub.";
+}
+
 // A toy tapped where it lies in the toy box gives its click and stays in the box, also when a second finger taps it
 // while the first carries another toy: it is in no other holder and on no surface then, and a restart finds it in
 // the box alone. A thing that answers a tap is let go after it as if it had been carried, and had it been made to fall
@@ -2588,13 +2621,14 @@ TEST_F(PeopleTest, SomebodyLetGoStandingInFrontOfASeatStandsAndOneLetGoWithTheHi
          0.3f,
          1,
          {{-0.08f, 1.1f}, {0.62f, 1.f}, {-0.08f, 1.6f}, {-0.88f, 1.4f}, {1.7f, 1.2f}}},
-        // Granny carried by the chin to the bath's rim, where her face is as a bather's is, goes in; let go with her
-        // face below the rim she stands in front of it.
+        // Granny carried by the chin to the bath's rim, where her face is as a bather's is, goes in, and so does she
+        // let go hanging at its foot with her face well over the rim; let go with her face below the rim she stands
+        // in front of it.
         {"HomeFirstFloor",
          "Bath/Bather",
          "granny",
          0.2f,
-         1,
+         0,
          {{-0.6f, 1.8f}, {0.1f, 1.8f}, {0.8f, 1.75f}, {0.1f, 1.65f}},
          {{0.1f, 1.2f}, {-0.6f, 1.15f}},
          {0, 0.35f}},

@@ -147,7 +147,12 @@ bool liesUnderWhatIsDrawn(const ICustomSnapperHolder& holder, Vector2 hips, floa
 /// Somebody let go with the face there is taken, however low the body hangs in front of the tub, as when carried to it
 /// by the chin: the face may be this much of the body's height above the rim, as a bather's is. With the face below
 /// the rim she is wholly in front of the tub, and with it far above she stands at its side, and either stays there.
+/// Hanging with the feet at the tub's foot, no further in front of the floor that it stands on than a seat allows, she
+/// is over the tub and goes in however high the face is: there she fell to the floor inside the tub's foot, drawn
+/// standing on its rim, between a finger a little lower and one a little higher that both put her in.
 constexpr float FACE_OVER_THE_RIM = 0.25f;
+/// How far in front of the floor that a seat or a tub stands on the feet may hang and still be at its foot.
+constexpr float FEET_IN_FRONT_OF_THE_FLOOR = 0.75f;
 
 bool leansOverTheRim(const ICustomSnapperHolder& holder, Vector2 hips, float feet, float place,
                      const Handle<Collider>& body) {
@@ -158,7 +163,9 @@ bool leansOverTheRim(const ICustomSnapperHolder& holder, Vector2 hips, float fee
     const float top = body->bounds().max().y;
     const float face = hips.y + FACE_UP_THE_BODY * (top - hips.y);
     const float rim = drawn->box.max().y;
-    return face >= rim && face <= rim + FACE_OVER_THE_RIM * (top - feet) && overThePlace(holder, *drawn, hips.x);
+    const bool atTheFoot = feet >= floorUnder(holder) - FEET_IN_FRONT_OF_THE_FLOOR;
+    return face >= rim && (face <= rim + FACE_OVER_THE_RIM * (top - feet) || atTheFoot) &&
+           overThePlace(holder, *drawn, hips.x);
 }
 
 /// A seat that the front of its piece lies wholly below, as a car's seat above its door, sits whoever is let go lifted
@@ -181,8 +188,6 @@ Option<float> frontBelowThePlace(const ICustomSnapperHolder& holder, float place
 /// floor that the seat stands on. A child let go by the head standing at the seat's foot or a step in front of it has
 /// the finger over the seat too, and stays standing there. A bed or a bath, which cover whoever is in them, take her
 /// by her face as drawn over them instead.
-constexpr float FEET_IN_FRONT_OF_THE_FLOOR = 0.75f;
-
 bool isLetGoWithTheFingerOnTheSeat(const ICustomSnapperHolder& holder, const InteractableObjectBaseInit& person,
                                    float feet, float seat) {
     const auto* draggable = dynamic_cast<const Draggable*>(person.GetProperty<IDraggable>().get());

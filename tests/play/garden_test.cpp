@@ -259,6 +259,25 @@ TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAn
 
 // A raised bed hides the lawn behind it: the watering can, let go where it waters the bed, comes down in front of it,
 // in sight, and not on the lawn just behind it.
+// The food on the picnic blanket, only tapped, comes down just where it lay on the lawn, as whatever else is tapped
+// does: the grapes, whose foot lies within the reach of the carrot's top in the row before them, were stacked on the
+// carrot at a tap, and hid it, with two snaps.
+TEST_F(GardenPlayTest, TheFoodOnThePicnicBlanketTappedComesDownWhereItLay) {
+    arrive();
+    for (const char* name : {"grapes", "orange", "strawberry"}) {
+        SCOPED_TRACE(name);
+        Init& food = thing(name);
+        lookAt(food.position2D().x);
+        stepSeconds(1);
+        const Vector2 lay = food.position2D();
+        ASSERT_FALSE(holderObjectOf(food));
+        player.tap(screen(middleOf(food)));
+        stepSeconds(1);
+        EXPECT_FALSE(holderObjectOf(food));
+        EXPECT_LT(distance(food.position2D(), lay), 0.05f);
+    }
+}
+
 TEST_F(GardenPlayTest, TheWateringCanLetGoOverABedLandsInFrontOfItAndNotBehindIt) {
     arrive();
     Init& can = thing("watering_can");

@@ -86,6 +86,9 @@ public:
     void ReplaceFall(Vector2 position, float inertiaX);
     void TryCompleteFall() override;
     bool isFalling() const override { return _fallTweenX.isAlive() || _fallTweenY.isAlive(); }
+    /// How far it is from where it lay on a surface that it was taken from, where a tap puts it down again; None when
+    /// it was taken from no surface.
+    Option<float> distanceFromWhereItLay() const;
     Option<Vector2> fallEnd() const override;
     bool shouldFallDown() const override;
     /// Whether the finger that holds it took it off what it stood or lay on, rather than out of a holder or a hand.

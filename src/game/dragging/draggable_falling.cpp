@@ -185,6 +185,11 @@ void Draggable::Fall(const FallOptions& options) {
                                                       .tappedWhereItLay = lay});
 }
 
+Option<float> Draggable::distanceFromWhereItLay() const {
+    const ReSnapUnion::Surface* place = _previousSnapLocation ? _previousSnapLocation->AsSurface() : nullptr;
+    return place && place->surface ? Some(distance(owner().position2D(), place->position)) : None;
+}
+
 void Draggable::stayOffTheGround(const FallOptions& options) {
     InteractableObjectBaseInit& init = owner();
     const CommonArgs commonArgs = init.maybeCommonArgs();

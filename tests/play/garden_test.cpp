@@ -257,8 +257,6 @@ TEST_F(GardenPlayTest, ABallLetGoInFrontOfTheSeedStandsLegsLandsOnTheLawnThereAn
     }
 }
 
-// A raised bed hides the lawn behind it: the watering can, let go where it waters the bed, comes down in front of it,
-// in sight, and not on the lawn just behind it.
 // The food on the picnic blanket, only tapped, comes down just where it lay on the lawn, as whatever else is tapped
 // does: the grapes, whose foot lies within the reach of the carrot's top in the row before them, were stacked on the
 // carrot at a tap, and hid it, with two snaps.
@@ -278,6 +276,8 @@ TEST_F(GardenPlayTest, TheFoodOnThePicnicBlanketTappedComesDownWhereItLay) {
     }
 }
 
+// A raised bed hides the lawn behind it: the watering can, let go where it waters the bed, comes down in front of it,
+// in sight, and not on the lawn just behind it.
 TEST_F(GardenPlayTest, TheWateringCanLetGoOverABedLandsInFrontOfItAndNotBehindIt) {
     arrive();
     Init& can = thing("watering_can");

@@ -634,6 +634,30 @@ TEST_F(HomeTest, GrannyCarriedByTheHeadOverTheBathsWaterGoesInAtAnyHeightAboveTh
     EXPECT_LT(partOf("granny", "Hips").y, bath.y) << "She should stand in front of the tub.";
 }
 
+// A garment lying on the floor within reach of somebody's hand, only tapped, comes down just where it lay, as whatever
+// else is tapped does, rather than into her hand: the heart glasses before Granny, the crown by Theo and the party
+// dress by Yuki went into the hand beside them, and Granny, reaching over the wardrobe's lower shelf with the glasses,
+// hid the skirt that lies there.
+TEST_F(HomeTest, AGarmentOnTheFloorWithinReachOfAHandTappedComesDownWhereItLay) {
+    showMap();
+    for (const auto& [floor, name] : {std::pair<const char*, const char*>{"HomeFirstFloor", "w_heart_glasses"},
+                                      {"HomeGroundFloor", "loose_crown"},
+                                      {"HomeFirstFloor", "loose_party_dress"}}) {
+        SCOPED_TRACE(name);
+        visit(floor);
+        lookAt(thing(name).position2D().x);
+        stepSeconds(1);
+        const Vector2 lay = thing(name).position2D();
+        const std::string wasOn = placeOf(name);
+        ASSERT_NE(wasOn, "nothing");
+        player.tap(screen(middleOf(name)));
+        stepSeconds(1);
+        EXPECT_EQ(placeOf(name), wasOn);
+        EXPECT_LT(glm::distance(thing(name).position2D(), lay), 0.05f);
+        leave();
+    }
+}
+
 // A toy tapped where it lies in the toy box gives its click and stays in the box, also when a second finger taps it
 // while the first carries another toy: it is in no other holder and on no surface then, and a restart finds it in
 // the box alone. A thing that answers a tap is let go after it as if it had been carried, and had it been made to fall

@@ -45,10 +45,10 @@ bool keepsFinger(const InteractableObjectBaseInit& init, const PostLoadInitCommo
            (init.isPartOfRoomEditor() && commonArgs.roomEditorIsOpen());
 }
 
-/// Whether the finger went up where it came down, as in a tap.
 /// How far a tap lifts what it takes, with room to spare: what a finger held still has risen further.
 constexpr float TAPPED_LIFT = 0.15f;
 
+/// Whether the finger went up where it came down, as in a tap.
 bool letGoWhereLifted(const DraggedObjectData& data, const TouchPositions& positions) {
     return data.downPosition &&
            distance(*data.downPosition, Vector2(positions.mousePosition)) <= InteractionsManagerInit::TAP_DISTANCE;
@@ -343,11 +343,13 @@ void InteractionsManagerInit::letGo(IDraggable& draggable, const DraggedObjectDa
         const bool onlyInAZone = running && running->resolvedInteractions.type == InteractionType::ZoneInteraction;
         // Only tapped where it lay on a surface, and lifted no further than a tap lifts it, it comes down there again:
         // a holder whose reach it lay in, as the top of the carrot that the grapes beside it on the picnic blanket
-        // reach down to, does not take it. Held still for a while, it has risen to where the child lets it go.
+        // reach down to, does not take it, nor does the hand of somebody who stands beside it, as Granny's beside the
+        // glasses on the floor. Held still for a while, it has risen to where the child lets it go.
         const Handle<Draggable> plain = init.GetProperty<Draggable>();
         const Option<float> away = plain ? plain->distanceFromWhereItLay() : None;
         const bool backWhereItLay = tapped && !init.isCharacter() && away && *away <= TAPPED_LIFT && running &&
-                                    running->resolvedInteractions.type == InteractionType::Snapping;
+                                    (running->resolvedInteractions.type == InteractionType::Snapping ||
+                                     running->resolvedInteractions.type == InteractionType::HoldInHands);
         if (const Option<OnReleaseResult> result = backWhereItLay ? None : release(init)) {
             shouldDrop = *result == OnReleaseResult::ShouldDrop;
         }

@@ -948,6 +948,33 @@ TEST_F(PlacesTest, APatientLetGoWithHerFeetAtTheFrontOfAWardsBedLiesInItAndFurth
     });
 }
 
+// As each place begins, nothing that a finger takes lies wholly, or all but wholly, under other things, wherever the
+// view is along its floor: a finger finds at least a tenth of each of them. Things are shipped where they lie, and one
+// that others cover is lost to a child, who can neither see nor reach it.
+TEST_F(PlacesTest, AsEachPlaceBeginsNothingLiesAllButWhollyUnderOtherThings) {
+    showMap();
+    for (const auto& [floor, from, to] : {std::tuple<const char*, float, float>{"HomeGroundFloor", -12, 12},
+                                          {"HomeFirstFloor", -12, 12},
+                                          {"HomeAttic", -12, 12},
+                                          {"ClinicGroundFloor", -12, 12},
+                                          {"ClinicWards", -12, 12},
+                                          {"NewHouseGroundFloor", -12, 12},
+                                          {"NewHouseUpstairs", -12, 12},
+                                          {"GardenLawn", -16, 16},
+                                          {"WorkshopGroundFloor", -12, 12},
+                                          {"WorkshopUpstairs", -12, 12}}) {
+        SCOPED_TRACE(floor);
+        visit(floor);
+        const std::map<std::string, FingersReach> best = sharesAFingerReachesAlong(from, to);
+        ASSERT_FALSE(best.empty());
+        for (const auto& [id, reach] : best) {
+            EXPECT_GE(reach.share, 0.1f) << id << " is reached by a finger on " << reach.share * 100
+                                         << "% of it, under " << fmt::format("{}", fmt::join(reach.under, ", "));
+        }
+        leave();
+    }
+}
+
 // As each place begins, nobody stands where she hides more than half of a thing on the floor behind her: the
 // nursery's wheelchair stood right behind the midwife at the floor's end, where only its handle and a wheel showed
 // beside her skirt.

@@ -3906,6 +3906,38 @@ TEST_P(HomesPresetsPlayTest, EachFloorTakesEachPresetWithNothingDoubledAndTheFam
     }
 }
 
+// Whichever floor a floor of Home or of the new house takes, furnished or empty, nothing of it that a finger takes
+// lies wholly, or all but wholly, under other things, wherever the view is along it, as when each place begins. What
+// the floor brings is told by its new ids; what a child had there before is kept wherever the floor puts it.
+TEST_P(HomesPresetsPlayTest, WithEachFloorNothingLiesAllButWhollyUnderOtherThings) {
+    showMap();
+    for (const char* floor :
+         {"HomeGroundFloor", "HomeFirstFloor", "HomeAttic", "NewHouseGroundFloor", "NewHouseUpstairs"}) {
+        for (const char* preset : {"Panel/Furnished", "Panel/Empty"}) {
+            SCOPED_TRACE(format("{} {}", floor, preset));
+            visit(floor);
+            step(60);
+            std::set<std::string> before;
+            for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+                if (const auto spawned = object->objectId().AsSpawnableObjectId()) {
+                    before.insert(spawned->v);
+                }
+            }
+            tapNamed("RoomEditor", 60);
+            ASSERT_TRUE(isEditorOpen());
+            choose(preset);
+            tapNamed("Exit", 60);
+            ASSERT_FALSE(isEditorOpen());
+            for (const auto& [id, reach] : sharesAFingerReachesAlong(-12, 12)) {
+                EXPECT_TRUE(before.contains(id) || reach.share >= 0.1f)
+                    << id << " is reached by a finger on " << reach.share * 100 << "% of it, under "
+                    << format("{}", fmt::join(reach.under, ", "));
+            }
+            leave();
+        }
+    }
+}
+
 // The furnished attic stands its clothes rail a little to the left of where Home's own stood. What lay on the old
 // rail's rack lies on the new one's where it lay along the rack, also at its very end, where a finger lets a balloon
 // go the furthest out, rather than where it was in the room, which is past the new rack's end; a restart finds it

@@ -4,6 +4,7 @@
 #include "drive/script.h"
 #include "drive/touchables.h"
 #include "drive/tutorials.h"
+#include "engine/collision/collider.h"
 #include "engine/loop/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -11,13 +12,21 @@
 #include "game/camera/camera_controller.h"
 #include "game/character_editor/save_file.h"
 #include "game/emotions_menu/menu_ui.h"
+#include "game/house/placed_parts.h"
+#include "game/house/room_items.h"
+#include "game/house/side_wall.h"
+#include "game/house/wall.h"
 #include "game/location/game_controller.h"
+#include "game/objects/input_manager.h"
 #include "game/objects/interactable_object.h"
 #include "game/objects/interactable_object_holder.h"
 #include "game/register_types.h"
 #include "game/saving/object_resolver.h"
 #include "game/snapping/custom_snapper.h"
+#include "game/snapping/object_group.h"
+#include "game/surfaces/surface.h"
 #include "game/surfaces/surface_interface.h"
+#include "game/touch/interactions_manager.h"
 #include "services/console/dev_console.h"
 #include "services/settings/settings.h"
 #include "support/game/parts.h"
@@ -212,6 +221,112 @@ float PlayTest::shownOf(const Bounds& behind, std::span<const Bounds> before) {
         }
     }
     return static_cast<float>(shown) / (STEPS * STEPS);
+}
+
+namespace {
+
+/// Whether a finger on that object is one on the thing: the thing itself or a part that comes with it, such as a
+/// garment's pile or a wardrobe's shelf, and not another thing that it holds.
+bool isOwnPart(const engine::SceneObject& object, const engine::SceneObject& thing) {
+    for (const engine::SceneObject* up = &object; up != &thing; up = up->parent()) {
+        const auto* holder = up ? up->component<game::InteractableObjectHolder>() : nullptr;
+        if (!up || (holder && holder->addressType() != game::ObjectIdType::NestedObjectId)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::map<std::string, PlayTest::FingersReach> PlayTest::sharesAFingerReaches() {
+    constexpr int STEPS = 12;
+    const engine::Camera& camera = commonArgs().cameraController().MainCamera();
+    const Vector2 size(engine::screen().size());
+    const float side = game::InputManager::ScreenEdgeDragOffset();
+    std::map<std::string, FingersReach> shares;
+    for (const auto& [object, holder] : commonArgs().resolver->initToHolder()) {
+        if (!object || object->wasDestroyed()) {
+            continue;
+        }
+        const Option<game::SpawnableObjectId> spawned = object->objectId().AsSpawnableObjectId();
+        if (!spawned || object->isCharacter() || object->shouldBlockInteractions() ||
+            !object->sceneObject().isActiveInHierarchy()) {
+            continue;
+        }
+        // The house itself, its walls and the floors before them, and the fronts of kitchen units that only stop what
+        // falls past them: a finger there pans the view, and what stands before them is what it finds.
+        const auto* own = object->sceneObject().component<game::InteractableObjectHolder>();
+        if (!own) {
+            continue;
+        }
+        const auto& properties = own->interactableObject().properties();
+        if (std::ranges::all_of(properties,
+                                [](const auto& property) {
+                                    return dynamic_cast<const game::Surface*>(property.get()) ||
+                                           dynamic_cast<const game::ObjectGroup*>(property.get());
+                                }) ||
+            std::ranges::any_of(properties, [](const auto& property) {
+                return dynamic_cast<const game::RoomEditorWall*>(property.get()) ||
+                       dynamic_cast<const game::RoomEditorWallSide*>(property.get()) ||
+                       dynamic_cast<const game::RoomEditorElevatorOpening*>(property.get()) ||
+                       dynamic_cast<const game::RoomEditorFloorColliders*>(property.get());
+            })) {
+            continue;
+        }
+        engine::SceneObject& thing = object->sceneObject();
+        int inside = 0;
+        int reached = 0;
+        std::set<std::string> under;
+        for (engine::Collider* collider : thing.componentsInChildren<engine::Collider>()) {
+            if (!collider->isActiveAndEnabled() || drive::gameThingOf(*collider) != &thing) {
+                continue;
+            }
+            const Bounds box = collider->bounds();
+            for (int column = 0; column < STEPS; ++column) {
+                for (int row = 0; row < STEPS; ++row) {
+                    const Vector2 point =
+                        XY(box.min()) + XY(box.size()) * (Vector2(column, row) + 0.5f) / static_cast<float>(STEPS);
+                    const Vector2 onScreen(camera.worldToScreen(Vector3(point, 0)));
+                    if (!collider->contains(point) || onScreen.x < side || onScreen.x > size.x - side ||
+                        onScreen.y < 0 || onScreen.y > size.y) {
+                        continue;
+                    }
+                    // Where a finger there pans the view or meets the interface, the thing takes none of its own.
+                    const auto takers = location().interactionManager()->takenAt(0, onScreen);
+                    if (takers.empty()) {
+                        continue;
+                    }
+                    ++inside;
+                    if (std::ranges::any_of(takers, [&](const Handle<game::InteractableObjectBaseInit>& taker) {
+                            return taker && isOwnPart(taker->sceneObject(), thing);
+                        })) {
+                        ++reached;
+                    } else if (takers.front()) {
+                        under.insert(takers.front()->sceneObject().name());
+                    }
+                }
+            }
+        }
+        if (inside > 0) {
+            shares[spawned->v] = {static_cast<float>(reached) / static_cast<float>(inside), std::move(under)};
+        }
+    }
+    return shares;
+}
+
+std::map<std::string, PlayTest::FingersReach> PlayTest::sharesAFingerReachesAlong(float from, float to) {
+    std::map<std::string, FingersReach> best;
+    for (float x = from; x <= to; x += 3) {
+        lookAt(x);
+        stepSeconds(0.5f);
+        for (auto& [id, reach] : sharesAFingerReaches()) {
+            if (!best.contains(id) || reach.share > best[id].share) {
+                best[id] = std::move(reach);
+            }
+        }
+    }
+    return best;
 }
 
 Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to) {

@@ -5,6 +5,8 @@
 #include "support/engine/app_test.h"
 
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <span>
 
 namespace dv::game {
@@ -67,6 +69,18 @@ protected:
     static float shownOf(const Bounds& behind, const Bounds& before, Option<float> upTo = None);
     /// How much of the box `behind` all the boxes `before` together leave in sight, as a share of its area.
     static float shownOf(const Bounds& behind, std::span<const Bounds> before);
+    /// How much of a thing a finger reaches: the share of it where a finger that comes down meets it, or a part that
+    /// comes with it, before anything else, as the touches find it, and what it meets first on the rest, by name.
+    struct FingersReach {
+        float share = 0;
+        std::set<std::string> under;
+    };
+    /// That of each spawned thing of the open location that a finger can take, as a save or a floor's furniture puts
+    /// it there, by its id. Only what is on the screen now and clear of its sides is measured; what is switched off, as
+    /// what a shut cupboard hides, is left out.
+    static std::map<std::string, FingersReach> sharesAFingerReaches();
+    /// The most that a finger reaches of each, with the view taken along the floor from x `from` to `to`.
+    std::map<std::string, FingersReach> sharesAFingerReachesAlong(float from, float to);
     /// Expects each of those things to lie on a shelf, or another surface, with the bottom of its footprint within the
     /// surface's thin strip, where a thing let go over it lands: neither sunk through the board nor floating above it.
     static void expectStandingOnTheirBoards(std::initializer_list<std::string_view> ids);

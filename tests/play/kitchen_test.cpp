@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
+#include "game/dragging/draggable_interface.h"
 #include "game/food/burnable.h"
 #include "game/food/burner_control.h"
 #include "game/food/food.h"
@@ -829,6 +830,37 @@ TEST_F(KitchenTest, TheJugTappedAsTheTableThatItStoodOnFallsAwayComesDownOnWhatI
     EXPECT_LT(std::abs(jug.position2D().y - surface), 1.0f)
         << "The jug hangs at " << jug.position2D().y << " over " << under->GetInit().name() << " at " << surface
         << ", where the table stood while it was lifted.";
+}
+
+TEST_F(KitchenTest, TheJugTappedAsItFallsOntoTheTableComesDownOnItsTopAndNotInTheAir) {
+    enter();
+    InteractableObjectBaseInit& jug = object("jug");
+    InteractableObjectBaseInit& table = object("dining_table");
+    const Handle<ISurface> top = table.GetProperty<ISurface>();
+    ASSERT_TRUE(top && jug.IsSnappedToSurface() == top) << "The jug should stand on the table.";
+    const float stood = jug.position2D().y;
+    const Bounds area = top->cachedCollider().bounds();
+    // Let go high over the very end of the table, the jug falls onto the top and in along it, clear of the end; a
+    // finger taps it on its way down, while it is still in the air.
+    pickUpAndCarry(jug, Vector2(area.max().x - 0.1f, stood + 2.5f));
+    player.wait(10);
+    player.up(0);
+    player.wait(4);
+    const Option<Vector2> end = jug.GetProperty<IDraggable>()->fallEnd();
+    ASSERT_TRUE(end && jug.position2D().y > stood + 0.8f) << "The jug should still be falling.";
+    player.down(1, screen(middleOf(jug)));
+    player.wait(2);
+    player.up(1);
+    player.wait(90);
+    picture("jug_tapped_as_it_falls");
+    ASSERT_TRUE(jug.IsSnappedToSurface() == top) << "The jug should have come down on the table.";
+    EXPECT_LT(glm::distance(jug.position2D(), *end), 0.05f)
+        << "The jug is at " << dv::ToString(jug.position2D()) << ", and its fall was to end at " << dv::ToString(*end)
+        << " on the top at " << stood << ": it hangs where the tap caught it.";
+    const SortingData& footprint = jug.currentSortingData();
+    const float foot = footprint.WorldPosForBottomAreaCenter(jug.transform()).x;
+    EXPECT_GE(foot, area.min().x) << "The jug stands beyond the table's left end, at " << area.min().x << ".";
+    EXPECT_LE(foot, area.max().x) << "The jug stands beyond the table's right end, at " << area.max().x << ".";
 }
 
 /// The café is on the Clinic's ground floor, to the right.

@@ -44,7 +44,14 @@ constexpr float NUDGE_SECONDS = 0.2f;
 
 bool Draggable::TryToPickUp(const PickUp& pickUp) {
     InteractableObjectBaseInit& init = owner();
-    const Option<ReSnapUnion> place = ReSnapUnion::Create(init, false);
+    Option<ReSnapUnion> place = ReSnapUnion::Create(init, false);
+    // Taken on its way down onto a surface, it does not lie there yet: its place there is where its fall was to end.
+    // Where it was caught, it would hang in the air when only tapped, and off the end of a top that it fell in along.
+    if (const ReSnapUnion::Surface* falling = place ? place->AsSurface() : nullptr) {
+        if (const Option<Vector2> end = fallEnd()) {
+            place = ReSnapUnion(ReSnapUnion::Surface{falling->surface, *end});
+        }
+    }
     _previousSnapLocation = place ? std::make_shared<const ReSnapUnion>(*place) : nullptr;
     const ReSnapUnion::Surface* lay = place ? place->AsSurface() : nullptr;
     _surfaceWhenTaken = lay && lay->surface ? Some(whereItStands(*lay->surface)) : None;

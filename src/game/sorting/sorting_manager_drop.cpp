@@ -859,10 +859,12 @@ float SortingManager::clampToFloor(const EndInteractionData& data, float y) cons
 
 bool SortingManager::SnapAndSetPosition(const EndInteractionData& data, ColliderPositionPair& landing) {
     InteractableObjectBaseInit& init = *data.init;
+    const Surface* top = nullptr;
     if (const Handle<SurfaceForwarder> forwarder = landing.fallResult.AsSurfaceForwarder()) {
         const auto owner = _args.objectResolver->TryGetObjectInit(forwarder->Holder()->interactableObject(), true);
         if (const auto surface = owner ? owner->GetPropertyOrLog<ISurface>() : nullptr) {
             surface->SnapSomethingToIt(init, false);
+            top = dynamic_cast<const Surface*>(surface.get());
         }
     } else if (data.ignoreCharacterSelection) {
         Log::Error("How did we end up here if character selection is ignored?", data.init);
@@ -875,6 +877,12 @@ bool SortingManager::SnapAndSetPosition(const EndInteractionData& data, Collider
         Vector2& position = landing.fallResult.resultTransformWorldPos;
         if (landing.fallResult.shouldCheckForIllegalPlacementInsideSurface) {
             position = fitIntoOutline(data, landing);
+        }
+        // However the place was found, it is on the top or the shelf that takes the thing, as a load would put it back
+        // there: a place kept from before, as where a tapped thing lay, is not fitted again, and one beyond an end
+        // would leave the thing in the air, counted on the top, until the next load moved it in.
+        if (top && init.IsSnappedToSurface().get() == top) {
+            position.x = top->KeptOnIt(init, position.x);
         }
         const Vector3 ground(position + init.localOffsetForSorting() * flipOf(init), 0);
         init.SetLocalSortingPosition(SortingPosition::InferParentFromWp(init.transform(), ground));

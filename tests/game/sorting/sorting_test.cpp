@@ -141,9 +141,9 @@ TEST_F(DrawOrderTest, EachLayerBehindTheFloorsGoesBackToTheDepthAtWhichItBegan) 
 
 class LandingTest : public test::FingerTest {
 protected:
-    /// Its surface is 3 wide and 0.2 deep.
-    static std::string shelf(std::string_view name, Vector2 position) {
-        return thing(name, position, R"("Surface": {})", R"("children": {"Top": {"layer": 8,
+    /// Its surface is 3 wide and 0.2 deep. A top, which takes no furniture, keeps what lies on it within its ends.
+    static std::string shelf(std::string_view name, Vector2 position, std::string_view surface = R"("Surface": {})") {
+        return thing(name, position, surface, R"("children": {"Top": {"layer": 8,
             "PolygonCollider": {"points": [[-1.5, 1], [1.5, 1], [1.5, 1.2], [-1.5, 1.2]]},
             "SurfaceForwarder": {"holder": ".."}}},)");
     }
@@ -235,6 +235,33 @@ TEST_F(LandingTest, AFootprintIsFittedBetweenTheEndsOfTheShelfsOutline) {
         EXPECT_NEAR(fellTo->x, fitted, 1e-3f) << "let go at " << x << ", " << width << " wide";
     }
     EXPECT_EQ(object("Toy").IsSnappedToSurface(), &property<Surface>("Shelf"));
+}
+
+TEST_F(LandingTest, WhereATappedThingLayIsKeptWithinTheEndsOfTheTopThatItLayOn) {
+    openWith({toy, shelf("Top", {2, -2}, R"("Surface": {"preventFurnitureFromSnapping": true})")});
+    InteractableObjectBaseInit& item = object("Toy");
+    const float height = object("Top").position2D().y + 1.2f;
+    const float halfWidth = item.currentSortingData().bottomArea2DSize().x / 2;
+    const float margin = commonArgs().gameSettings().globalSurfaceOffsetFromEdges();
+    // The top reaches from 0.5 to 3.5. A place where the thing lay comes back as it was, unless it lies beyond an end,
+    // which no fall onto the top would have found.
+    for (const auto& [x, kept] : {std::pair(3.f, 3.f), std::pair(3.9f, 3.5f - margin - halfWidth),
+                                  std::pair(0.1f, 0.5f + margin + halfWidth)}) {
+        item.TrySurfaceUnsnap();
+        item.getTransform().SetPosition2D({x, height});
+        Option<Vector2> fellTo;
+        commonArgs().sortingManager->Drop(
+            {.init = item,
+             .fallAction = [&](Vector2 landing) { fellTo = landing; },
+             .setSortingPosition = true,
+             .sortingData = item.currentSortingData(),
+             .isUserAction = true,
+             .tappedWhereItLay = EndInteractionData::Lay{Handle<ISurface>(&property<Surface>("Top")), {x, height}}});
+        ASSERT_TRUE(fellTo) << "tapped at " << x;
+        EXPECT_EQ(item.IsSnappedToSurface(), &property<Surface>("Top")) << "tapped at " << x;
+        EXPECT_NEAR(fellTo->x, kept, 1e-3f) << "tapped at " << x;
+        EXPECT_NEAR(fellTo->y, height, 1e-3f) << "tapped at " << x;
+    }
 }
 
 TEST_F(LandingTest, AFootprintThatMissesTheShelfsOutlineIsLoggedByWhereTheThingIsKeptAndLeftWhereItFell) {

@@ -1196,17 +1196,23 @@ bool mayHideWhereShown(const InteractableObjectBaseInit& person, const Interacta
            !IsParentOf(&person.transform(), &falling.transform()) && isOnWhereItLies(person, at);
 }
 
+/// The piece of furniture that holds `surface`: a part of a piece, as the blanket of a bed, stands where the piece
+/// stands.
+const InteractableObjectBaseInit& pieceHolding(const ISurface& surface) {
+    const InteractableObjectBaseInit& part = surface.GetInit();
+    if (const Handle<IObjectGroup>& group = part.objectGroupData(); group && !part.IsSnappedToSurface()) {
+        return group->GetInit();
+    }
+    return part;
+}
+
 /// The pictures of those who stand in front of the piece of furniture that holds `surface`, on what the piece stands
 /// on, as boxes of the world: each of them is drawn in front of the piece and of all that lies on it, as a child
 /// standing at the dining table's end is drawn in front of what lies on its top there. Her head and her hair reach
 /// wider than the box that she is placed by.
 std::vector<MinMaxVector2> peopleBefore(const ISurface& surface, const InteractableObjectBaseInit& falling) {
     std::vector<MinMaxVector2> boxes;
-    const InteractableObjectBaseInit* piece = &surface.GetInit();
-    // A part of a piece, as the blanket of a bed, stands where the piece stands.
-    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
-        piece = &group->GetInit();
-    }
+    const InteractableObjectBaseInit* piece = &pieceHolding(surface);
     const Handle<ISurface> under = piece->IsSnappedToSurface();
     if (!under) {
         return boxes;
@@ -1261,10 +1267,7 @@ std::vector<MinMaxVector2> peopleOnThePiece(const ISurface& surface, const Inter
 /// Where the piece of furniture that holds `surface` touches what it stands on, the furthest back that what falls past
 /// the piece can come to stand, if the piece stands on anything.
 Option<float> groundBeforeThePiece(const ISurface& surface) {
-    const InteractableObjectBaseInit* piece = &surface.GetInit();
-    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
-        piece = &group->GetInit();
-    }
+    const InteractableObjectBaseInit* piece = &pieceHolding(surface);
     if (!piece->IsSnappedToSurface()) {
         return None;
     }
@@ -1277,10 +1280,7 @@ Option<float> groundBeforeThePiece(const ISurface& surface) {
 /// it.
 std::vector<MinMaxVector2> partsBehind(const ISurface& surface, const InteractableObjectBaseInit& falling) {
     std::vector<MinMaxVector2> boxes;
-    const InteractableObjectBaseInit* piece = &surface.GetInit();
-    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
-        piece = &group->GetInit();
-    }
+    const InteractableObjectBaseInit* piece = &pieceHolding(surface);
     const Handle<ISurface> under = piece->IsSnappedToSurface();
     if (!under) {
         return boxes;
@@ -2373,10 +2373,7 @@ Option<float> Surface::StepAsideFrom(const ISurface& surface, const Interactable
     if (!mayHideWhereShown(standing, thing, surface.GetInit().sceneObject()) || thing.wasDestroyed()) {
         return None;
     }
-    const InteractableObjectBaseInit* piece = &surface.GetInit();
-    if (const Handle<IObjectGroup>& group = piece->objectGroupData(); group && !piece->IsSnappedToSurface()) {
-        piece = &group->GetInit();
-    }
+    const InteractableObjectBaseInit* piece = &pieceHolding(surface);
     if (!standing.IsSnappedToSurface() || groundOf(standing) >= groundOf(*piece) - OVERLAP_TOLERANCE) {
         return None;
     }

@@ -3492,6 +3492,14 @@ void PeopleTest::putToBedInTurn(std::string_view bed, const std::vector<std::str
         if (underTheTop) {
             EXPECT_LE(lying.max().y, frame.max().y) << who << " in " << bed;
         }
+        // Her face is on the pillow, beside the blanket's turned-down end or above it, and not under it.
+        if (const SceneObject* blanket = thing(bed).sceneObject().find("Sleeper/Blanket")) {
+            const Bounds cover = blanket->requireComponent<SpriteRenderer>().bounds();
+            const Vector2 mouth = partOf(who, "Figure/Mouth");
+            EXPECT_TRUE(mouth.x < cover.min().x || mouth.y > cover.max().y)
+                << who << "'s mouth at " << format("{}", mouth) << " under the blanket of " << bed << " from "
+                << format("{}", XY(cover.min())) << " to " << format("{}", XY(cover.max()));
+        }
         shot(format("{}_{}", bed, who));
         // Up again, and out of the way of the next.
         move(who, thing(bed).position2D() + Vector2(3.2f, -0.6f));

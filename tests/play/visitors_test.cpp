@@ -2533,7 +2533,12 @@ TEST_F(VisitorsTest, TheAmbulancesMaskGoesOverThePatientsFaceAndHoldsTheRearDoor
     stepSeconds(1);
     EXPECT_FALSE(doorShut()) << "After a restart the doors shut on the mask's hose.";
 
-    pickUpAndCarry(thing("AmbulanceMask"), onItsHook);
+    // A finger on the mask as it is drawn over her face: lying, it is turned with her head, and its middle, which does
+    // not turn with it, lies on the air at a corner of its picture, over her head, where a finger takes her.
+    const Bounds worn =
+        Handle(thing("AmbulanceMask").sceneObject().find("Picture"))->requireComponent<SpriteRenderer>().bounds();
+    pickUpAndCarry(thing("AmbulanceMask"), onItsHook, Vector2(worn.center));
+    EXPECT_EQ(holderOf(ZOE), "Bed") << "The finger on the mask took her.";
     player.up(0);
     stepSeconds(1.5f);
     foldEmotionsMenu();

@@ -329,8 +329,8 @@ std::map<std::string, PlayTest::FingersReach> PlayTest::sharesAFingerReachesAlon
     return best;
 }
 
-Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to) {
-    Vector2 finger = middleOf(thing);
+Vector2 PlayTest::pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to, Option<Vector2> from) {
+    Vector2 finger = from ? *from : middleOf(thing);
     player.down(0, screen(finger));
     player.wait(15);
     for (int frame = 0; frame < 40; ++frame) {

@@ -85,8 +85,9 @@ protected:
     /// surface's thin strip, where a thing let go over it lands: neither sunk through the board nor floating above it.
     static void expectStandingOnTheirBoards(std::initializer_list<std::string_view> ids);
     /// Picks a thing up and carries it in small steps until its middle is at `to`. Gives where the finger is then; it
-    /// is still down.
-    Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to);
+    /// is still down. The finger comes down at `from`, or else at the thing's middle; a thing turned with what holds
+    /// it, as a mask with a lying head, needs a point on its picture, since its middle does not turn with it.
+    Vector2 pickUpAndCarry(game::InteractableObjectBaseInit& thing, Vector2 to, Option<Vector2> from = None);
 
     /// Pans by dragging along the screen, that many pixels below its top, until x is in the middle, or the pans run
     /// out; on a screen of any size. The default is a finger along the ceiling, where nothing is in the way.
